@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "host/Text.h"
+#include "host/VariableTypes.h"
+#include "host/ZanthExport.h"
+
+// How a quantity is shown in one unit set: the unit's name and the linear
+// map from the host's internal value (shown = internal * scale + offset).
+struct UnitOfSet {
+  Text name;
+  double scale = 1.0;
+  double offset = 0.0;
+};
+
+// A measured quantity (temperature, pressure ...): its unit in every unit set.
+struct Quantity {
+  Text name;
+  std::vector<UnitOfSet> unitBySet;  // one entry per unit set, in unit-set order
+};
+
+// The quantities and unit sets of the open case. Quantity k is the variable
+// type kFirstCaseQuantityType + k and the unit conversion type k.
+class ZANTH_API UnitSystem {
+ public:
+  static UnitSystem& Instance();
+
+  void Set(std::vector<Text> unitSetNames, std::vector<Quantity> quantities, int defaultUnitSet);
+  void Clear();
+
+  const std::vector<Text>& UnitSetNames() const { return unitSetNames_; }
+  int DefaultUnitSet() const { return defaultUnitSet_; }
+  const Quantity* FindQuantity(int conversionType) const;
+  // The variable type of the quantity named `name`; kNoVariableType when there is none.
+  VariableType QuantityType(const Text& name) const;
+
+ private:
+  std::vector<Text> unitSetNames_;
+  std::vector<Quantity> quantities_;
+  int defaultUnitSet_ = -1;
+};

@@ -1,0 +1,237 @@
+#include "host/VarDescription.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "host/ObjectTypeInfo.h"
+#include "host/VariableCatalogue.h"
+
+namespace {
+
+constexpr std::string_view kSegmentForbidden = "/:[]";
+constexpr std::string_view kNameForbidden = "/:[].,";
+
+bool ParseIndex(std::string_view digits, std::int32_t& index) {
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  return result.ec == std::errc() && result.ptr == digits.data() + digits.size();
+}
+
+void AppendNumber(Text& text, std::int32_t number) { text.Append(std::to_string(number).c_str()); }
+
+}  // namespace
+
+VarDescription::VarDescription(const Text& moniker, int descriptionType)
+    : descriptionType_(descriptionType) {
+  Parse(moniker);
+}
+
+VarDescription::VarDescription(const char* moniker, int descriptionType)
+    : VarDescription(Text(moniker), descriptionType) {}
+
+void VarDescription::Parse(const Text& moniker) {
+  verbatim_ = moniker;
+  std::string_view rest = moniker.View();
+  if (rest.starts_with('/')) {
+    absolute_ = true;
+    rest.remove_prefix(1);
+  }
+  const std::size_t colon = rest.find(':');
+  std::string_view pathText = rest.substr(0, colon);
+  if (pathText.ends_with('/')) {
+    pathText.remove_suffix(1);  // "/Object/" names the object, as "/Object" does
+  }
+  bool valid = true;
+  while (valid && !pathText.empty()) {
+    const std::size_t slash = pathText.find('/');
+    const std::string_view segment = pathText.substr(0, slash);
+    valid = !segment.empty() && segment.find_first_of(kSegmentForbidden) == std::string_view::npos;
+    objectPath_.emplace_back(segment);
+    pathText = slash == std::string_view::npos ? std::string_view() : pathText.substr(slash + 1);
+    valid = valid && !(slash != std::string_view::npos && pathText.empty());
+  }
+  if (valid && colon != std::string_view::npos) {
+    hasVariable_ = true;
+    std::string_view variable = rest.substr(colon + 1);
+    const std::size_t nameEnd = std::min(variable.find_first_of(".["), variable.size());
+    const std::string_view name = variable.substr(0, nameEnd);
+    valid = name.find_first_of(kNameForbidden) == std::string_view::npos;
+    variableName_ = Text(name);
+    variable.remove_prefix(nameEnd);
+    if (valid && variable.starts_with('.')) {
+      const std::size_t indexEnd = std::min(variable.find('['), variable.size());
+      valid = ParseIndex(variable.substr(1, indexEnd - 1), writtenIndex_);
+      variable.remove_prefix(indexEnd);
+    }
+    if (valid && variable.starts_with('[')) {
+      valid = variable.ends_with(']') && variable.size() > 2;
+      std::string_view list = valid ? variable.substr(1, variable.size() - 2) : std::string_view();
+      while (valid) {
+        const std::size_t comma = list.find(',');
+        const std::string_view dimension = list.substr(0, comma);
+        std::int32_t index = kRunning;
+        valid = dimension == "*" || ParseIndex(dimension, index);
+        dimensions_.push_back(index);
+        if (comma == std::string_view::npos) {
+          break;
+        }
+        list.remove_prefix(comma + 1);
+      }
+    } else if (valid) {
+      valid = variable.empty();
+    }
+    valid = valid && !(name.empty() && (writtenIndex_ != kNoIndex || !dimensions_.empty()));
+  }
+  if (!valid) {
+    *this = VarDescription();
+    verbatim_ = moniker;
+    wellFormed_ = false;
+    return;
+  }
+  if (hasVariable_ && dimensions_.empty()) {
+    // Without brackets every flexible dimension of the variable is running.
+    if (const VariableDefinition* definition = Definition()) {
+      dimensions_.assign(static_cast<std::size_t>(definition->DimensionCount()), kRunning);
+    }
+  }
+}
+
+bool VarDescription::IsEmpty() const {
+  return wellFormed_ && !absolute_ && objectPath_.empty() && variableName_.IsEmpty();
+}
+
+bool VarDescription::IsEqual(const VarDescription& other) const {
+  if (!wellFormed_ || !other.wellFormed_) {
+    return !wellFormed_ && !other.wellFormed_ && verbatim_ == other.verbatim_;
+  }
+  return absolute_ == other.absolute_ && objectPath_ == other.objectPath_ &&
+         hasVariable_ == other.hasVariable_ && variableName_ == other.variableName_ &&
+         VariableIndex() == other.VariableIndex() && dimensions_ == other.dimensions_;
+}
+
+VarDescription VarDescription::GetVariablePart() const {
+  VarDescription part;
+  part.descriptionType_ = descriptionType_;
+  if (!wellFormed_ || !hasVariable_) {
+    return part;
+  }
+  part.hasVariable_ = true;
+  part.variableName_ = variableName_;
+  part.writtenIndex_ = writtenIndex_;
+  part.dimensions_ = dimensions_;
+  part.verbatim_ = part.GetMoniker();
+  return part;
+}
+
+const VariableDefinition* VarDescription::Definition() const {
+  if (!hasVariable_ || variableName_.IsEmpty()) {
+    return nullptr;
+  }
+  return VariableCatalogue::Instance().Find(variableName_.View());
+}
+
+VariableType VarDescription::Type() const {
+  const VariableDefinition* definition = Definition();
+  return definition == nullptr ? kNoVariableType : definition->type;
+}
+
+std::int32_t VarDescription::VariableIndex() const {
+  if (writtenIndex_ != kNoIndex) {
+    return writtenIndex_;
+  }
+  const VariableDefinition* definition = Definition();
+  return definition == nullptr ? kNoIndex : definition->index;
+}
+
+Text VarDescription::GetMoniker() const { return Format(false); }
+
+Text VarDescription::GetFilledMoniker(bool withVariableIndex) const {
+  return Format(withVariableIndex);
+}
+
+Text VarDescription::Format(bool withVariableIndex) const {
+  if (!wellFormed_) {
+    return verbatim_;
+  }
+  Text text;
+  if (absolute_) {
+    text.Append('/');
+  }
+  for (std::size_t i = 0; i < objectPath_.size(); ++i) {
+    if (i > 0) {
+      text.Append('/');
+    }
+    text.Append(objectPath_[i]);
+  }
+  if (!hasVariable_) {
+    return text;
+  }
+  text.Append(':').Append(variableName_);
+  const std::int32_t index = withVariableIndex ? VariableIndex() : writtenIndex_;
+  if (index != kNoIndex) {
+    text.Append('.');
+    AppendNumber(text, index);
+  }
+  if (!dimensions_.empty()) {
+    text.Append('[');
+    for (std::size_t i = 0; i < dimensions_.size(); ++i) {
+      if (i > 0) {
+        text.Append(',');
+      }
+      if (dimensions_[i] == kRunning) {
+        text.Append('*');
+      } else {
+        AppendNumber(text, dimensions_[i]);
+      }
+    }
+    text.Append(']');
+  }
+  return text;
+}
+
+int VarDescription::NFlexDimensions(int which) const {
+  if (which == 1) {
+    return static_cast<int>(std::count(dimensions_.begin(), dimensions_.end(), kRunning));
+  }
+  return static_cast<int>(dimensions_.size());
+}
+
+std::int32_t VarDescription::DimensionIndex(int dimension) const {
+  if (dimension < 0 || dimension >= static_cast<int>(dimensions_.size())) {
+    return kRunning;
+  }
+  return dimensions_[static_cast<std::size_t>(dimension)];
+}
+
+void VarDescription::FillRunning(std::initializer_list<std::int32_t> indices) {
+  auto next = indices.begin();
+  for (std::int32_t& dimension : dimensions_) {
+    if (next == indices.end()) {
+      break;
+    }
+    if (dimension == kRunning) {
+      const std::int32_t index = *next++;
+      dimension = index < 0 ? kRunning : index;
+    }
+  }
+  if (wellFormed_) {
+    verbatim_ = GetMoniker();
+  }
+}
+
+const ObjectTypeInfo* VarDescription::GetLastAttachmentType() const {
+  const VariableDefinition* definition = nullptr;
+  if (hasVariable_) {
+    definition = Definition();
+  } else if (!objectPath_.empty() && !(absolute_ && objectPath_.size() == 1)) {
+    definition = VariableCatalogue::Instance().Find(objectPath_.back().View());
+  }
+  if (definition == nullptr || definition->attachmentType == nullptr) {
+    return UnknownObject;
+  }
+  return definition->attachmentType;
+}

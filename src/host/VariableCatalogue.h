@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+
+#include "host/TransparentHash.h"
+#include "host/VariableDefinition.h"
+#include "host/ZanthExport.h"
+
+// Every variable name the host knows, indexed by name: the host's own
+// (such as "Name") and those of the loaded case. The catalogue does not own
+// the definitions; whoever adds one removes it before destroying it.
+class ZANTH_API VariableCatalogue {
+ public:
+  static VariableCatalogue& Instance();
+
+  const VariableDefinition* Find(std::string_view name) const;
+  // False (and nothing added) when the name is taken.
+  bool Add(const VariableDefinition* definition);
+  void Remove(const VariableDefinition* definition);
+
+  // The text variable every object answers with its own name.
+  static const VariableDefinition& NameVariable();
+
+ private:
+  VariableCatalogue();
+
+  StringMap<const VariableDefinition*> byName_;
+};

@@ -1,0 +1,39 @@
+#include "host/VariableNameInfo.h"
+
+namespace {
+
+const VarDescription kNoLabelVariable;
+
+// ":Name", with every flexible dimension spelled out so that the description
+// does not depend on the catalogue knowing the name.
+VarDescription DescriptionOf(const VariableDefinition& definition) {
+  Text moniker = Text(":") + definition.name;
+  if (definition.DimensionCount() == 1) {
+    moniker.Append("[*]");
+  } else if (definition.DimensionCount() == 2) {
+    moniker.Append("[*,*]");
+  }
+  return VarDescription(moniker);
+}
+
+}  // namespace
+
+const VarEnumEntry* VarEnumInfo::Next() {
+  if (entries_ == nullptr || next_ >= entries_->size()) {
+    return nullptr;
+  }
+  return &(*entries_)[next_++];
+}
+
+VariableNameInfo::VariableNameInfo(const VariableDefinition& definition,
+                                   std::array<VarDescription, kLabelVariableCount> labelVariables)
+    : definition_(&definition),
+      description_(DescriptionOf(definition)),
+      labelVariables_(std::move(labelVariables)) {}
+
+const VarDescription& VariableNameInfo::LabelVariable(int k) const {
+  if (k < 0 || k >= kLabelVariableCount) {
+    return kNoLabelVariable;
+  }
+  return labelVariables_[static_cast<std::size_t>(k)];
+}

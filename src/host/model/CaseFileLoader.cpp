@@ -1,0 +1,52 @@
+#include "host/model/CaseFileLoader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host/model/CaseJson.h"
+#include "host/model/CaseReader.h"
+
+namespace {
+
+std::string StemOf(const std::string& sourceName) {
+  const std::size_t slash = sourceName.find_last_of('/');
+  std::string stem = slash == std::string::npos ? sourceName : sourceName.substr(slash + 1);
+  const std::size_t dot = stem.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? stem : stem.substr(0, dot);
+}
+
+}  // namespace
+
+std::unique_ptr<SimulationCase> LoadCaseText(const std::string& text,
+                                             const std::string& sourceName) {
+  const nlohmann::json root = ParseCaseJson(text, sourceName);
+  SimulationCase* previous = SimulationCase::Active();
+  auto loaded = std::make_unique<SimulationCase>(Text(StemOf(sourceName)));
+  // Active while it is read, so that monikers resolve against its variables.
+  loaded->Activate();
+  try {
+    CaseReader(*loaded, sourceName).Read(root);
+  } catch (...) {
+    loaded.reset();
+    if (previous != nullptr) {
+      previous->Activate();
+    }
+    throw;
+  }
+  return loaded;
+}
+
+std::unique_ptr<SimulationCase> LoadCaseFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    throw CaseFileError(path + ": cannot be read: " + std::strerror(errno));
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) {
+    throw CaseFileError(path + ": cannot be read: " + std::strerror(errno));
+  }
+  return LoadCaseText(text.str(), path);
+}

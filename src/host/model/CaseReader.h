@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/model/SimulationCase.h"
+
+// Fills an active, empty SimulationCase from the JSON of a case file,
+// checking every entry. The first problem raises CaseFileError, naming the
+// file, the entry (such as objects[2] (Heater1).values.Feed) and what is wrong.
+class CaseReader {
+ public:
+  CaseReader(SimulationCase& target, std::string sourceName);
+
+  void Read(const nlohmann::json& root);
+
+ private:
+  // Where in the file an entry is, for messages.
+  struct Where {
+    std::string path;
+    Where Key(const std::string& key) const;
+    Where Index(std::size_t index, const std::string& name = "") const;
+  };
+
+  [[noreturn]] void Fail(const Where& where, const std::string& what) const;
+  void ExpectKeys(const nlohmann::json& entry, const Where& where,
+                  std::initializer_list<const char*> allowed) const;
+  std::string NameOf(const nlohmann::json& entry, const Where& where, const char* forbidden) const;
+  const nlohmann::json* Member(const nlohmann::json& entry, const char* key,
+                               nlohmann::json::value_t kind, const Where& where) const;
+
+  void ReadUnits(const nlohmann::json& root, const Where& where);
+  void DeclareTypes(const nlohmann::json& types, const Where& where);
+  void ReadVariables(const nlohmann::json& variables, const Where& where);
+  VariableType ReadVariableType(const nlohmann::json& variable, const Where& where) const;
+  std::vector<VarEnumEntry> ReadEnumeration(const nlohmann::json& entries,
+                                            const Where& where) const;
+  ModifyState ReadState(const nlohmann::json& state, const Where& where) const;
+  void ReadTypeVariables(const nlohmann::json& types, const Where& where);
+  VarDescription ReadRelativeMoniker(const nlohmann::json& text, const ObjectTypeInfo& type,
+                                     const Where& where) const;
+  void DeclareObjects(const nlohmann::json& objects, const Where& where);
+  void ReadObjectContents(const nlohmann::json& objects, const Where& where);
+  VariableValue ReadValue(const VariableDefinition& definition, const nlohmann::json& entry,
+                          const Where& where) const;
+  void ReadElements(VariableValue& value, const nlohmann::json& elements, const Where& where) const;
+  void ReadElement(VariableValue& value, const nlohmann::json& element, const Where& where) const;
+  void ReadTags(ModelObject& object, const nlohmann::json& tags, const Where& where) const;
+
+  SimulationCase& case_;
+  std::string sourceName_;
+};

@@ -1,0 +1,186 @@
+#include "host/model/SimulationCase.h"
+
+#include <set>
+
+#include "host/Document.h"
+#include "host/VariableCatalogue.h"
+
+namespace {
+
+SimulationCase* activeCase = nullptr;
+
+// `moniker` (relative to an object) as seen from `prefix`, the object path
+// from the search's start to that object.
+VarDescription SeenFrom(const Text& prefix, const VarDescription& moniker) {
+  if (prefix.IsEmpty() || moniker.IsEmpty()) {
+    return moniker;
+  }
+  return VarDescription(prefix + moniker.GetMoniker());
+}
+
+}  // namespace
+
+SimulationCase::SimulationCase(Text name) : document_(*this, std::move(name)) {}
+
+SimulationCase::~SimulationCase() { Deactivate(); }
+
+SimulationCase* SimulationCase::Active() { return activeCase; }
+
+void SimulationCase::Activate() {
+  if (activeCase == this) {
+    return;
+  }
+  if (activeCase != nullptr) {
+    activeCase->Deactivate();
+  }
+  Register();
+  activeCase = this;
+}
+
+void SimulationCase::Deactivate() {
+  if (activeCase != this) {
+    return;
+  }
+  Unregister();
+  activeCase = nullptr;
+}
+
+void SimulationCase::Register() {
+  for (const auto& definition : definitions_) {
+    VariableCatalogue::Instance().Add(definition.get());
+  }
+  UnitSystem::Instance().Set(unitSetNames_, quantities_, defaultUnitSet_);
+  SetActiveDocument(&document_);
+}
+
+void SimulationCase::Unregister() {
+  for (const auto& definition : definitions_) {
+    VariableCatalogue::Instance().Remove(definition.get());
+  }
+  UnitSystem::Instance().Clear();
+  if (ActiveDocument() == &document_) {
+    SetActiveDocument(nullptr);
+  }
+}
+
+ModelObject* SimulationCase::FindObject(std::string_view name) const {
+  const auto found = objectsByName_.find(name);
+  return found == objectsByName_.end() ? nullptr : found->second;
+}
+
+const ObjectTypeInfo* SimulationCase::FindType(std::string_view name) const {
+  const auto found = typesByName_.find(name);
+  return found == typesByName_.end() ? nullptr : found->second;
+}
+
+const VariableDefinition* SimulationCase::FindDefinition(std::string_view name) const {
+  const auto found = definitionsByName_.find(name);
+  return found == definitionsByName_.end() ? nullptr : found->second;
+}
+
+AttachableObjects SimulationCase::AttachableObjectsOfType(const ObjectTypeInfo* type) const {
+  AttachableObjects attachable;
+  for (ModelObject* object : objectsInOrder_) {
+    if (object->IsAttachable() && object->TypeInfo()->IsA(type)) {
+      attachable.Add(object);
+    }
+  }
+  return attachable;
+}
+
+bool SimulationCase::AnswerTagSearch(const Viewable* start, MessageInfo& message) const {
+  auto* search = dynamic_cast<MatrixInfoMessage*>(&message);
+  if (search == nullptr || search->code != kUniqueTagSearchMessage || search->index < 0) {
+    return false;
+  }
+  const std::vector<TagSearchResult>& found = TaggedVariablesFrom(start, search->text);
+  if (search->index >= static_cast<std::int32_t>(found.size())) {
+    return false;
+  }
+  delete search->result;
+  search->result = new TagSearchResult(found[static_cast<std::size_t>(search->index)]);
+  return true;
+}
+
+const std::vector<TagSearchResult>& SimulationCase::TaggedVariablesFrom(const Viewable* start,
+                                                                       const Text& tag) const {
+  const auto key = std::make_pair(start, tag.Str());
+  if (const auto cached = tagSearches_.find(key); cached != tagSearches_.end()) {
+    return cached->second;
+  }
+  std::vector<TagSearchResult> found;
+  std::set<const Viewable*> visited;
+  // Depth first; each entry is an object and its path from `start`.
+  std::vector<std::pair<const Viewable*, Text>> pending = {{start, Text()}};
+  while (!pending.empty()) {
+    auto [object, path] = pending.back();
+    pending.pop_back();
+    if (!visited.insert(object).second) {
+      continue;
+    }
+    std::vector<std::pair<const Viewable*, Text>> next;
+    if (const auto* model = dynamic_cast<const ModelObject*>(object)) {
+      for (const TaggedVariable& tagged : model->Tags()) {
+        if (tagged.tag == tag) {
+          TagSearchResult result;
+          result.object = const_cast<ModelObject*>(model);
+          result.label = tagged.label;
+          result.variable = SeenFrom(path, tagged.variable);
+          result.labelVariable = SeenFrom(path, tagged.labelVariable);
+          result.viewOnly = tagged.viewOnly;
+          found.push_back(std::move(result));
+        }
+      }
+      for (const VariableValue* value : model->ValuesInOrder()) {
+        if (value->attachment != nullptr) {
+          const Text segment = value->definition->name;
+          next.emplace_back(value->attachment, path.IsEmpty() ? segment : path + "/" + segment);
+        }
+      }
+    } else if (object == &document_) {
+      for (const ModelObject* child : objectsInOrder_) {
+        next.emplace_back(child, child->GetName());
+      }
+    }
+    // Reversed, so that the first attachment is searched first.
+    pending.insert(pending.end(), next.rbegin(), next.rend());
+  }
+  return tagSearches_.emplace(key, std::move(found)).first->second;
+}
+
+VariableDefinition& SimulationCase::AddDefinition(VariableDefinition definition) {
+  definitions_.push_back(std::make_unique<VariableDefinition>(std::move(definition)));
+  VariableDefinition& added = *definitions_.back();
+  definitionsByName_.emplace(added.name.Str(), &added);
+  if (IsActive()) {
+    VariableCatalogue::Instance().Add(&added);
+  }
+  return added;
+}
+
+ObjectTypeInfo& SimulationCase::AddType(const Text& name, const ObjectTypeInfo* parent) {
+  types_.push_back(std::make_unique<ObjectTypeInfo>(
+      name.c_str(), parent != nullptr ? parent : ViewableObject, name, 0, -1, "", nullptr,
+      nullptr, kHostEmptyValue));
+  ObjectTypeInfo& added = *types_.back();
+  typesByName_.emplace(name.Str(), &added);
+  return added;
+}
+
+ModelObject& SimulationCase::AddObject(const Text& name, const ObjectTypeInfo* type) {
+  objects_.push_back(std::make_unique<ModelObject>(*this, &document_, type, name));
+  ModelObject& added = *objects_.back();
+  objectsInOrder_.push_back(&added);
+  objectsByName_.emplace(name.Str(), &added);
+  return added;
+}
+
+void SimulationCase::SetUnits(std::vector<Text> unitSetNames, std::vector<Quantity> quantities,
+                              int defaultUnitSet) {
+  unitSetNames_ = std::move(unitSetNames);
+  quantities_ = std::move(quantities);
+  defaultUnitSet_ = defaultUnitSet;
+  if (IsActive()) {
+    UnitSystem::Instance().Set(unitSetNames_, quantities_, defaultUnitSet_);
+  }
+}

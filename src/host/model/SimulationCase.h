@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/AttachableObjects.h"
+#include "host/MessageInfo.h"
+#include "host/ObjectTypeInfo.h"
+#include "host/TransparentHash.h"
+#include "host/UnitSystem.h"
+#include "host/VariableDefinition.h"
+#include "host/model/CaseDocument.h"
+#include "host/model/ModelObject.h"
+
+// A simulation case held in memory: its variable catalogue, object types,
+// objects, unit sets and document. One case is active at a time: its
+// variables are in the host's catalogue, its units in the unit system and
+// its document is the active document.
+class ZANTH_API SimulationCase {
+ public:
+  explicit SimulationCase(Text name);
+  SimulationCase(const SimulationCase&) = delete;
+  SimulationCase& operator=(const SimulationCase&) = delete;
+  ~SimulationCase();
+
+  // Makes this the active case, in place of the one active before.
+  void Activate();
+  // Leaves no case active, when this one is.
+  void Deactivate();
+  bool IsActive() const { return Active() == this; }
+  static SimulationCase* Active();
+
+  Text Name() const { return document_.GetName(); }
+  CaseDocument& Document() { return document_; }
+  ModelObject* FindObject(std::string_view name) const;
+  const std::vector<ModelObject*>& Objects() const { return objectsInOrder_; }
+  const ObjectTypeInfo* FindType(std::string_view name) const;
+  const VariableDefinition* FindDefinition(std::string_view name) const;
+
+  // The attachable objects whose type is `type` or derives from it, in case order.
+  AttachableObjects AttachableObjectsOfType(const ObjectTypeInfo* type) const;
+  // Answers a unique-tag search (MatrixInfoMessage) asked of `start`: the
+  // tagged variables of `start` and of every object reached from it through
+  // attachments, each object once, depth first in variable order.
+  bool AnswerTagSearch(const Viewable* start, MessageInfo& message) const;
+
+  // Building, for the case-file loader.
+  VariableDefinition& AddDefinition(VariableDefinition definition);
+  ObjectTypeInfo& AddType(const Text& name, const ObjectTypeInfo* parent);
+  ModelObject& AddObject(const Text& name, const ObjectTypeInfo* type);
+  void SetUnits(std::vector<Text> unitSetNames, std::vector<Quantity> quantities,
+                int defaultUnitSet);
+
+ private:
+  const std::vector<TagSearchResult>& TaggedVariablesFrom(const Viewable* start,
+                                                          const Text& tag) const;
+  void Register();
+  void Unregister();
+
+  CaseDocument document_;
+  std::vector<std::unique_ptr<VariableDefinition>> definitions_;
+  StringMap<const VariableDefinition*> definitionsByName_;
+  std::vector<std::unique_ptr<ObjectTypeInfo>> types_;
+  StringMap<const ObjectTypeInfo*> typesByName_;
+  std::vector<std::unique_ptr<ModelObject>> objects_;
+  std::vector<ModelObject*> objectsInOrder_;
+  StringMap<ModelObject*> objectsByName_;
+  std::vector<Text> unitSetNames_;
+  std::vector<Quantity> quantities_;
+  int defaultUnitSet_ = -1;
+  // Tag searches asked so far, by start object and tag.
+  mutable std::map<std::pair<const Viewable*, std::string>, std::vector<TagSearchResult>>
+      tagSearches_;
+};
