@@ -11,7 +11,9 @@ Viewable* activeDocument = nullptr;
 
 }  // namespace
 
-Viewable* ActiveDocument() { return activeDocument; }
+Viewable* ActiveDocument() {
+  return activeDocument;
+}
 
 Viewable* SetActiveDocument(Viewable* document) {
   return std::exchange(activeDocument, document);

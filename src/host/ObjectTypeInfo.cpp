@@ -8,14 +8,14 @@ StringMap<const ObjectTypeInfo*>& Registry() {
 }
 
 const ObjectTypeInfo& ViewableObjectType() {
-  static const ObjectTypeInfo type("ViewableObject", nullptr, "Object", 0, -1, "", nullptr,
-                                   nullptr, kHostEmptyValue);
+  static const ObjectTypeInfo type("ViewableObject", nullptr, "Object", 0, -1, "", nullptr, nullptr,
+                                   kHostEmptyValue);
   return type;
 }
 
 const ObjectTypeInfo& UnknownObjectType() {
-  static const ObjectTypeInfo type("UnknownObject", nullptr, "Unknown object", 0, -1, "",
-                                   nullptr, nullptr, kHostEmptyValue);
+  static const ObjectTypeInfo type("UnknownObject", nullptr, "Unknown object", 0, -1, "", nullptr,
+                                   nullptr, kHostEmptyValue);
   return type;
 }
 

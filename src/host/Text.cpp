@@ -80,8 +80,8 @@ Text Text::Token(int index) const {
   }
 }
 
-Text Text::Token(const char* delimiters, char* separator) {
-  const std::string_view delimiterSet = delimiters == nullptr ? "" : delimiters;
+Text Text::Token(const Text& delimiters, char* separator) {
+  const std::string_view delimiterSet = delimiters.View();
   const std::size_t begin = bytes_.find_first_not_of(delimiterSet);
   if (begin == std::string::npos) {
     bytes_.clear();

@@ -41,12 +41,14 @@ class ZANTH_API Text {
   // The token number `index` (0 is the first) of the text split at runs of
   // white space; the empty text when there are fewer tokens.
   Text Token(int index) const;
+  // Keeps Token(0) on a modifiable text from reading 0 as a null delimiter list.
+  Text Token(int index) { return static_cast<const Text&>(*this).Token(index); }
 
   // Takes the next token off the front of the text: skips leading delimiter
   // characters, returns the characters up to the next delimiter and removes
   // them together with that one delimiter. `separator`, when given, receives
   // the delimiter that ended the token ('\0' at the end of the text).
-  Text Token(const char* delimiters, char* separator = nullptr);
+  Text Token(const Text& delimiters, char* separator = nullptr);
 
   // Position of the last occurrence of `character`, or -1.
   int SearchBackwards(char character) const;

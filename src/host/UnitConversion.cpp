@@ -4,11 +4,12 @@
 
 UnitConvType GetUnitConvTypeFromVarType(VariableType type) {
   const UnitConvType candidate = type - kFirstCaseQuantityType;
-  return UnitSystem::Instance().FindQuantity(candidate) != nullptr ? candidate
-                                                                   : kNoUnitConversion;
+  return UnitSystem::Instance().FindQuantity(candidate) != nullptr ? candidate : kNoUnitConversion;
 }
 
-UnitSet DefaultUnits() { return UnitSystem::Instance().DefaultUnitSet(); }
+UnitSet DefaultUnits() {
+  return UnitSystem::Instance().DefaultUnitSet();
+}
 
 UnitConvList::UnitConvList(UnitConvType type)
     : quantity_(UnitSystem::Instance().FindQuantity(type)) {}

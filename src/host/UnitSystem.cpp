@@ -12,7 +12,9 @@ void UnitSystem::Set(std::vector<Text> unitSetNames, std::vector<Quantity> quant
   defaultUnitSet_ = defaultUnitSet;
 }
 
-void UnitSystem::Clear() { Set({}, {}, -1); }
+void UnitSystem::Clear() {
+  Set({}, {}, -1);
+}
 
 const Quantity* UnitSystem::FindQuantity(int conversionType) const {
   if (conversionType < 0 || conversionType >= static_cast<int>(quantities_.size())) {

@@ -30,12 +30,22 @@ void UserStatusReport(const char* text, int level, const char* colour) {
   CurrentSessionServices().StatusReport(Text(text), level, colour);
 }
 
-void UserStatusClear(int level) { CurrentSessionServices().StatusClear(level); }
+void UserStatusClear(int level) {
+  CurrentSessionServices().StatusClear(level);
+}
 
-void ForceUpdateViews(Viewable* view) { CurrentSessionServices().UpdateViews(view); }
+void ForceUpdateViews(Viewable* view) {
+  CurrentSessionServices().UpdateViews(view);
+}
 
-bool OnMainThread() { return CurrentSessionServices().OnMainThread(); }
+bool OnMainThread() {
+  return CurrentSessionServices().OnMainThread();
+}
 
-void WaitForTurn(int milliseconds) { CurrentSessionServices().WaitForTurn(milliseconds); }
+void WaitForTurn(int milliseconds) {
+  CurrentSessionServices().WaitForTurn(milliseconds);
+}
 
-void YieldTime() { CurrentSessionServices().YieldTime(); }
+void YieldTime() {
+  CurrentSessionServices().YieldTime();
+}

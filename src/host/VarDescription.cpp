@@ -13,15 +13,17 @@ constexpr std::string_view kSegmentForbidden = "/:[]";
 constexpr std::string_view kNameForbidden = "/:[].,";
 
 bool ParseIndex(std::string_view digits, std::int32_t& index) {
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; })) {
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return false;
   }
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), index);
   return result.ec == std::errc() && result.ptr == digits.data() + digits.size();
 }
 
-void AppendNumber(Text& text, std::int32_t number) { text.Append(std::to_string(number).c_str()); }
+void AppendNumber(Text& text, std::int32_t number) {
+  text.Append(std::to_string(number).c_str());
+}
 
 }  // namespace
 
@@ -147,7 +149,9 @@ std::int32_t VarDescription::VariableIndex() const {
   return definition == nullptr ? kNoIndex : definition->index;
 }
 
-Text VarDescription::GetMoniker() const { return Format(false); }
+Text VarDescription::GetMoniker() const {
+  return Format(false);
+}
 
 Text VarDescription::GetFilledMoniker(bool withVariableIndex) const {
   return Format(withVariableIndex);

@@ -19,7 +19,9 @@ VariableCatalogue& VariableCatalogue::Instance() {
   return catalogue;
 }
 
-VariableCatalogue::VariableCatalogue() { Add(&NameVariable()); }
+VariableCatalogue::VariableCatalogue() {
+  Add(&NameVariable());
+}
 
 const VariableDefinition& VariableCatalogue::NameVariable() {
   static const VariableDefinition name = MakeNameVariable();

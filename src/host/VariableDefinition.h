@@ -22,7 +22,7 @@ struct VariableDefinition {
   std::int32_t index = 0;  // identifies the variable; unique within the catalogue
   VariableType type = kNumberVariableType;
   VariableKind kind = VK_Number;
-  std::vector<Text> dimensionNames;  // one per flexible dimension (at most two)
+  std::vector<Text> dimensionNames;                // one per flexible dimension (at most two)
   const ObjectTypeInfo* attachmentType = nullptr;  // for attachments: the type linked to
   std::vector<VarEnumEntry> enumeration;
   ModifyState defaultState = MS_Calculated;

@@ -29,11 +29,11 @@ inline constexpr VariableType kFirstCaseQuantityType = 2000;
 
 // What a variable is, seen from its type's variable list.
 enum VariableKind : std::int32_t {
-  VK_Number = 0,        // a single number
-  VK_Text = 1,          // a text
-  VK_Enumerated = 2,    // one entry of an enumeration
-  VK_NumberArray = 3,   // numbers over flexible dimensions
-  VK_Attachment = 4,    // a link to another object
+  VK_Number = 0,       // a single number
+  VK_Text = 1,         // a text
+  VK_Enumerated = 2,   // one entry of an enumeration
+  VK_NumberArray = 3,  // numbers over flexible dimensions
+  VK_Attachment = 4,   // a link to another object
 };
 
 // Index ranges and the like: -32767 asks for "all of them".

@@ -11,16 +11,22 @@ void ViewableDeathPostee::SynchronizeMonikerViaOwner(Viewable*) {}
 
 void ViewableDeathPostee::ViewableDying(Viewable*) {}
 
-bool ViewableDeathPostee::KeepsViewsOpen() const { return false; }
+bool ViewableDeathPostee::KeepsViewsOpen() const {
+  return false;
+}
 
-Viewable* ViewableDeathPostee::ViewablePtr() { return nullptr; }
+Viewable* ViewableDeathPostee::ViewablePtr() {
+  return nullptr;
+}
 
 Viewable::Viewable(Viewable* owner, const ObjectTypeInfo* type, Text name)
     : owner_(owner), type_(type != nullptr ? type : ViewableObject), name_(std::move(name)) {}
 
 Viewable::~Viewable() = default;
 
-double Viewable::Value(const VarDescription&) const { return kHostEmptyValue; }
+double Viewable::Value(const VarDescription&) const {
+  return kHostEmptyValue;
+}
 
 Text Viewable::TextValue(const VarDescription& variable) const {
   if (variable.VariableIs("Name") && AttachedObject(variable) == this) {
@@ -77,13 +83,17 @@ VariableType Viewable::GetEDVarType(const VarDescription& variable) const {
   return variable.Type();
 }
 
-bool Viewable::GenMessage(MessageInfo&) { return false; }
+bool Viewable::GenMessage(MessageInfo&) {
+  return false;
+}
 
 HVector<IndexRange> Viewable::DimensionRanges(const VarDescription&) const {
   return HVector<IndexRange>();
 }
 
-Viewable* Viewable::Attachment(const Text&) const { return nullptr; }
+Viewable* Viewable::Attachment(const Text&) const {
+  return nullptr;
+}
 
 HVector<IndexRange> GetPathDimensions(const VarDescription& variable, const Viewable* object,
                                       std::int32_t wanted) {

@@ -21,5 +21,7 @@ void* Zanth_realloc(void* block, std::size_t size) {
   return grown;
 }
 
-void Zanth_free(void* block) { std::free(block); }
+void Zanth_free(void* block) {
+  std::free(block);
+}
 }

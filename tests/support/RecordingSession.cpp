@@ -12,7 +12,9 @@ std::string NameOf(const Viewable* view) {
 
 RecordingSession::RecordingSession() : previous_(InstallSessionServices(this)) {}
 
-RecordingSession::~RecordingSession() { InstallSessionServices(previous_); }
+RecordingSession::~RecordingSession() {
+  InstallSessionServices(previous_);
+}
 
 void RecordingSession::AnswerFilePrompts(std::vector<std::string> paths) {
   answers_.assign(paths.begin(), paths.end());
@@ -65,4 +67,6 @@ void RecordingSession::WaitForTurn(int milliseconds) {
   calls_.push_back("WaitForTurn " + std::to_string(milliseconds));
 }
 
-void RecordingSession::YieldTime() { calls_.push_back("YieldTime"); }
+void RecordingSession::YieldTime() {
+  calls_.push_back("YieldTime");
+}

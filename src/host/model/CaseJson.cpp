@@ -71,8 +71,7 @@ nlohmann::json ParseCaseJson(const std::string& text, const std::string& sourceN
   try {
     return nlohmann::json::parse(text, checkKeys);
   } catch (const DuplicateKey& duplicate) {
-    const std::size_t offset =
-        OffsetOfKey(text, duplicate.key, keyOccurrences[duplicate.key] - 1);
+    const std::size_t offset = OffsetOfKey(text, duplicate.key, keyOccurrences[duplicate.key] - 1);
     throw CaseFileError(sourceName + ":" + PositionOf(text, offset) + ": the key \"" +
                         duplicate.key + "\" appears twice in the same object");
   } catch (const nlohmann::json::parse_error& error) {

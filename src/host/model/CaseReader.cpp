@@ -16,7 +16,9 @@ constexpr const char* kObjectNameForbidden = "/:[]";
 constexpr const char* kVariableNameForbidden = "/:[].,";
 constexpr std::size_t kMaxDimensions = 2;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 std::string KindName(json::value_t kind) {
   switch (kind) {
@@ -46,7 +48,7 @@ struct StateName {
 };
 
 constexpr StateName kStates[] = {
-    {"calculated", MS_Calculated}, {"specified", MS_Specified},   {"adjustable", MS_Adjustable},
+    {"calculated", MS_Calculated},   {"specified", MS_Specified}, {"adjustable", MS_Adjustable},
     {"constrained", MS_Constrained}, {"defaulted", MS_Defaulted},
 };
 
@@ -98,8 +100,7 @@ const json* CaseReader::Member(const json& entry, const char* key, json::value_t
   return &*found;
 }
 
-std::string CaseReader::NameOf(const json& entry, const Where& where,
-                               const char* forbidden) const {
+std::string CaseReader::NameOf(const json& entry, const Where& where, const char* forbidden) const {
   if (!entry.is_object()) {
     Fail(where, "must be an object");
   }
@@ -157,10 +158,11 @@ void CaseReader::ReadUnits(const json& root, const Where& top) {
   }
   int defaultSet = unitSets.empty() ? -1 : 0;
   if (const json* chosen = Member(root, "defaultUnitSet", json::value_t::string, top)) {
-    const auto found = std::find(unitSets.begin(), unitSets.end(), Text(chosen->get<std::string>()));
+    const auto found =
+        std::find(unitSets.begin(), unitSets.end(), Text(chosen->get<std::string>()));
     if (found == unitSets.end()) {
-      Fail(top.Key("defaultUnitSet"), Quoted(chosen->get<std::string>()) +
-                                          " is not one of the unitSets");
+      Fail(top.Key("defaultUnitSet"),
+           Quoted(chosen->get<std::string>()) + " is not one of the unitSets");
     }
     defaultSet = static_cast<int>(found - unitSets.begin());
   }
@@ -268,8 +270,8 @@ void CaseReader::ReadVariables(const json& variables, const Where& where) {
     if (const json* attaches = Member(entry, "attaches", json::value_t::string, here)) {
       definition.attachmentType = case_.FindType(attaches->get<std::string>());
       if (definition.attachmentType == nullptr) {
-        Fail(here.Key("attaches"), "the type " + Quoted(attaches->get<std::string>()) +
-                                       " is not declared in types");
+        Fail(here.Key("attaches"),
+             "the type " + Quoted(attaches->get<std::string>()) + " is not declared in types");
       }
       if (!definition.dimensionNames.empty() || entry.contains("enumeration") ||
           entry.contains("type")) {
@@ -313,8 +315,8 @@ VariableType CaseReader::ReadVariableType(const json& variable, const Where& whe
   }
   const VariableType quantity = UnitSystem::Instance().QuantityType(Text(name));
   if (quantity == kNoVariableType) {
-    Fail(where.Key("type"), Quoted(name) +
-                                " is neither Number, Text, ObjectDependent nor a declared quantity");
+    Fail(where.Key("type"),
+         Quoted(name) + " is neither Number, Text, ObjectDependent nor a declared quantity");
   }
   return quantity;
 }
@@ -363,6 +365,14 @@ ModifyState CaseReader::ReadState(const json& state, const Where& where) const {
 }
 
 void CaseReader::ReadTypeVariables(const json& types, const Where& where) {
+  // Labels may name variables listed later, or in types read later: they are
+  // checked once every type has its variables.
+  struct LabelCheck {
+    VarDescription moniker;
+    const ObjectTypeInfo* type;
+    Where where;
+  };
+  std::vector<LabelCheck> labelChecks;
   for (std::size_t i = 0; i < types.size(); ++i) {
     const std::string name = types[i]["name"].get<std::string>();
     const Where here = where.Index(i, name);
@@ -400,7 +410,9 @@ void CaseReader::ReadTypeVariables(const json& types, const Where& where) {
             Fail(at.Key("labels"), "a variable has at most three label variables");
           }
           for (std::size_t l = 0; l < list->size(); ++l) {
-            labels[l] = ReadRelativeMoniker((*list)[l], type, at.Key("labels").Index(l));
+            const Where labelWhere = at.Key("labels").Index(l);
+            labels[l] = ReadRelativeMoniker((*list)[l], labelWhere);
+            labelChecks.push_back({labels[l], &type, labelWhere});
           }
         }
       }
@@ -409,10 +421,12 @@ void CaseReader::ReadTypeVariables(const json& types, const Where& where) {
       }
     }
   }
+  for (const LabelCheck& check : labelChecks) {
+    CheckRelativeMoniker(check.moniker, *check.type, check.where);
+  }
 }
 
-VarDescription CaseReader::ReadRelativeMoniker(const json& text, const ObjectTypeInfo& type,
-                                               const Where& where) const {
+VarDescription CaseReader::ReadRelativeMoniker(const json& text, const Where& where) const {
   if (!text.is_string() || text.get_ref<const std::string&>().empty()) {
     Fail(where, "must be a moniker text");
   }
@@ -424,21 +438,26 @@ VarDescription CaseReader::ReadRelativeMoniker(const json& text, const ObjectTyp
   if (!description.IsWellFormed() || description.IsAbsolute() || !description.HasVariable()) {
     Fail(where, Quoted(moniker) + " is not a moniker relative to the object");
   }
+  return description;
+}
+
+void CaseReader::CheckRelativeMoniker(const VarDescription& moniker, const ObjectTypeInfo& type,
+                                      const Where& where) const {
+  const std::string text = moniker.GetMoniker().Str();
   const ObjectTypeInfo* reached = &type;
-  for (const Text& segment : description.ObjectPath()) {
+  for (const Text& segment : moniker.ObjectPath()) {
     const VariableNameInfo* step = reached->FindVariable(segment.View());
     if (step == nullptr || step->Kind() != VK_Attachment) {
-      Fail(where, Quoted(moniker) + ": the type " + Quoted(reached->Name().Str()) +
+      Fail(where, Quoted(text) + ": the type " + Quoted(reached->Name().Str()) +
                       " has no attachment " + Quoted(segment.Str()));
     }
     reached = step->Definition().attachmentType;
   }
-  if (!description.VariableIs("Name") &&
-      reached->FindVariable(description.VariableName().View()) == nullptr) {
-    Fail(where, Quoted(moniker) + ": the type " + Quoted(reached->Name().Str()) +
-                    " has no variable " + Quoted(description.VariableName().Str()));
+  if (!moniker.VariableIs("Name") &&
+      reached->FindVariable(moniker.VariableName().View()) == nullptr) {
+    Fail(where, Quoted(text) + ": the type " + Quoted(reached->Name().Str()) + " has no variable " +
+                    Quoted(moniker.VariableName().Str()));
   }
-  return description;
 }
 
 void CaseReader::DeclareObjects(const json& objects, const Where& where) {
@@ -455,8 +474,8 @@ void CaseReader::DeclareObjects(const json& objects, const Where& where) {
     }
     const ObjectTypeInfo* type = case_.FindType(typeName->get_ref<const std::string&>());
     if (type == nullptr) {
-      Fail(here.Key("type"), "the type " + Quoted(typeName->get<std::string>()) +
-                                 " is not declared in types");
+      Fail(here.Key("type"),
+           "the type " + Quoted(typeName->get<std::string>()) + " is not declared in types");
     }
     ModelObject& object = case_.AddObject(Text(name), type);
     if (const json* attachable = Member(objects[i], "attachable", json::value_t::boolean, here)) {
@@ -475,8 +494,8 @@ void CaseReader::ReadObjectContents(const json& objects, const Where& where) {
         const Where at = here.Key("values").Key(variable);
         const VariableNameInfo* info = object.TypeInfo()->FindVariable(variable);
         if (info == nullptr) {
-          Fail(at, "the type " + Quoted(object.TypeInfo()->Name().Str()) +
-                       " has no variable " + Quoted(variable));
+          Fail(at, "the type " + Quoted(object.TypeInfo()->Name().Str()) + " has no variable " +
+                       Quoted(variable));
         }
         object.SetValue(ReadValue(info->Definition(), entry, at));
       }
@@ -507,7 +526,8 @@ VariableValue CaseReader::ReadValue(const VariableDefinition& definition, const 
       }
       value.refinedType = UnitSystem::Instance().QuantityType(Text(refined->get<std::string>()));
       if (value.refinedType == kNoVariableType) {
-        Fail(where.Key("type"), Quoted(refined->get<std::string>()) + " is not a declared quantity");
+        Fail(where.Key("type"),
+             Quoted(refined->get<std::string>()) + " is not a declared quantity");
       }
     }
   }
@@ -618,13 +638,14 @@ void CaseReader::ReadTags(ModelObject& object, const json& tags, const Where& wh
     }
     TaggedVariable tagged;
     tagged.tag = Text(tag->get<std::string>());
-    tagged.variable = ReadRelativeMoniker(*variable, *object.TypeInfo(), at.Key("variable"));
+    tagged.variable = ReadRelativeMoniker(*variable, at.Key("variable"));
+    CheckRelativeMoniker(tagged.variable, *object.TypeInfo(), at.Key("variable"));
     if (const json* label = Member(entry, "label", json::value_t::string, at)) {
       tagged.label = Text(label->get<std::string>());
     }
     if (const json* labelVariable = Member(entry, "labelVariable", json::value_t::string, at)) {
-      tagged.labelVariable =
-          ReadRelativeMoniker(*labelVariable, *object.TypeInfo(), at.Key("labelVariable"));
+      tagged.labelVariable = ReadRelativeMoniker(*labelVariable, at.Key("labelVariable"));
+      CheckRelativeMoniker(tagged.labelVariable, *object.TypeInfo(), at.Key("labelVariable"));
     }
     if (const json* viewOnly = Member(entry, "viewOnly", json::value_t::boolean, at)) {
       tagged.viewOnly = viewOnly->get<bool>();

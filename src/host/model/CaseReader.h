@@ -38,8 +38,10 @@ class CaseReader {
                                             const Where& where) const;
   ModifyState ReadState(const nlohmann::json& state, const Where& where) const;
   void ReadTypeVariables(const nlohmann::json& types, const Where& where);
-  VarDescription ReadRelativeMoniker(const nlohmann::json& text, const ObjectTypeInfo& type,
-                                     const Where& where) const;
+  VarDescription ReadRelativeMoniker(const nlohmann::json& text, const Where& where) const;
+  // Fails unless `moniker` leads from an object of `type` to one of its variables.
+  void CheckRelativeMoniker(const VarDescription& moniker, const ObjectTypeInfo& type,
+                            const Where& where) const;
   void DeclareObjects(const nlohmann::json& objects, const Where& where);
   void ReadObjectContents(const nlohmann::json& objects, const Where& where);
   VariableValue ReadValue(const VariableDefinition& definition, const nlohmann::json& entry,

@@ -22,9 +22,13 @@ VarDescription SeenFrom(const Text& prefix, const VarDescription& moniker) {
 
 SimulationCase::SimulationCase(Text name) : document_(*this, std::move(name)) {}
 
-SimulationCase::~SimulationCase() { Deactivate(); }
+SimulationCase::~SimulationCase() {
+  Deactivate();
+}
 
-SimulationCase* SimulationCase::Active() { return activeCase; }
+SimulationCase* SimulationCase::Active() {
+  return activeCase;
+}
 
 void SimulationCase::Activate() {
   if (activeCase == this) {
@@ -103,7 +107,7 @@ bool SimulationCase::AnswerTagSearch(const Viewable* start, MessageInfo& message
 }
 
 const std::vector<TagSearchResult>& SimulationCase::TaggedVariablesFrom(const Viewable* start,
-                                                                       const Text& tag) const {
+                                                                        const Text& tag) const {
   const auto key = std::make_pair(start, tag.Str());
   if (const auto cached = tagSearches_.find(key); cached != tagSearches_.end()) {
     return cached->second;
@@ -159,9 +163,9 @@ VariableDefinition& SimulationCase::AddDefinition(VariableDefinition definition)
 }
 
 ObjectTypeInfo& SimulationCase::AddType(const Text& name, const ObjectTypeInfo* parent) {
-  types_.push_back(std::make_unique<ObjectTypeInfo>(
-      name.c_str(), parent != nullptr ? parent : ViewableObject, name, 0, -1, "", nullptr,
-      nullptr, kHostEmptyValue));
+  types_.push_back(
+      std::make_unique<ObjectTypeInfo>(name.c_str(), parent != nullptr ? parent : ViewableObject,
+                                       name, 0, -1, "", nullptr, nullptr, kHostEmptyValue));
   ObjectTypeInfo& added = *types_.back();
   typesByName_.emplace(name.Str(), &added);
   return added;
