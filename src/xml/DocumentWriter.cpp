@@ -1,0 +1,103 @@
+#include "xml/DocumentWriter.h"
+
+#include <fcntl.h>
+#include <libxml/xmlsave.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "xml/ErrorSink.h"
+
+namespace MSXMLWrapper::writer {
+
+namespace {
+
+// Output stream handed to libxml2's serializer.
+struct Sink {
+  int fd;
+  bool failed = false;
+};
+
+// Always claims success: a failure reported to libxml2 would be printed by it. The failure is
+// noted instead and the save abandoned afterwards.
+int WriteChunk(void* context, const char* data, int length) {
+  auto* sink = static_cast<Sink*>(context);
+  std::size_t done = 0;
+  const auto total = static_cast<std::size_t>(length > 0 ? length : 0);
+  while (!sink->failed && done < total) {
+    const ssize_t written = ::write(sink->fd, data + done, total - done);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      sink->failed = true;
+      break;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return length;
+}
+
+bool Serialize(xmlDocPtr doc, int fd) {
+  ErrorSink errors;
+  Sink sink{fd};
+  xmlSaveCtxtPtr save = xmlSaveToIO(&WriteChunk, nullptr, &sink, "UTF-8", 0);
+  if (save == nullptr) {
+    return false;
+  }
+  const long written = xmlSaveDoc(save, doc);
+  const int closed = xmlSaveClose(save);
+  return written >= 0 && closed >= 0 && !sink.failed && !errors.HasError();
+}
+
+// A new, empty file with a name of its own beside target; -1 when none can be made.
+int CreateTemporary(const std::filesystem::path& target, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  const auto stamp =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // Part of the name only, so that a long file name still leaves room for the suffix.
+  const std::string base = "." + target.filename().string().substr(0, 100) + ".tmp-" +
+                           std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = (target.parent_path() / (base + std::to_string(counter++))).string();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool SaveDocument(xmlDocPtr doc, const std::string& path) {
+  const std::filesystem::path target(path);
+  if (doc == nullptr || !target.has_filename()) {
+    return false;
+  }
+  std::string temporary;
+  const int fd = CreateTemporary(target, temporary);
+  if (fd < 0) {
+    return false;
+  }
+  // A replaced file keeps its permissions; a new one gets the usual ones from the umask.
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    ::fchmod(fd, existing.st_mode & 07777);
+  }
+  bool ok = Serialize(doc, fd);
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    std::remove(temporary.c_str());
+  }
+  return ok;
+}
+
+}  // namespace MSXMLWrapper::writer

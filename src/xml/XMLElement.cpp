@@ -1,0 +1,158 @@
+#include "xml/XMLElement.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "xml/ElementText.h"
+#include "xml/TextConversion.h"
+#include "xml/XMLDOM.h"
+
+namespace MSXMLWrapper {
+
+XMLElement::XMLElement() noexcept = default;
+
+XMLElement::XMLElement(DocumentRef doc, xmlNodePtr node) noexcept {
+  if (doc != nullptr && node != nullptr && node->type == XML_ELEMENT_NODE) {
+    doc_ = std::move(doc);
+    node_ = node;
+  }
+}
+
+XMLElement::XMLElement(const XMLNode& node) noexcept : XMLElement(node.Handle(), node.Node()) {}
+
+XMLElement::XMLElement(const XMLElement& other) noexcept : doc_(other.doc_), node_(other.node_) {}
+
+XMLElement& XMLElement::operator=(const XMLElement& other) noexcept {
+  if (this != &other) {
+    doc_ = other.doc_;
+    node_ = other.node_;
+    owner_.reset();
+  }
+  return *this;
+}
+
+XMLElement::XMLElement(XMLElement&& other) noexcept
+    : doc_(std::move(other.doc_)),
+      node_(std::exchange(other.node_, nullptr)),
+      owner_(std::move(other.owner_)) {}
+
+XMLElement& XMLElement::operator=(XMLElement&& other) noexcept {
+  if (this != &other) {
+    doc_ = std::move(other.doc_);
+    node_ = std::exchange(other.node_, nullptr);
+    owner_ = std::move(other.owner_);
+  }
+  return *this;
+}
+
+XMLElement::~XMLElement() = default;
+
+std::string XMLElement::GetName() const {
+  return IsEmpty() ? std::string() : text::QualifiedName(node_->ns, node_->name);
+}
+
+std::string XMLElement::GetUpperName() const {
+  return text::ToUpperAscii(GetName());
+}
+
+std::string XMLElement::GetText() const {
+  return IsEmpty() ? std::string() : ElementText(node_);
+}
+
+void XMLElement::SetText(const std::string& text) {
+  if (IsEmpty()) {
+    return;
+  }
+  const std::string content = text::ToXmlText(text);
+  struct FreeNode {
+    void operator()(xmlNodePtr node) const { xmlFreeNode(node); }
+  };
+  std::unique_ptr<xmlNode, FreeNode> replacement(xmlNewDocText(doc_->Get(), text::AsXml(content)));
+  if (replacement == nullptr) {
+    return;  // out of memory: keep the old content rather than lose it
+  }
+  // Detached rather than freed: lists and wrappers may still refer to the old children.
+  while (node_->children != nullptr) {
+    doc_->Detach(node_->children);
+  }
+  if (xmlAddChild(node_, replacement.get()) != nullptr) {
+    replacement.release();
+  }
+}
+
+AttributeMap XMLElement::GetAttributes() const {
+  return AttributeMap(doc_, node_);
+}
+
+void XMLElement::SetAttribute(const std::string& name, const std::string& value) {
+  if (IsEmpty()) {
+    return;
+  }
+  // xmlSetProp replaces an existing attribute's value in place, so the order stays.
+  xmlSetProp(node_, text::AsXml(name), text::AsXml(text::ToXmlText(value)));
+}
+
+void XMLElement::SetAttribute(const std::string& name, const char* value) {
+  SetAttribute(name, std::string(value != nullptr ? value : ""));
+}
+
+void XMLElement::SetAttribute(const std::string& name, std::int32_t value) {
+  SetAttribute(name, std::to_string(value));
+}
+
+void XMLElement::SetAttribute(const std::string& name, std::uint32_t value) {
+  SetAttribute(name, std::to_string(value));
+}
+
+XMLElement XMLElement::AppendChild(const std::string& name) {
+  if (IsEmpty()) {
+    return {};
+  }
+  if (owner_ == nullptr) {
+    owner_.reset(new XMLDOM(doc_));
+  }
+  XMLElement child = owner_->NewElement(name);
+  if (child.IsEmpty() || !doc_->AppendChild(node_, child.node_)) {
+    return {};
+  }
+  return child;
+}
+
+NodeList XMLElement::GetElementsByTagName(const std::string& name) const {
+  if (IsEmpty()) {
+    return {};
+  }
+  std::vector<xmlNodePtr> found;
+  // Pre-order walk over element children only: an entity reference's children are the shared
+  // entity declaration, not part of this tree.
+  std::vector<xmlNodePtr> pending{node_->children};
+  while (!pending.empty()) {
+    xmlNodePtr node = pending.back();
+    if (node == nullptr) {
+      pending.pop_back();
+      continue;
+    }
+    pending.back() = node->next;
+    if (node->type == XML_ELEMENT_NODE) {
+      if (text::QualifiedNameIs(node->ns, node->name, name)) {
+        found.push_back(node);
+      }
+      pending.push_back(node->children);
+    }
+  }
+  return NodeList(doc_, std::move(found));
+}
+
+NodeList XMLElement::GetChildNodes() const {
+  if (IsEmpty()) {
+    return {};
+  }
+  std::vector<xmlNodePtr> children;
+  for (xmlNodePtr child = node_->children; child != nullptr; child = child->next) {
+    children.push_back(child);
+  }
+  return NodeList(doc_, std::move(children));
+}
+
+}  // namespace MSXMLWrapper

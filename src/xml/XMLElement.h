@@ -1,0 +1,68 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "xml/AttributeMap.h"
+#include "xml/DocumentHandle.h"
+#include "xml/NodeList.h"
+#include "xml/XMLNode.h"
+
+namespace MSXMLWrapper {
+
+class XMLDOM;
+
+// An element of a document, or an empty wrapper (default-constructed, or made from a node that
+// is not an element), on which reads give "" or empty results and changes do nothing. Keeps its
+// document alive, so it may outlive the XMLDOM it came from. Copies refer to the same element.
+class XMLElement {
+ public:
+  XMLElement() noexcept;
+  // Empty unless node is an element.
+  XMLElement(DocumentRef doc, xmlNodePtr node) noexcept;
+  explicit XMLElement(const XMLNode& node) noexcept;
+  // A copy refers to the same element but makes its own owner document when it needs one.
+  XMLElement(const XMLElement& other) noexcept;
+  XMLElement& operator=(const XMLElement& other) noexcept;
+  XMLElement(XMLElement&& other) noexcept;
+  XMLElement& operator=(XMLElement&& other) noexcept;
+  virtual ~XMLElement();
+
+  bool IsEmpty() const noexcept { return node_ == nullptr; }
+
+  // The tag name, with its prefix if it has one.
+  std::string GetName() const;
+  // GetName with ASCII letters upper-cased; other bytes unchanged.
+  std::string GetUpperName() const;
+
+  // The text content, white space normalised as described in ElementText.h.
+  std::string GetText() const;
+  // Replaces all content with text, stored literally ("a & b <c>" reads back as written).
+  void SetText(const std::string& text);
+
+  AttributeMap GetAttributes() const;
+  // Sets or, keeping its position, replaces the attribute. Values are stored literally.
+  void SetAttribute(const std::string& name, const std::string& value);
+  void SetAttribute(const std::string& name, const char* value);  // null stores ""
+  void SetAttribute(const std::string& name, std::int32_t value);
+  void SetAttribute(const std::string& name, std::uint32_t value);
+
+  // A new element appended as the last child; empty if this wrapper is.
+  XMLElement AppendChild(const std::string& name);
+
+  // Every element below this one (never itself) named exactly name, in document order.
+  NodeList GetElementsByTagName(const std::string& name) const;
+  // The direct children of every kind (elements, text, CDATA, comments, ...), in order.
+  NodeList GetChildNodes() const;
+
+ private:
+  DocumentRef doc_;
+  xmlNodePtr node_ = nullptr;
+  // The document AppendChild makes elements with, fetched on first use.
+  std::unique_ptr<XMLDOM> owner_;
+};
+
+}  // namespace MSXMLWrapper
