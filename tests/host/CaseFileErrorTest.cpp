@@ -116,6 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
             CaseWith(
                 R"("objects": [{"name": "S1", "type": "Stream", "tags": [{"tag": "K", "variable": "Q"}]}])"),
             "tags[0].variable"},
+        BadCase{"a number is too large for a double", "{\"name\": 1e400}", "not valid JSON"},
+        BadCase{
+            "a label variable has other dimensions than written",
+            R"({"types": [{"name": "A", "variables": [{"name": "T", "labels": ["L[*,*]"]}, "L"]}],
+                    "variables": [{"name": "T"}, {"name": "L", "type": "Text", "dimensions": ["x"]}]})",
+            "\"L\" has 1 flexible dimension(s)"},
+        BadCase{
+            "a unit scale is 0",
+            R"({"unitSets": ["SI"], "quantities": [{"name": "P", "units": {"SI": {"unit": "kPa", "scale": 0}}}]})",
+            "quantities[0] (P).units.SI.scale: a scale of 0"},
         BadCase{"a variable type is unknown", R"({"variables": [{"name": "T", "type": "Heat"}]})",
                 "\"Heat\" is neither Number, Text, ObjectDependent nor a declared quantity"}));
 
@@ -126,6 +136,16 @@ TEST(CaseFileLoading, MissingFileIsNamed) {
   } catch (const CaseFileError& error) {
     EXPECT_STREQ(error.what(),
                  "/nonexistent/plant.case.json: cannot be read: No such file or directory");
+  }
+}
+
+TEST(CaseFileLoading, AFolderIsNotACaseFile) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  try {
+    LoadCaseFile(folder);
+    FAIL();
+  } catch (const CaseFileError& error) {
+    EXPECT_EQ(std::string(error.what()), folder + ": is a folder, not a case file");
   }
 }
 

@@ -73,6 +73,7 @@ TEST_F(CaseModel, StatesAndTypes) {
   EXPECT_EQ(Object("S2").VariableStatus(VarDescription(":Temperature")), MS_Calculated);
   EXPECT_EQ(Object("S3").VariableStatus(VarDescription(":FluidPackage")), MS_Calculated);
   EXPECT_EQ(Object("H1").VariableStatus(VarDescription("Feed/FluidPackage:Method")), MS_Specified);
+  EXPECT_EQ(Object("H1").VariableStatus(VarDescription(":Name")), MS_Specified);
 
   const VarDescription duty(":Duty");
   EXPECT_EQ(duty.Type(), kObjectDependentVariableType);
@@ -163,6 +164,11 @@ TEST_F(CaseModel, UniqueTagSearch) {
             (std::vector<std::string>{":Duty||:Note|view", "Feed:Temperature|Feed T|"}));
   EXPECT_EQ(TagSearch(plant->Document(), "Key"),
             (std::vector<std::string>{"S1:Temperature|Feed T|", "H1:Duty||H1:Note|view"}));
+  // A tagged moniker with a path of its own keeps it behind the search's path.
+  EXPECT_EQ(TagSearch(Object("H1"), "Path"),
+            (std::vector<std::string>{"Feed:Temperature||Feed:Name"}));
+  EXPECT_EQ(TagSearch(plant->Document(), "Path"),
+            (std::vector<std::string>{"H1/Feed:Temperature||H1/Feed:Name"}));
   EXPECT_TRUE(TagSearch(Object("H1"), "Missing").empty());
   EXPECT_TRUE(TagSearch(Object("C1"), "Key").empty());
 

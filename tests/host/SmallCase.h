@@ -53,7 +53,8 @@ inline constexpr const char* kSmallCase = R"({
     {"name": "H1", "type": "Heater",
      "values": {"Feed": "S1", "Product": "S2", "Duty": {"value": 120.5, "type": "Power"},
                 "Note": "hot"},
-     "tags": [{"tag": "Key", "variable": "Duty", "viewOnly": true, "labelVariable": "Note"}]},
+     "tags": [{"tag": "Key", "variable": "Duty", "viewOnly": true, "labelVariable": "Note"},
+              {"tag": "Path", "variable": "Feed:Temperature", "labelVariable": "Feed:Name"}]},
     {"name": "C1", "type": "Column",
      "values": {"StageTemperature": [300, 310, 320], "StageName": ["Top", "Middle", "Bottom"],
                 "KValue": [[1.5, 1.6, 1.7], [0.5, 0.6, 0.7]]}}

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,10 @@ std::unique_ptr<SimulationCase> LoadCaseText(const std::string& text,
 }
 
 std::unique_ptr<SimulationCase> LoadCaseFile(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    throw CaseFileError(path + ": is a folder, not a case file");
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     throw CaseFileError(path + ": cannot be read: " + std::strerror(errno));

@@ -82,5 +82,12 @@ nlohmann::json ParseCaseJson(const std::string& text, const std::string& sourceN
     }
     throw CaseFileError(sourceName + ":" + PositionOf(text, error.byte == 0 ? 0 : error.byte - 1) +
                         ": not valid JSON: " + reason);
+  } catch (const nlohmann::json::exception& error) {
+    // Such as a number too large for a double.
+    std::string reason = error.what();
+    if (const std::size_t bracket = reason.find("] "); bracket != std::string::npos) {
+      reason = reason.substr(bracket + 2);
+    }
+    throw CaseFileError(sourceName + ": not valid JSON: " + reason);
   }
 }

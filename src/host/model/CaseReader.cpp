@@ -199,6 +199,9 @@ void CaseReader::ReadUnits(const json& root, const Where& top) {
           shown.name = Text(unitName->get<std::string>());
           if (const json* scale = Member(unit, "scale", json::value_t::number_float, unitWhere)) {
             shown.scale = scale->get<double>();
+            if (shown.scale == 0.0) {
+              Fail(unitWhere.Key("scale"), "a scale of 0 would show every value as the offset");
+            }
           }
           if (const json* offset = Member(unit, "offset", json::value_t::number_float, unitWhere)) {
             shown.offset = offset->get<double>();
@@ -458,6 +461,15 @@ void CaseReader::CheckRelativeMoniker(const VarDescription& moniker, const Objec
     Fail(where, Quoted(text) + ": the type " + Quoted(reached->Name().Str()) + " has no variable " +
                     Quoted(moniker.VariableName().Str()));
   }
+  const VariableDefinition& definition = *moniker.Definition();
+  if (moniker.NFlexDimensions() != definition.DimensionCount()) {
+    Fail(where, Quoted(text) + ": " + Quoted(definition.name.Str()) + " has " +
+                    std::to_string(definition.DimensionCount()) + " flexible dimension(s)");
+  }
+  if (moniker.VariableIndex() != definition.index) {
+    Fail(where, Quoted(text) + ": the index of " + Quoted(definition.name.Str()) + " is " +
+                    std::to_string(definition.index));
+  }
 }
 
 void CaseReader::DeclareObjects(const json& objects, const Where& where) {
@@ -531,8 +543,11 @@ VariableValue CaseReader::ReadValue(const VariableDefinition& definition, const 
       }
     }
   }
+  // Without a value: no number or text, and no index along any flexible dimension.
   static const json kNull;
-  ReadElements(value, elements != nullptr ? *elements : kNull, where);
+  static const json kNoElements = json::array();
+  const json& noValue = definition.DimensionCount() == 0 ? kNull : kNoElements;
+  ReadElements(value, elements != nullptr ? *elements : noValue, where);
   return value;
 }
 

@@ -111,8 +111,7 @@ ModifyState ModelObject::VariableStatus(const VarDescription& variable) const {
   if (const VariableValue* value = FindValue(variable.VariableName().View())) {
     return value->state;
   }
-  const VariableNameInfo* info = TypeInfo()->FindVariable(variable.VariableName().View());
-  return info == nullptr ? MS_Calculated : info->Definition().defaultState;
+  return Viewable::VariableStatus(variable);  // the variable's default state
 }
 
 VariableType ModelObject::GetEDVarType(const VarDescription& variable) const {

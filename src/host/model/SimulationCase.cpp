@@ -15,7 +15,8 @@ VarDescription SeenFrom(const Text& prefix, const VarDescription& moniker) {
   if (prefix.IsEmpty() || moniker.IsEmpty()) {
     return moniker;
   }
-  return VarDescription(prefix + moniker.GetMoniker());
+  const char* separator = moniker.ObjectPath().empty() ? "" : "/";
+  return VarDescription(prefix + separator + moniker.GetMoniker());
 }
 
 }  // namespace
@@ -113,41 +114,45 @@ const std::vector<TagSearchResult>& SimulationCase::TaggedVariablesFrom(const Vi
     return cached->second;
   }
   std::vector<TagSearchResult> found;
-  std::set<const Viewable*> visited;
-  // Depth first; each entry is an object and its path from `start`.
-  std::vector<std::pair<const Viewable*, Text>> pending = {{start, Text()}};
-  while (!pending.empty()) {
-    auto [object, path] = pending.back();
-    pending.pop_back();
-    if (!visited.insert(object).second) {
-      continue;
-    }
-    std::vector<std::pair<const Viewable*, Text>> next;
-    if (const auto* model = dynamic_cast<const ModelObject*>(object)) {
-      for (const TaggedVariable& tagged : model->Tags()) {
-        if (tagged.tag == tag) {
-          TagSearchResult result;
-          result.object = const_cast<ModelObject*>(model);
-          result.label = tagged.label;
-          result.variable = SeenFrom(path, tagged.variable);
-          result.labelVariable = SeenFrom(path, tagged.labelVariable);
-          result.viewOnly = tagged.viewOnly;
-          found.push_back(std::move(result));
-        }
-      }
-      for (const VariableValue* value : model->ValuesInOrder()) {
-        if (value->attachment != nullptr) {
-          const Text segment = value->definition->name;
-          next.emplace_back(value->attachment, path.IsEmpty() ? segment : path + "/" + segment);
-        }
-      }
-    } else if (object == &document_) {
-      for (const ModelObject* child : objectsInOrder_) {
-        next.emplace_back(child, child->GetName());
+  const auto collect = [&](const ModelObject& object, const Text& path) {
+    for (const TaggedVariable& tagged : object.Tags()) {
+      if (tagged.tag == tag) {
+        TagSearchResult result;
+        result.object = const_cast<ModelObject*>(&object);
+        result.label = tagged.label;
+        result.variable = SeenFrom(path, tagged.variable);
+        result.labelVariable = SeenFrom(path, tagged.labelVariable);
+        result.viewOnly = tagged.viewOnly;
+        found.push_back(std::move(result));
       }
     }
-    // Reversed, so that the first attachment is searched first.
-    pending.insert(pending.end(), next.rbegin(), next.rend());
+  };
+  if (start == &document_) {
+    // Every object is the document's own: each in case order, named from the document.
+    for (const ModelObject* object : objectsInOrder_) {
+      collect(*object, object->GetName());
+    }
+  } else if (const auto* first = dynamic_cast<const ModelObject*>(start)) {
+    // Depth first through attachments, each object once, with its path from `start`.
+    std::set<const ModelObject*> visited;
+    std::vector<std::pair<const ModelObject*, Text>> pending = {{first, Text()}};
+    while (!pending.empty()) {
+      const auto [object, path] = pending.back();
+      pending.pop_back();
+      if (!visited.insert(object).second) {
+        continue;
+      }
+      collect(*object, path);
+      std::vector<std::pair<const ModelObject*, Text>> attached;
+      for (const VariableValue* value : object->ValuesInOrder()) {
+        if (const auto* next = dynamic_cast<const ModelObject*>(value->attachment)) {
+          const Text& segment = value->definition->name;
+          attached.emplace_back(next, path.IsEmpty() ? segment : path + "/" + segment);
+        }
+      }
+      // Reversed, so that the first attachment is searched first.
+      pending.insert(pending.end(), attached.rbegin(), attached.rend());
+    }
   }
   return tagSearches_.emplace(key, std::move(found)).first->second;
 }
