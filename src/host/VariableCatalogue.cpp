@@ -1,5 +1,7 @@
 #include "host/VariableCatalogue.h"
 
+#include <vector>
+
 namespace {
 
 VariableDefinition MakeNameVariable() {
@@ -12,6 +14,19 @@ VariableDefinition MakeNameVariable() {
   return name;
 }
 
+// What a progress view shows: its status text, and the position of its
+// progress between a minimum and a maximum.
+std::vector<VariableDefinition> MakeProgressViewVariables() {
+  std::vector<VariableDefinition> variables(3);
+  const char* names[] = {"CurrentStatus", "ProgressMinimum", "ProgressMaximum"};
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    variables[i].name = names[i];
+    variables[i].index = 100 + static_cast<std::int32_t>(i);
+    variables[i].type = kNumberVariableType;
+  }
+  return variables;
+}
+
 }  // namespace
 
 VariableCatalogue& VariableCatalogue::Instance() {
@@ -21,6 +36,14 @@ VariableCatalogue& VariableCatalogue::Instance() {
 
 VariableCatalogue::VariableCatalogue() {
   Add(&NameVariable());
+  for (const VariableDefinition& variable : ProgressViewVariables()) {
+    Add(&variable);
+  }
+}
+
+const std::vector<VariableDefinition>& VariableCatalogue::ProgressViewVariables() {
+  static const std::vector<VariableDefinition> variables = MakeProgressViewVariables();
+  return variables;
 }
 
 const VariableDefinition& VariableCatalogue::NameVariable() {

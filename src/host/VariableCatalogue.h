@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "host/TransparentHash.h"
 #include "host/VariableDefinition.h"
@@ -20,6 +21,10 @@ class ZANTH_API VariableCatalogue {
 
   // The text variable every object answers with its own name.
   static const VariableDefinition& NameVariable();
+  // The variables of a progress view, all of type kNumberVariableType:
+  // CurrentStatus (index 100: the status text, and the progress as a
+  // number), ProgressMinimum (101) and ProgressMaximum (102).
+  static const std::vector<VariableDefinition>& ProgressViewVariables();
 
  private:
   VariableCatalogue();

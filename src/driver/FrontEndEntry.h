@@ -1,0 +1,24 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <string>
+
+// What the plug-in calls in the front-end library, by these names.
+namespace OrvexToExcelTransform::FrontEnd {
+
+inline constexpr const char* kLibraryName = "libTelmInterfaceWrapper.so";
+inline constexpr const char* kEntryName = "GenerateTelmWorkbook";
+
+// Receives status texts while the front end works: "FailedSave" when saving
+// the workbook failed, and the empty text when the front end is done.
+using StatusCallback = void (*)(const char* status);
+
+// The front end's entry: the finished description (valid during the call,
+// still owned by the caller), the case name, the workbook file name (without
+// extension), the host's process id and the status callback.
+using Entry = void (*)(xmlDocPtr description, std::string caseName, std::string fileName,
+                       std::uint32_t processId, StatusCallback status);
+
+}  // namespace OrvexToExcelTransform::FrontEnd

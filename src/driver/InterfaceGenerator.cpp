@@ -1,0 +1,116 @@
+#include "driver/InterfaceGenerator.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "driver/ExcelProgressView.h"
+#include "driver/FrontEndLibrary.h"
+#include "host/UserInterface.h"
+#include "writer/DescriptionVocabulary.h"
+
+namespace OrvexToExcelTransform {
+
+namespace {
+
+// Signals to the host's user interface before the front end starts.
+constexpr int kSignalTurn = 25;
+constexpr int kSignalFullTurn = 5;
+
+void GiveTheHostATurn() {
+  if (SignalWPFQFunc != nullptr && OnMainThread()) {
+    SignalWPFQFunc(kSignalTurn, kSignalFullTurn);
+  } else {
+    WaitForTurn(0);
+  }
+}
+
+}  // namespace
+
+InterfaceGenerator::InterfaceGenerator() = default;
+
+InterfaceGenerator::InterfaceGenerator(const HVector<Text>& templates,
+                                       const HVector<Viewable*>& objects) {
+  try {
+    for (int i = 0; i < templates.Count(); ++i) {
+      AddPage(templates[i], objects[i]);
+    }
+  } catch (...) {
+    // The destructor does not run for a half-made generator: let go of the pages here.
+    for (PageNode*& page : pages) {
+      delete page;
+      page = nullptr;
+    }
+    throw;
+  }
+}
+
+InterfaceGenerator::~InterfaceGenerator() {
+  for (PageNode*& page : pages) {
+    delete page;
+    page = nullptr;
+  }
+  pages.RemoveAll();
+}
+
+bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
+  const MSXMLWrapper::XMLDOM document(templatePath.Str());
+  const MSXMLWrapper::NodeList sheets = document.GetRoot().GetElementsByTagName("WorkSheet");
+  const long count = sheets.Length();
+  for (long i = 0; i < count; ++i) {
+    const MSXMLWrapper::XMLElement sheet(sheets.Item(i));
+    auto page = std::make_unique<PageNode>(object);
+    page->ParseAttributes(sheet);
+    page->ParseChildren(sheet);
+    page->ParseMessages(sheet);
+    pages.Append(page.get());
+    page.release();
+  }
+  return true;
+}
+
+MSXMLWrapper::XMLDOM InterfaceGenerator::NewDescription() {
+  MSXMLWrapper::XMLDOM description;
+  description.LoadXML(Description::kRootText);
+  return description;
+}
+
+void InterfaceGenerator::WritePages(MSXMLWrapper::XMLElement& root) const {
+  for (const PageNode* page : pages) {
+    page->Write(root);
+  }
+}
+
+bool InterfaceGenerator::GenerateTelmWorkbook(Text caseName, Text fileName) const {
+  const MSXMLWrapper::XMLDOM description = NewDescription();
+  MSXMLWrapper::XMLElement root = description.GetRoot();
+  const auto processId = static_cast<std::uint32_t>(getpid());
+  root.SetAttribute(Description::kCaseName, caseName.Str());
+  root.SetAttribute(Description::kProcID, processId);
+  WritePages(root);
+
+  const FrontEndLibrary frontEnd;
+  if (frontEnd.Entry() == nullptr) {
+    return false;
+  }
+  ExcelProgressView::UpdateStatus("");  // ends a view left open by an earlier run
+  if (ExcelProgressView* view = ExcelProgressView::GetSingleton()) {
+    view->Message(Text("View"));
+    ForceUpdateViews(nullptr);
+    GiveTheHostATurn();
+    frontEnd.Entry()(description.Document(), caseName.Str(), fileName.Str(), processId,
+                     &ExcelProgressView::UpdateStatus);
+    WaitForTurn(0);
+  }
+  return true;
+}
+
+bool InterfaceGenerator::PrintOutToFile(Text fileName) const {
+  const MSXMLWrapper::XMLDOM description = NewDescription();
+  MSXMLWrapper::XMLElement root = description.GetRoot();
+  WritePages(root);
+  return description.Save(fileName.Str());
+}
+
+}  // namespace OrvexToExcelTransform

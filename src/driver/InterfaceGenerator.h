@@ -1,0 +1,51 @@
+#pragma once
+
+#include "driver/TelmExport.h"
+#include "host/HVector.h"
+#include "host/Text.h"
+#include "host/Viewable.h"
+#include "layout/PageNode.h"
+#include "xml/XMLDOM.h"
+
+namespace OrvexToExcelTransform {
+
+// Collects the worksheet pages of templates and produces the workbook
+// description from them: for the front end, or into a file.
+class InterfaceGenerator {
+ public:
+  TELM_API InterfaceGenerator();
+  // Adds the pages of templates[i] for objects[i], for every i of `templates`
+  // in order; `objects` is at least as long.
+  TELM_API InterfaceGenerator(const HVector<Text>& templates, const HVector<Viewable*>& objects);
+  InterfaceGenerator(const InterfaceGenerator&) = delete;
+  InterfaceGenerator& operator=(const InterfaceGenerator&) = delete;
+  TELM_API virtual ~InterfaceGenerator();
+
+  // Loads a template and makes a page of every WorkSheet element in it (at
+  // any depth, in document order) for `object`. Always true when it returns;
+  // a template that cannot be read raises MSXMLWrapper::BadXMLFile, a bad
+  // number in it std::invalid_argument.
+  TELM_API bool AddPage(const Text& templatePath, Viewable* object);
+
+  // Builds the description, hands it to the front end with the progress view
+  // showing its statuses, and unloads the front end. False when there is no
+  // front end (nothing is shown then); true otherwise.
+  TELM_API bool GenerateTelmWorkbook(Text caseName, Text fileName) const;
+
+  // Writes the description, without case name and process id, to `fileName`;
+  // an existing file is replaced only once the new one is complete. Returns
+  // whether the file was written.
+  TELM_API bool PrintOutToFile(Text fileName) const;
+
+  const HVector<PageNode*>& Pages() const { return pages; }
+
+ private:
+  // A description document holding only its root element.
+  static MSXMLWrapper::XMLDOM NewDescription();
+  // Writes every page, in order, below the description's root element.
+  void WritePages(MSXMLWrapper::XMLElement& root) const;
+
+  HVector<PageNode*> pages;
+};
+
+}  // namespace OrvexToExcelTransform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "layout/ExcelElementBase.h"
+#include "layout/PageObject.h"
+#include "xml/XMLElement.h"
+
+namespace OrvexToExcelTransform {
+
+// A new placed element for a template element: an ExcelSection for
+// SUBSECTION (in any case); null for anything else, which places nothing.
+// The caller owns the result.
+ExcelElementBase* CreateElement(const MSXMLWrapper::XMLElement& element, PageObject* owner);
+
+}  // namespace OrvexToExcelTransform

@@ -1,0 +1,37 @@
+#include "layout/MessageNode.h"
+
+#include "layout/TemplateNumbers.h"
+#include "writer/DescriptionVocabulary.h"
+
+namespace OrvexToExcelTransform {
+
+namespace {
+
+std::int32_t ReadPosition(const MSXMLWrapper::AttributeMap& attributes, const char* name) {
+  const std::string text = MSXMLWrapper::GetAttribute(attributes, name);
+  return text.empty() ? MessageNode::kNoPosition : LeadingInteger(text);
+}
+
+}  // namespace
+
+MessageNode::MessageNode(const MSXMLWrapper::XMLElement& element, PageObject* pageObject)
+    : pageObject_(pageObject) {
+  const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
+  top_ = ReadPosition(attributes, "Top");
+  left_ = ReadPosition(attributes, "Left");
+  message_ = Text(element.GetText());
+  visibleName_ = Text(MSXMLWrapper::GetAttribute(attributes, "VisibleName"));
+}
+
+void MessageNode::Write(MSXMLWrapper::XMLElement& parent) const {
+  MSXMLWrapper::XMLElement written = parent.AppendChild(Description::kMessage);
+  written.SetAttribute(Description::kObject, pageObject_->moniker.Str());
+  written.SetAttribute(Description::kTop, top_);
+  written.SetAttribute(Description::kLeft, left_);
+  if (!visibleName_.IsEmpty()) {
+    written.SetAttribute(Description::kVisibleName, visibleName_.Str());
+  }
+  written.SetText(message_.Str());
+}
+
+}  // namespace OrvexToExcelTransform

@@ -1,0 +1,11 @@
+#include "layout/PageObject.h"
+
+#include "host/Document.h"
+
+namespace OrvexToExcelTransform {
+
+PageObject::PageObject(Viewable* hostObject)
+    : object(hostObject),
+      moniker(Text("/") + RelativeMoniker(ActiveDocument(), hostObject, false) + "/") {}
+
+}  // namespace OrvexToExcelTransform
