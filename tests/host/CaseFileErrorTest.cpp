@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "SmallCase.h"
+#include "support/SmallCase.h"
 #include "host/Document.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SmallCase.h"
+#include "support/SmallCase.h"
 #include "host/Document.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/VariableNameInfo.h"

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "DescriptionText.h"
+#include "support/SmallCase.h"
+
+namespace {
+
+using OrvexToExcelTransform::InterfaceGenerator;
+
+class Pages : public SmallCaseTest {
+ protected:
+  // A generator with one page set per template, each for the object of that name.
+  std::string Generate(std::initializer_list<std::pair<const char*, const char*>> templates) {
+    InterfaceGenerator generator;
+    int n = 0;
+    for (const auto& [text, object] : templates) {
+      generator.AddPage(Text(folder.Write("t" + std::to_string(n++) + ".xml", text).c_str()),
+                        &Object(object));
+    }
+    return DescriptionText(generator);
+  }
+
+  ScratchFolder folder;
+};
+
+TEST_F(Pages, EveryWorkSheetElementIsAPageInTemplateAndDocumentOrder) {
+  EXPECT_EQ(Generate({{R"(<Book>
+      <WorkSheet Name="Outer"><WorkSheet Name="Inner"/></WorkSheet>
+      <worksheet Name="lower"/><WORKSHEET Name="upper"/>
+      <Group><WorkSheet Name="Deep"/></Group>
+    </Book>)",
+                       "S1"},
+                      {R"(<WorkSheet Name="Root is never a page"><WorkSheet Name="Second"/></WorkSheet>)",
+                       "H1"},
+                      {"<Book/>", "H1"}}),
+            "<OrvexToExcelWorkbook><WorkSheet Name=\"Outer\"/><WorkSheet Name=\"Inner\"/>"
+            "<WorkSheet Name=\"Deep\"/><WorkSheet Name=\"Second\"/></OrvexToExcelWorkbook>");
+}
+
+TEST_F(Pages, MessagesAtAnyDepthAreWrittenFirstWithThePagesObject) {
+  EXPECT_EQ(
+      Generate({{R"(<Book><WorkSheet Name="Sheet" Top="4">
+        <SUBSECTION><Message Top="1" Left="2" VisibleName="Note">In a section</Message></SUBSECTION>
+        <TABLE><Message Top="3" Left="4" VisibleName="">In a table</Message></TABLE>
+        <Message Left="7px">Part <b>one</b> and two</Message>
+        <message Top="9">not a message</message><MESSAGE>nor this</MESSAGE>
+        <WorkSheet Name="Inner"><Message Top="  " Left="99999999999">inner</Message></WorkSheet>
+      </WorkSheet></Book>)",
+                  "H1"}}),
+      "<OrvexToExcelWorkbook>"
+      "<WorkSheet Name=\"Sheet\">"
+      "<Message Object=\"/H1/\" Top=\"1\" Left=\"2\" VisibleName=\"Note\">In a section</Message>"
+      "<Message Object=\"/H1/\" Top=\"3\" Left=\"4\">In a table</Message>"
+      "<Message Object=\"/H1/\" Top=\"-2147483648\" Left=\"7\">Part one and two</Message>"
+      "<Message Object=\"/H1/\" Top=\"0\" Left=\"2147483647\">inner</Message>"
+      "</WorkSheet>"
+      "<WorkSheet Name=\"Inner\">"
+      "<Message Object=\"/H1/\" Top=\"0\" Left=\"2147483647\">inner</Message>"
+      "</WorkSheet></OrvexToExcelWorkbook>");
+}
+
+TEST_F(Pages, AttributesAndTheirDefaults) {
+  InterfaceGenerator generator;
+  generator.AddPage(Text(folder.Write("a.xml", R"(<Book>
+      <WorkSheet Name="A &amp; B" Top="12abc" Left="-3" Extra="ignored"/>
+      <WorkSheet Top=" " name="lower-case attributes are other attributes"/>
+    </Book>)")
+                             .c_str()),
+                    &Object("S1"));
+  ASSERT_EQ(generator.Pages().Count(), 2);
+  EXPECT_EQ(generator.Pages()[0]->Name(), "A & B");
+  EXPECT_EQ(generator.Pages()[0]->Top(), 12);
+  EXPECT_EQ(generator.Pages()[0]->Left(), -3);
+  EXPECT_EQ(generator.Pages()[1]->Name(), "");
+  EXPECT_EQ(generator.Pages()[1]->Top(), 0);
+  EXPECT_EQ(DescriptionText(generator),
+            "<OrvexToExcelWorkbook><WorkSheet Name=\"A &amp; B\"/><WorkSheet Name=\"\"/>"
+            "</OrvexToExcelWorkbook>");
+}
+
+TEST_F(Pages, PagesForOneObjectHaveTheirOwnPageObjects) {
+  InterfaceGenerator generator;
+  const std::string path = folder.Write("a.xml", "<B><WorkSheet/><WorkSheet/></B>");
+  generator.AddPage(Text(path.c_str()), &Object("C1"));
+  generator.AddPage(Text(path.c_str()), &Object("C1"));
+  ASSERT_EQ(generator.Pages().Count(), 4);
+  EXPECT_NE(&generator.Pages()[0]->GetPageObject(), &generator.Pages()[1]->GetPageObject());
+  EXPECT_NE(&generator.Pages()[0]->GetPageObject(), &generator.Pages()[2]->GetPageObject());
+  EXPECT_EQ(generator.Pages()[2]->GetPageObject().moniker, "/C1/");
+  EXPECT_EQ(generator.Pages()[0]->GetPageObject().moniker,
+            generator.Pages()[3]->GetPageObject().moniker);
+}
+
+TEST_F(Pages, ChildrenArePlacedElementsOnlyWhenDirectAndNamedSoInAnyCase) {
+  InterfaceGenerator generator;
+  generator.AddPage(Text(folder.Write("a.xml", R"(<Book><WorkSheet>
+      <SubSection/><subsection/><SUBSECTION><SUBSECTION/></SUBSECTION>
+      <Group><SUBSECTION/></Group><Message>text</Message>
+    </WorkSheet></Book>)")
+                             .c_str()),
+                    &Object("S1"));
+  ASSERT_EQ(generator.Pages().Count(), 1);
+  const HVector<OrvexToExcelTransform::ExcelElementBase*>& elements =
+      generator.Pages()[0]->Elements();
+  EXPECT_EQ(elements.Count(), 3);
+}
+
+TEST_F(Pages, WritingIsRepeatableAndAnEmptyGeneratorWritesTheRootAlone) {
+  InterfaceGenerator generator;
+  EXPECT_EQ(DescriptionText(generator), "<OrvexToExcelWorkbook/>");
+  generator.AddPage(Text(folder.Write("a.xml", "<B><WorkSheet><Message>m</Message></WorkSheet></B>").c_str()),
+                    &Object("S1"));
+  ASSERT_EQ(generator.Pages().Count(), 1);
+  EXPECT_EQ(DescriptionText(generator), DescriptionText(generator));
+}
+
+TEST_F(Pages, PrintOutToFileSaysWhenItCouldNotWrite) {
+  InterfaceGenerator generator;
+  const std::string existing = folder.Write("keep.xml", "keep me");
+  EXPECT_FALSE(generator.PrintOutToFile(Text("/nonexistent-folder/description.xml")));
+  EXPECT_FALSE(generator.PrintOutToFile(Text(folder.Path().c_str())));  // a folder
+  EXPECT_EQ(folder.Read("keep.xml"), "keep me");
+  EXPECT_TRUE(generator.PrintOutToFile(Text(existing.c_str())));
+  EXPECT_NE(folder.Read("keep.xml").find("<OrvexToExcelWorkbook/>"), std::string::npos);
+}
+
+}  // namespace
