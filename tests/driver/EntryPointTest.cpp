@@ -65,8 +65,8 @@ class EntryPoint : public SmallCaseTest {
   ScratchFolder folder;
   int written = 0;
   VariableDefinition triggerDefinition;
-  ObjectTypeInfo throwingType{"ThrowingType", ViewableObject, Text(), 0, -1, "", nullptr, nullptr,
-                              kHostEmptyValue};
+  ObjectTypeInfo throwingType{"ThrowingType", ViewableObject, Text(),         0, -1, "",
+                              nullptr,        nullptr,        kHostEmptyValue};
 };
 
 TEST_F(EntryPoint, ListsOfDifferentLengthsDoNothing) {
@@ -106,8 +106,8 @@ TEST_F(EntryPoint, ExceptionsFromTheHostAreShownNeverThrown) {
     ThrowingObject::Throws throws;
     const char* shown;
   };
-  const std::string sheet =
-      Template(R"(<Book><WorkSheet><SUBSECTION DisplayVariable="Trigger" DisplayValue="1"/></WorkSheet></Book>)");
+  const std::string sheet = Template(
+      R"(<Book><WorkSheet><SUBSECTION DisplayVariable="Trigger" DisplayValue="1"/></WorkSheet></Book>)");
   for (const Case& c : {
            // The text of the exception is an argument, never a format: its "%s" stays.
            Case{ThrowingObject::Throws::InvalidArgument,

@@ -24,17 +24,18 @@ class Pages : public SmallCaseTest {
 };
 
 TEST_F(Pages, EveryWorkSheetElementIsAPageInTemplateAndDocumentOrder) {
-  EXPECT_EQ(Generate({{R"(<Book>
+  EXPECT_EQ(
+      Generate({{R"(<Book>
       <WorkSheet Name="Outer"><WorkSheet Name="Inner"/></WorkSheet>
       <worksheet Name="lower"/><WORKSHEET Name="upper"/>
       <Group><WorkSheet Name="Deep"/></Group>
     </Book>)",
-                       "S1"},
-                      {R"(<WorkSheet Name="Root is never a page"><WorkSheet Name="Second"/></WorkSheet>)",
-                       "H1"},
-                      {"<Book/>", "H1"}}),
-            "<OrvexToExcelWorkbook><WorkSheet Name=\"Outer\"/><WorkSheet Name=\"Inner\"/>"
-            "<WorkSheet Name=\"Deep\"/><WorkSheet Name=\"Second\"/></OrvexToExcelWorkbook>");
+                 "S1"},
+                {R"(<WorkSheet Name="Root is never a page"><WorkSheet Name="Second"/></WorkSheet>)",
+                 "H1"},
+                {"<Book/>", "H1"}}),
+      "<OrvexToExcelWorkbook><WorkSheet Name=\"Outer\"/><WorkSheet Name=\"Inner\"/>"
+      "<WorkSheet Name=\"Deep\"/><WorkSheet Name=\"Second\"/></OrvexToExcelWorkbook>");
 }
 
 TEST_F(Pages, MessagesAtAnyDepthAreWrittenFirstWithThePagesObject) {
@@ -46,7 +47,7 @@ TEST_F(Pages, MessagesAtAnyDepthAreWrittenFirstWithThePagesObject) {
         <message Top="9">not a message</message><MESSAGE>nor this</MESSAGE>
         <WorkSheet Name="Inner"><Message Top="  " Left="99999999999">inner</Message></WorkSheet>
       </WorkSheet></Book>)",
-                  "H1"}}),
+                 "H1"}}),
       "<OrvexToExcelWorkbook>"
       "<WorkSheet Name=\"Sheet\">"
       "<Message Object=\"/H1/\" Top=\"1\" Left=\"2\" VisibleName=\"Note\">In a section</Message>"
@@ -61,7 +62,8 @@ TEST_F(Pages, MessagesAtAnyDepthAreWrittenFirstWithThePagesObject) {
 
 TEST_F(Pages, AttributesAndTheirDefaults) {
   InterfaceGenerator generator;
-  generator.AddPage(Text(folder.Write("a.xml", R"(<Book>
+  generator.AddPage(Text(folder
+                             .Write("a.xml", R"(<Book>
       <WorkSheet Name="A &amp; B" Top="12abc" Left="-3" Extra="ignored"/>
       <WorkSheet Top=" " name="lower-case attributes are other attributes"/>
     </Book>)")
@@ -93,7 +95,8 @@ TEST_F(Pages, PagesForOneObjectHaveTheirOwnPageObjects) {
 
 TEST_F(Pages, ChildrenArePlacedElementsOnlyWhenDirectAndNamedSoInAnyCase) {
   InterfaceGenerator generator;
-  generator.AddPage(Text(folder.Write("a.xml", R"(<Book><WorkSheet>
+  generator.AddPage(Text(folder
+                             .Write("a.xml", R"(<Book><WorkSheet>
       <SubSection/><subsection/><SUBSECTION><SUBSECTION/></SUBSECTION>
       <Group><SUBSECTION/></Group><Message>text</Message>
     </WorkSheet></Book>)")
@@ -108,8 +111,9 @@ TEST_F(Pages, ChildrenArePlacedElementsOnlyWhenDirectAndNamedSoInAnyCase) {
 TEST_F(Pages, WritingIsRepeatableAndAnEmptyGeneratorWritesTheRootAlone) {
   InterfaceGenerator generator;
   EXPECT_EQ(DescriptionText(generator), "<OrvexToExcelWorkbook/>");
-  generator.AddPage(Text(folder.Write("a.xml", "<B><WorkSheet><Message>m</Message></WorkSheet></B>").c_str()),
-                    &Object("S1"));
+  generator.AddPage(
+      Text(folder.Write("a.xml", "<B><WorkSheet><Message>m</Message></WorkSheet></B>").c_str()),
+      &Object("S1"));
   ASSERT_EQ(generator.Pages().Count(), 1);
   EXPECT_EQ(DescriptionText(generator), DescriptionText(generator));
 }

@@ -106,9 +106,10 @@ TEST_F(Placement, DisplayConditions) {
 
 TEST_F(Placement, AHiddenSectionReturnsThePreviousRectangleWhole) {
   const PlacementRect startHere{3, 5, 7, 9, true};
-  EXPECT_EQ(WriteSection(R"(<SUBSECTION DisplayVariable="NoSuchVariable"><SUBSECTION/></SUBSECTION>)",
-                         startHere),
-            startHere);
+  EXPECT_EQ(
+      WriteSection(R"(<SUBSECTION DisplayVariable="NoSuchVariable"><SUBSECTION/></SUBSECTION>)",
+                   startHere),
+      startHere);
 }
 
 TEST_F(Placement, LargeNumbersWrapInsteadOfOverflowing) {

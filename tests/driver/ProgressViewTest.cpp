@@ -11,7 +11,9 @@ namespace {
 using OrvexToExcelTransform::ExcelProgressView;
 
 std::uint32_t fakeNow = 0;
-std::uint32_t FakeTicks() { return fakeNow; }
+std::uint32_t FakeTicks() {
+  return fakeNow;
+}
 
 std::vector<std::string> signals;
 void RecordSignal(int signal, int detail) {
@@ -106,9 +108,9 @@ TEST_F(ProgressView, FailedSaveClosesTheDisplayButKeepsTheView) {
   StatusAt(9000, "Saving");
   session.ClearCalls();
   ExcelProgressView::UpdateStatus("FailedSave");
-  EXPECT_EQ(session.Calls(), (std::vector<std::string>{"ViewMessage  CloseView",
-                                                       "ShowError FailedSaveTelmFrontend",
-                                                       "StatusClear 2"}));
+  EXPECT_EQ(session.Calls(),
+            (std::vector<std::string>{"ViewMessage  CloseView", "ShowError FailedSaveTelmFrontend",
+                                      "StatusClear 2"}));
   EXPECT_EQ(view->CurrentStatus(), "Saving");
   EXPECT_FALSE(view->IsVisible());
   EXPECT_EQ(ExcelProgressView::pSingleton, view);
@@ -169,10 +171,10 @@ TEST_F(ProgressView, MessagesCountByTheirFirstWordAndPassOnWhole) {
   EXPECT_TRUE(view->IsVisible());
   view->Message(Text("Viewing"));
   EXPECT_TRUE(view->IsVisible());
-  EXPECT_EQ(session.CallsStartingWith("ViewMessage"),
-            (std::vector<std::string>{"ViewMessage  CloseViewX now",
-                                      "ViewMessage  View with more words",
-                                      "ViewMessage  Viewing"}));
+  EXPECT_EQ(
+      session.CallsStartingWith("ViewMessage"),
+      (std::vector<std::string>{"ViewMessage  CloseViewX now", "ViewMessage  View with more words",
+                                "ViewMessage  Viewing"}));
 }
 
 TEST_F(ProgressView, ACopyTakesTheFields) {

@@ -1,0 +1,76 @@
+// A stand-in for the Excel front end, for tests: records the five arguments
+// it is called with and answers through the status callback. Set by the
+// environment of the test process:
+//   TELM_FAKE_FRONTEND_RECORD    file the call is written to, one "key=value" a line
+//   TELM_FAKE_FRONTEND_STATUSES  statuses to send, separated by "|" (an empty
+//                                entry sends the empty text)
+//   TELM_FAKE_FRONTEND_THREAD    "1": send them from a thread of its own
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+std::vector<std::string> Statuses() {
+  std::vector<std::string> statuses;
+  const std::string script = Environment("TELM_FAKE_FRONTEND_STATUSES");
+  if (script.empty()) {
+    return statuses;
+  }
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = script.find('|', start);
+    statuses.push_back(script.substr(start, bar == std::string::npos ? bar : bar - start));
+    if (bar == std::string::npos) {
+      return statuses;
+    }
+    start = bar + 1;
+  }
+}
+
+std::string Serialised(xmlDocPtr description) {
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpMemory(description, &text, &size);
+  std::string serialised(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+  xmlFree(text);
+  for (char& c : serialised) {
+    c = c == '\n' ? ' ' : c;
+  }
+  return serialised;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void GenerateTelmWorkbook(
+    xmlDocPtr description, std::string caseName, std::string fileName, std::uint32_t processId,
+    void (*status)(const char*)) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id sender = caller;
+  const auto send = [&] {
+    sender = std::this_thread::get_id();
+    for (const std::string& text : Statuses()) {
+      status(text.c_str());
+    }
+  };
+  if (Environment("TELM_FAKE_FRONTEND_THREAD") == "1") {
+    std::thread(send).join();
+  } else {
+    send();
+  }
+  std::ofstream record(Environment("TELM_FAKE_FRONTEND_RECORD"), std::ios::app);
+  record << "case=" << caseName << "\n"
+         << "file=" << fileName << "\n"
+         << "pid=" << processId << "\n"
+         << "statuses from=" << (sender == caller ? "caller" : "own thread") << "\n"
+         << "description=" << Serialised(description) << "\n";
+}
