@@ -42,6 +42,12 @@ class Plugin : public SmallCaseTest {
 
   void TearDown() override {
     if (library != nullptr) {
+      // A view the front end left open is the host's until the next run; end it here.
+      using UpdateStatus = void (*)(const char*);
+      if (auto update = reinterpret_cast<UpdateStatus>(
+              dlsym(library, "_ZN21OrvexToExcelTransform17ExcelProgressView12UpdateStatusEPKc"))) {
+        update("");
+      }
       dlclose(library);
     }
     SmallCaseTest::TearDown();
