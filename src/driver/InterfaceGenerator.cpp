@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "driver/ExcelProgressView.h"
@@ -32,6 +33,11 @@ InterfaceGenerator::InterfaceGenerator() = default;
 
 InterfaceGenerator::InterfaceGenerator(const HVector<Text>& templates,
                                        const HVector<Viewable*>& objects) {
+  if (objects.Count() < templates.Count()) {
+    throw std::invalid_argument("there are " + std::to_string(templates.Count()) +
+                                " templates but only " + std::to_string(objects.Count()) +
+                                " objects to lay them out for");
+  }
   try {
     for (int i = 0; i < templates.Count(); ++i) {
       AddPage(templates[i], objects[i]);

@@ -15,7 +15,7 @@ class InterfaceGenerator {
  public:
   TELM_API InterfaceGenerator();
   // Adds the pages of templates[i] for objects[i], for every i of `templates`
-  // in order; `objects` is at least as long.
+  // in order. Fewer objects than templates raise std::invalid_argument.
   TELM_API InterfaceGenerator(const HVector<Text>& templates, const HVector<Viewable*>& objects);
   InterfaceGenerator(const InterfaceGenerator&) = delete;
   InterfaceGenerator& operator=(const InterfaceGenerator&) = delete;

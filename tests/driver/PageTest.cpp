@@ -118,6 +118,12 @@ TEST_F(Pages, WritingIsRepeatableAndAnEmptyGeneratorWritesTheRootAlone) {
   EXPECT_EQ(DescriptionText(generator), DescriptionText(generator));
 }
 
+TEST_F(Pages, FewerObjectsThanTemplatesAreRefused) {
+  HVector<Text> templates{Text("a.xml"), Text("b.xml")};
+  HVector<Viewable*> objects{&Object("S1")};
+  EXPECT_THROW(InterfaceGenerator(templates, objects), std::invalid_argument);
+}
+
 TEST_F(Pages, PrintOutToFileSaysWhenItCouldNotWrite) {
   InterfaceGenerator generator;
   const std::string existing = folder.Write("keep.xml", "keep me");
