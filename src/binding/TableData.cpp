@@ -1,0 +1,448 @@
+#include "binding/TableData.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "host/Viewable.h"
+
+namespace OrvexToExcelTransform {
+
+namespace {
+
+const char* const kUnknownVariable = ":Unknown.0";
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+// "YES" or "NO" in any case sets `field`; anything else leaves it.
+void ReadYesNo(const MSXMLWrapper::AttributeMap& attributes, const char* name, bool& field) {
+  const std::string value = UpperCase(MSXMLWrapper::GetAttribute(attributes, name));
+  if (value == "YES") {
+    field = true;
+  } else if (value == "NO") {
+    field = false;
+  }
+}
+
+bool IsMoniker(const Text& moniker) {
+  return !moniker.IsEmpty() && moniker != ":";
+}
+
+// The type a path ends at, as ExtendPath chooses its starting type.
+const ObjectTypeInfo* EndType(const ObjectPath& path, const PageObject& pageObject) {
+  const ObjectTypeInfo* type = UnknownObject;
+  if (!path.IsEmpty()) {
+    type = path.Last()->Description().GetVariablePart().GetLastAttachmentType();
+  }
+  return type == UnknownObject ? pageObject.object->TypeInfo() : type;
+}
+
+}  // namespace
+
+TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* pageObject,
+                     ObjectPath parentPath, const PathFilter& chain)
+    : TableDataBase(element, pageObject), filters(chain), path(parentPath) {
+  Append(filters, PathFilter(element, owner.get(), ObjectPath()));
+  const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
+  ReadYesNo(attributes, "UseParentObjectName", useParentObjectName);
+  ReadYesNo(attributes, "ViewOnly", viewOnly);
+  const Text rowLabel(MSXMLWrapper::GetAttribute(attributes, "RowMonikerLabel"));
+  if (!rowLabel.IsEmpty()) {
+    rowLabelMoniker = VarDescription(JoinMoniker(PathMoniker(path), rowLabel), 0);
+  }
+  if (element.GetUpperName() == "DATA") {
+    dataText = Text(element.GetText());
+    varLabel = dataText;
+    if (HasFlexibleDimension(filters) || ChainPasses(filters)) {
+      // Extending our own copy: a path that leads nowhere starts again at the page's object.
+      const ObjectPath steps = ExtendPath(dataText, owner.get(), path);
+      AppendPath(path, steps);
+      variable = VarDescription(PathMoniker(path), 0);
+    }
+  } else {
+    variable = VarDescription(Text(element.GetText()), 0);
+    if (const VariableNameInfo* step = owner->object->GetVarInfo(variable)) {
+      path.Append(step);
+    }
+  }
+  if (!path.IsEmpty() && !DeriveLabelMonikers()) {
+    if (HasNoLabel() && path.Last()->Description().NFlexDimensions(0) == 0) {
+      label = dataText;
+    }
+    DeriveParentNameLabels();
+  }
+  ReadViewAttributes(attributes);
+  Rebuild();
+}
+
+void TableData::ReadViewAttributes(const MSXMLWrapper::AttributeMap& attributes) {
+  const std::string descriptive =
+      UpperCase(MSXMLWrapper::GetAttribute(attributes, "IsVarNameDescriptive"));
+  if (descriptive == "YES") {
+    varLabel = dataText;
+  } else if (descriptive == "NO") {
+    varLabel = Text();
+  }
+  const Text explicitLabel(MSXMLWrapper::GetAttribute(attributes, "VarLabel"));
+  if (!explicitLabel.IsEmpty()) {
+    varLabel = explicitLabel;
+  }
+}
+
+TableData::TableData(const TagSearchResult& result, const Text& lineLabelMoniker,
+                     const PageObject* pageObject, ObjectPath parentPath)
+    : TableDataBase(result.label, result.labelVariable, pageObject),
+      variable(result.variable),
+      rowLabelMoniker(lineLabelMoniker, 0),
+      viewOnly(result.viewOnly) {
+  if (!variable.IsEmpty()) {
+    VariableNameIterator candidates(EndType(parentPath, *owner)->GetVariables());
+    for (const VariableNameInfo* candidate = candidates.Next(); candidate != nullptr;
+         candidate = candidates.Next()) {
+      if (candidate->Description().IsEqual(variable)) {
+        dataText = candidate->Name();
+        break;
+      }
+    }
+    varLabel = dataText;
+    const Text prefix = PathMoniker(parentPath);
+    variable = VarDescription(JoinMoniker(prefix, variable.GetMoniker()), 0);
+    if (!labelMoniker.IsEmpty()) {
+      labelMoniker = VarDescription(JoinMoniker(prefix, labelMoniker.GetFilledMoniker(false)), 0);
+    }
+  } else {
+    variable = VarDescription("Unknown.0", 0);
+  }
+  if (const VariableNameInfo* step = owner->object->GetVarInfo(variable)) {
+    path = parentPath;
+    path.Append(step);
+  }
+  Rebuild();
+}
+
+TableData::TableData(const Text& labelText, const Text& labelMonikerText,
+                     const PageObject* pageObject)
+    : TableDataBase(labelText, VarDescription(labelMonikerText, 0), pageObject),
+      variable(TheEmptyText, 0) {
+  if (const VariableNameInfo* step = owner->object->GetVarInfo(variable)) {
+    path.Append(step);
+  }
+  Rebuild();
+}
+
+TableData::TableData(const TableData& other) = default;
+
+TableData::~TableData() = default;
+
+TableDataBase* TableData::Clone() const {
+  return new TableData(*this);
+}
+
+bool TableData::TakeLabelSource(const VarDescription& description) {
+  if (HasNoLabel()) {
+    labelMoniker = description;
+  } else if (rowLabelMoniker.IsEmpty()) {
+    rowLabelMoniker = description;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TableData::DeriveLabelMonikers() {
+  ObjectPath rest = path;
+  while (!rest.IsEmpty()) {
+    const VariableNameInfo* step = rest.Last();
+    rest.RemoveLast();
+    const Text prefix = PathMoniker(rest);
+    for (int k = VariableNameInfo::kLabelVariableCount - 1; k >= 0; --k) {
+      const VarDescription& labelVariable = step->LabelVariable(k);
+      if (labelVariable.IsEmpty()) {
+        continue;
+      }
+      const VarDescription joined(JoinMoniker(prefix, labelVariable.GetMoniker()), 0);
+      if (!joined.IsEmpty() && !TakeLabelSource(joined)) {
+        return true;  // both label sources are set
+      }
+    }
+  }
+  return false;
+}
+
+void TableData::DeriveParentNameLabels() {
+  if (!useParentObjectName) {
+    return;
+  }
+  ObjectPath rest = path;
+  while (!rest.IsEmpty()) {
+    rest.RemoveLast();
+    const Text parent = PathMoniker(rest);
+    const VarDescription name =
+        parent.IsEmpty() ? VarDescription() : VarDescription(AttachedForm(parent) + ":Name", 0);
+    if (HasText(name) && !name.IsEmpty() && !TakeLabelSource(name)) {
+      return;
+    }
+  }
+}
+
+bool TableData::HasText(const VarDescription& description) const {
+  if (description.IsEmpty()) {
+    return false;
+  }
+  switch (description.NFlexDimensions(0)) {
+    case 0:
+      return !TextThrough(description).IsEmpty();
+    case 1: {
+      const HVector<IndexRange> ranges =
+          GetPathDimensions(description, owner->object, kAllDimensions);
+      for (std::int32_t i = ranges.IsEmpty() ? 0 : ranges[0].first;
+           !ranges.IsEmpty() && i <= ranges[0].last; ++i) {
+        VarDescription filled = description;
+        filled.FillRunning({i});
+        if (!TextThrough(filled).IsEmpty()) {
+          return true;
+        }
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void TableData::Rebuild() {
+  BuildPositionLabels();
+  BuildLineLabels();
+  if (variable.IsEmpty()) {
+    variable = VarDescription(kUnknownVariable, 0);
+    return;
+  }
+  ExpandMonikers();
+  while (lineLabels.Count() > monikers.Count() && !lineLabels.IsEmpty() &&
+         lineLabels.Last().IsEmpty()) {
+    lineLabels.RemoveLast();
+  }
+}
+
+void TableData::BuildPositionLabels() {
+  positionLabels.RemoveAll();
+  if (rowLabelMoniker.IsEmpty()) {
+    return;
+  }
+  switch (rowLabelMoniker.NFlexDimensions(0)) {
+    case 0:
+      if (ChainPasses(filters)) {
+        if (Text text = TextThrough(rowLabelMoniker); !text.IsEmpty()) {
+          positionLabels.Append(text);
+        }
+      }
+      break;
+    case 1: {
+      const HVector<IndexRange> ranges =
+          GetPathDimensions(rowLabelMoniker, owner->object, kAllDimensions);
+      for (std::int32_t i = ranges.IsEmpty() ? 0 : ranges[0].first;
+           !ranges.IsEmpty() && i <= ranges[0].last; ++i) {
+        if (ChainPassesAt(filters, i)) {
+          VarDescription filled = rowLabelMoniker;
+          filled.FillRunning({i});
+          positionLabels.Append(TextThrough(filled));
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TableData::ExpandMonikers() {
+  monikers.RemoveAll();
+  maxLineLength = 0;
+  switch (variable.NFlexDimensions(0)) {
+    case 0: {
+      MonikerLine line;
+      if (ChainPasses(filters)) {
+        line.Append(variable.GetMoniker());
+      }
+      monikers.Append(line);
+      maxLineLength = 1;
+      break;
+    }
+    case 1: {
+      const HVector<IndexRange> ranges = GetPathDimensions(variable, owner->object, 1);
+      if (ranges.IsEmpty()) {
+        break;
+      }
+      MonikerLine line;
+      for (std::int32_t i = ranges[0].first; i <= ranges[0].last; ++i) {
+        if (ChainPassesAt(filters, i)) {
+          VarDescription filled = variable;
+          filled.FillRunning({i});
+          line.Append(filled.GetFilledMoniker(false));
+        }
+      }
+      maxLineLength = line.Count();
+      monikers.Append(line);
+      break;
+    }
+    case 2: {
+      const HVector<IndexRange> ranges = GetPathDimensions(variable, owner->object, 2);
+      if (ranges.Count() < 2) {
+        break;  // a dimension the host does not report gives no index
+      }
+      for (std::int32_t j = ranges[1].first; j <= ranges[1].last; ++j) {
+        MonikerLine line;
+        for (std::int32_t i = ranges[0].first; i <= ranges[0].last; ++i) {
+          if (ChainPassesAt(filters, i, j)) {
+            VarDescription filled = variable;
+            filled.FillRunning({i, j});
+            line.Append(filled.GetFilledMoniker(false));
+          }
+        }
+        maxLineLength = std::max(maxLineLength, line.Count());
+        monikers.Append(line);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+ExcelCell TableData::MakeCell(const Text& moniker) const {
+  Text page = owner->moniker;
+  if (moniker.BeginsWith(":")) {
+    page.Truncate(1);  // its closing "/"
+  }
+  const VarDescription described(moniker, 0);
+  const VarDescription own = described.GetVariablePart();
+  const Viewable* object = owner->object->AttachedObject(described);
+
+  HVector<Text> possibleValues;
+  const VariableKind kind = path.IsEmpty() ? VK_Number : path.Last()->Kind();
+  if (object != nullptr && kind == VK_Enumerated) {
+    if (const VariableNameInfo* info = object->GetVarInfo(own)) {
+      VarEnumInfo entries = info->GetEnumInfo();
+      entries.Reset();
+      for (const VarEnumEntry* entry = entries.Next(); entry != nullptr; entry = entries.Next()) {
+        possibleValues.Append(entry->text);
+      }
+    }
+  } else if (object != nullptr && kind == VK_Attachment) {
+    const AttachableObjects candidates = object->GetAttachableObjects(own);
+    LinkedListIterator<Viewable> walk(candidates);
+    for (const Viewable* candidate = walk.Next(); candidate != nullptr; candidate = walk.Next()) {
+      possibleValues.Append(candidate->GetName());
+    }
+  }
+
+  ModifyState state = MS_Specified;
+  if (viewOnly) {
+    state = MS_Calculated;
+  } else if (object != nullptr) {
+    state = object->VariableStatus(own);
+  }
+
+  VariableType type = own.Type();
+  if (type == kObjectDependentVariableType && object != nullptr) {
+    type = object->GetEDVarType(own);
+  }
+  return ExcelCell(page + moniker, state, type, possibleValues);
+}
+
+int TableData::CellCount() const {
+  int count = 0;
+  for (const MonikerLine& line : monikers) {
+    count += line.Count();
+  }
+  return count;
+}
+
+bool TableData::HasMonikers() const {
+  for (const MonikerLine& line : monikers) {
+    if (std::any_of(line.begin(), line.end(), IsMoniker)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+CellGrid TableData::GetCells() const {
+  CellGrid cells;
+  for (const MonikerLine& line : monikers) {
+    CellLine cellLine;
+    for (const Text& moniker : line) {
+      cellLine.Append(MakeCell(moniker));
+    }
+    cells.Append(std::move(cellLine));
+  }
+  return cells;
+}
+
+LabelList TableData::GetLineLabels() const {
+  return lineLabels;
+}
+
+const LabelList& TableData::GetPositionLabels() const {
+  return positionLabels;
+}
+
+LabelList TableData::GetFlatLabels() const {
+  const LabelList lines = lineLabels.IsEmpty() ? LabelList{Text()} : lineLabels;
+  const LabelList positions = positionLabels.IsEmpty() ? LabelList{Text()} : positionLabels;
+  LabelList flat;
+  for (const Text& line : lines) {
+    for (const Text& position : positions) {
+      if (line.IsEmpty() && position.IsEmpty()) {
+        continue;
+      }
+      Text text = varLabel;
+      for (const Text* part : {&position, &line}) {
+        if (!part->IsEmpty()) {
+          if (!text.IsEmpty()) {
+            text.Append('-');
+          }
+          text.Append(*part);
+        }
+      }
+      flat.Append(text);
+    }
+  }
+  return flat;
+}
+
+FlatCellList TableData::GetFlatCells() const {
+  FlatCellList flat;
+  for (const CellLine& line : GetCells()) {
+    flat.Append(line);
+  }
+  return flat;
+}
+
+int TableData::MaxLineLength() const {
+  return maxLineLength;
+}
+
+bool TableData::HasEqualLines() const {
+  return std::all_of(monikers.begin(), monikers.end(), [this](const MonikerLine& line) {
+    return line.Count() == monikers[0].Count();
+  });
+}
+
+bool TableData::HasNoLabel() const {
+  return label.IsEmpty() && labelMoniker.IsEmpty();
+}
+
+bool TableData::IsUnknown() const {
+  return variable.IsEqual(VarDescription(kUnknownVariable, 0)) || dataText == "Unknown Var";
+}
+
+bool TableData::LastStepKindIs3() const {
+  return !path.IsEmpty() && path.Last()->Kind() == VK_NumberArray;
+}
+
+}  // namespace OrvexToExcelTransform

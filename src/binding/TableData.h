@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include "binding/ObjectPath.h"
+#include "binding/PathFilter.h"
+#include "binding/TableDataBase.h"
+#include "host/MessageInfo.h"
+#include "writer/ExcelCell.h"
+
+namespace OrvexToExcelTransform {
+
+// The data source of one DATA or RAWMONIKER element, of one result of a
+// unique-tag search, or of a label moniker alone. It binds one host variable,
+// expands it over up to two flexible dimensions into a grid of monikers,
+// derives the labels of its lines and positions, and makes each moniker a
+// cell when asked.
+class TableData : public TableDataBase {
+ public:
+  // A DATA or RAWMONIKER element, below the tables levels that `path` and
+  // `filters` stand for.
+  TableData(const MSXMLWrapper::XMLElement& element, const PageObject* pageObject, ObjectPath path,
+            const PathFilter& filters);
+  // A variable found by a unique-tag search from the end of `path`.
+  TableData(const TagSearchResult& result, const Text& lineLabelMoniker,
+            const PageObject* pageObject, ObjectPath path);
+  // Labels read through `labelMonikerText` alone.
+  TableData(const Text& labelText, const Text& labelMonikerText, const PageObject* pageObject);
+  TableData(const TableData& other);
+
+  TableDataBase* Clone() const override;
+  ~TableData() override;
+  int CellCount() const override;
+  bool HasMonikers() const override;
+  CellGrid GetCells() const override;
+  LabelList GetLineLabels() const override;
+  const LabelList& GetPositionLabels() const override;
+  LabelList GetFlatLabels() const override;
+  FlatCellList GetFlatCells() const override;
+  int MaxLineLength() const override;
+  bool HasEqualLines() const override;
+  bool HasNoLabel() const override;
+  bool IsUnknown() const override;
+  bool LastStepKindIs3() const override;
+
+  // Builds the position labels, the line labels and the moniker grid again.
+  void Rebuild();
+  // The cell of the variable `moniker` names, relative to the page's object.
+  ExcelCell MakeCell(const Text& moniker) const;
+
+  const VarDescription& Variable() const { return variable; }
+  const VarDescription& RowLabelMoniker() const { return rowLabelMoniker; }
+  const MonikerGrid& Monikers() const { return monikers; }
+  const ObjectPath& Path() const { return path; }
+  const Text& DataText() const { return dataText; }
+  const Text& VarLabel() const { return varLabel; }
+  const PathFilter& Filters() const { return filters; }
+  bool ViewOnly() const { return viewOnly; }
+  bool UseParentObjectName() const { return useParentObjectName; }
+
+ private:
+  bool DeriveLabelMonikers();
+  void DeriveParentNameLabels();
+  bool HasText(const VarDescription& description) const;
+  // Puts `description` where the next missing label source goes: the line
+  // labels' moniker first, then the position labels'. False when both are set.
+  bool TakeLabelSource(const VarDescription& description);
+  void BuildPositionLabels();
+  void ExpandMonikers();
+  void ReadViewAttributes(const MSXMLWrapper::AttributeMap& attributes);
+
+  Text dataText;
+  VarDescription variable;
+  PathFilter filters;
+  std::int32_t maxLineLength = 0;
+  VarDescription rowLabelMoniker;
+  MonikerGrid monikers;
+  LabelList positionLabels;
+  ObjectPath path;
+  Text varLabel;
+  bool useParentObjectName = true;
+  bool viewOnly = false;
+};
+
+}  // namespace OrvexToExcelTransform

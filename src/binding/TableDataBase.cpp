@@ -1,0 +1,75 @@
+#include "binding/TableDataBase.h"
+
+#include "host/Viewable.h"
+
+namespace OrvexToExcelTransform {
+
+TableDataBase::TableDataBase(const MSXMLWrapper::XMLElement& element, const PageObject* pageObject)
+    : owner(std::make_unique<PageObject>(*pageObject)) {
+  const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
+  label = Text(MSXMLWrapper::GetAttribute(attributes, "Label"));
+  labelMoniker = VarDescription(Text(MSXMLWrapper::GetAttribute(attributes, "LabelMoniker")), 0);
+}
+
+TableDataBase::TableDataBase(Text labelText, VarDescription labelVariable,
+                             const PageObject* pageObject)
+    : owner(std::make_unique<PageObject>(*pageObject)),
+      label(std::move(labelText)),
+      labelMoniker(std::move(labelVariable)) {}
+
+TableDataBase::TableDataBase(const TableDataBase& other)
+    : lineLabels(other.lineLabels),
+      owner(std::make_unique<PageObject>(*other.owner)),
+      label(other.label),
+      labelMoniker(other.labelMoniker) {}
+
+TableDataBase::~TableDataBase() = default;
+
+Text TableDataBase::GetLineLabel(int i) const {
+  return i >= 0 && i < lineLabels.Count() ? lineLabels[i] : Text();
+}
+
+Text TableDataBase::TextThrough(const VarDescription& description) const {
+  const Viewable* object = owner->object->AttachedObject(description);
+  return object == nullptr ? Text() : object->TextValue(description.GetVariablePart());
+}
+
+void TableDataBase::BuildLineLabels() {
+  lineLabels.RemoveAll();
+  if (!label.IsEmpty()) {
+    lineLabels.Append(label);
+    return;
+  }
+  if (labelMoniker.IsEmpty()) {
+    return;
+  }
+  const HVector<IndexRange> ranges = GetPathDimensions(labelMoniker, owner->object, kAllDimensions);
+  switch (labelMoniker.NFlexDimensions(0)) {
+    case 0:
+      if (Text text = TextThrough(labelMoniker); !text.IsEmpty()) {
+        lineLabels.Append(text);
+      }
+      break;
+    case 1:
+      for (std::int32_t i = ranges.IsEmpty() ? 0 : ranges[0].first;
+           !ranges.IsEmpty() && i <= ranges[0].last; ++i) {
+        VarDescription filled = labelMoniker;
+        filled.FillRunning({i});
+        lineLabels.Append(TextThrough(filled));
+      }
+      break;
+    case 2:
+      // One label per index of the second dimension, at the first index of the first.
+      for (std::int32_t j = ranges.Count() < 2 ? 0 : ranges[1].first;
+           ranges.Count() >= 2 && j <= ranges[1].last; ++j) {
+        VarDescription filled = labelMoniker;
+        filled.FillRunning({ranges[0].first, j});
+        lineLabels.Append(TextThrough(filled));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace OrvexToExcelTransform

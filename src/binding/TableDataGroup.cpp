@@ -1,0 +1,237 @@
+#include "binding/TableDataGroup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "binding/TableData.h"
+#include "host/VariableTypes.h"
+
+namespace OrvexToExcelTransform {
+
+namespace {
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+}  // namespace
+
+const ExcelCell& TableDataGroup::PlaceholderCell() {
+  // A function-local static is made once even when threads race to it.
+  static const ExcelCell placeholder(Text("UnknownVar.0"), MS_Calculated, kNumberVariableType,
+                                     HVector<Text>());
+  return placeholder;
+}
+
+TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
+                               const PageObject* pageObject, ObjectPath path,
+                               const PathFilter& filters)
+    : TableDataBase(element, pageObject) {
+  const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
+  const std::string merge = UpperCase(MSXMLWrapper::GetAttribute(attributes, "MergeType"));
+  if (merge == "ROW") {
+    mergeType = ROW;
+  } else if (merge == "COLUMN") {
+    mergeType = COLUMN;
+  }
+  const std::string invert = UpperCase(MSXMLWrapper::GetAttribute(attributes, "ShouldInvert"));
+  if (invert == "YES") {
+    shouldInvert = true;
+  } else if (invert == "NO") {
+    shouldInvert = false;
+  }
+  try {
+    const MSXMLWrapper::NodeList nodes = element.GetChildNodes();
+    for (long i = 0; i < nodes.Length(); ++i) {
+      const MSXMLWrapper::XMLElement child(nodes.Item(i));
+      const std::string name = child.GetUpperName();
+      if (name != "DATA" && name != "RAWMONIKER") {
+        continue;
+      }
+      const TableData member(child, owner.get(), path, filters);
+      if (member.HasMonikers()) {
+        children.Append(member.Clone());
+      }
+    }
+  } catch (...) {
+    for (TableDataBase* child : children) {
+      delete child;
+    }
+    throw;
+  }
+  cells = GetCells();
+  if (mergeType == COLUMN) {
+    if (!children.IsEmpty()) {
+      positionLabels = children[0]->GetPositionLabels();
+    }
+  } else {
+    for (const TableDataBase* child : children) {
+      positionLabels.Append(child->GetPositionLabels());
+    }
+  }
+  BuildLineLabels();
+}
+
+TableDataGroup::TableDataGroup(const TableDataGroup& other)
+    : TableDataBase(other),
+      mergeType(other.mergeType),
+      cells(other.cells),
+      positionLabels(other.positionLabels),
+      shouldInvert(other.shouldInvert) {
+  try {
+    for (const TableDataBase* child : other.children) {
+      children.Append(child->Clone());
+    }
+  } catch (...) {
+    for (TableDataBase* child : children) {
+      delete child;
+    }
+    throw;
+  }
+}
+
+TableDataBase* TableDataGroup::Clone() const {
+  return new TableDataGroup(*this);
+}
+
+TableDataGroup::~TableDataGroup() {
+  for (TableDataBase*& child : children) {
+    delete child;
+    child = nullptr;
+  }
+}
+
+int TableDataGroup::CellCount() const {
+  int count = 0;
+  for (const TableDataBase* child : children) {
+    count += child->CellCount();
+  }
+  return count;
+}
+
+bool TableDataGroup::HasMonikers() const {
+  return std::any_of(children.begin(), children.end(),
+                     [](const TableDataBase* child) { return child->HasMonikers(); });
+}
+
+CellGrid TableDataGroup::GetCells() const {
+  CellGrid merged;
+  for (const TableDataBase* child : children) {
+    const CellGrid grid = child->GetCells();
+    if (mergeType == COLUMN) {
+      AppendGrid(merged, grid);
+      continue;
+    }
+    for (int k = 0; k < grid.Count(); ++k) {
+      if (k == merged.Count()) {
+        merged.Append(CellLine());
+      }
+      merged[k].Append(grid[k]);
+    }
+  }
+  return merged;
+}
+
+LabelList TableDataGroup::GetLineLabels() const {
+  if (mergeType == ROW) {
+    return lineLabels;
+  }
+  LabelList labels;
+  for (const TableDataBase* child : children) {
+    labels.Append(child->GetLineLabels());
+  }
+  return labels;
+}
+
+const LabelList& TableDataGroup::GetPositionLabels() const {
+  return positionLabels;
+}
+
+void TableDataGroup::BuildLineLabels() {
+  lineLabels.RemoveAll();
+  if (mergeType == COLUMN) {
+    for (const TableDataBase* child : children) {
+      lineLabels.Append(child->GetLineLabels());
+    }
+    return;
+  }
+  TableDataBase::BuildLineLabels();  // the Label text, or labels through LabelMoniker
+}
+
+LabelList TableDataGroup::GetFlatLabels() const {
+  const LabelList positions = positionLabels.IsEmpty() ? LabelList{Text()} : positionLabels;
+  const LabelList lines = lineLabels.IsEmpty() ? LabelList{Text()} : lineLabels;
+  const auto labelOf = [&](int p, int l) {
+    Text text = positions[p];
+    if (!lines[l].IsEmpty()) {
+      if (!text.IsEmpty()) {
+        text.Append('-');
+      }
+      text.Append(lines[l]);
+    }
+    return text;
+  };
+  LabelList flat;
+  const int outer = shouldInvert ? positions.Count() : lines.Count();
+  const int inner = shouldInvert ? lines.Count() : positions.Count();
+  for (int o = 0; o < outer; ++o) {
+    for (int i = 0; i < inner; ++i) {
+      const Text text = shouldInvert ? labelOf(o, i) : labelOf(i, o);
+      if (!text.IsEmpty()) {
+        flat.Append(text);
+      }
+    }
+  }
+  return flat;
+}
+
+FlatCellList TableDataGroup::GetFlatCells() const {
+  const CellGrid grid = GetCells();
+  FlatCellList flat;
+  if (!shouldInvert) {
+    for (const CellLine& line : grid) {
+      flat.Append(line);
+    }
+    return flat;
+  }
+  const int positions = MaxLineLength();
+  for (int k = 0; k < positions; ++k) {
+    for (const CellLine& line : grid) {
+      flat.Append(k < line.Count() ? line[k] : PlaceholderCell());
+    }
+  }
+  return flat;
+}
+
+int TableDataGroup::MaxLineLength() const {
+  return PositionCount(cells);
+}
+
+bool TableDataGroup::HasEqualLines() const {
+  return std::all_of(cells.begin(), cells.end(),
+                     [this](const CellLine& line) { return line.Count() == cells[0].Count(); });
+}
+
+bool TableDataGroup::HasNoLabel() const {
+  return label.IsEmpty();
+}
+
+bool TableDataGroup::AllChildren(bool (TableDataBase::*test)() const) const {
+  return !children.IsEmpty() &&
+         std::all_of(children.begin(), children.end(),
+                     [test](const TableDataBase* child) { return (child->*test)(); });
+}
+
+bool TableDataGroup::IsUnknown() const {
+  return AllChildren(&TableDataBase::IsUnknown);
+}
+
+bool TableDataGroup::LastStepKindIs3() const {
+  return AllChildren(&TableDataBase::LastStepKindIs3);
+}
+
+}  // namespace OrvexToExcelTransform
