@@ -34,9 +34,9 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
   const std::string merge = UpperCase(MSXMLWrapper::GetAttribute(attributes, "MergeType"));
   if (merge == "ROW") {
-    mergeType = ROW;
+    mergeType = MergeType::ROW;
   } else if (merge == "COLUMN") {
-    mergeType = COLUMN;
+    mergeType = MergeType::COLUMN;
   }
   const std::string invert = UpperCase(MSXMLWrapper::GetAttribute(attributes, "ShouldInvert"));
   if (invert == "YES") {
@@ -64,7 +64,7 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
     throw;
   }
   cells = GetCells();
-  if (mergeType == COLUMN) {
+  if (mergeType == MergeType::COLUMN) {
     if (!children.IsEmpty()) {
       positionLabels = children[0]->GetPositionLabels();
     }
@@ -122,7 +122,7 @@ CellGrid TableDataGroup::GetCells() const {
   CellGrid merged;
   for (const TableDataBase* child : children) {
     const CellGrid grid = child->GetCells();
-    if (mergeType == COLUMN) {
+    if (mergeType == MergeType::COLUMN) {
       AppendGrid(merged, grid);
       continue;
     }
@@ -137,7 +137,7 @@ CellGrid TableDataGroup::GetCells() const {
 }
 
 LabelList TableDataGroup::GetLineLabels() const {
-  if (mergeType == ROW) {
+  if (mergeType == MergeType::ROW) {
     return lineLabels;
   }
   LabelList labels;
@@ -153,7 +153,7 @@ const LabelList& TableDataGroup::GetPositionLabels() const {
 
 void TableDataGroup::BuildLineLabels() {
   lineLabels.RemoveAll();
-  if (mergeType == COLUMN) {
+  if (mergeType == MergeType::COLUMN) {
     for (const TableDataBase* child : children) {
       lineLabels.Append(child->GetLineLabels());
     }

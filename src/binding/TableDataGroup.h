@@ -10,7 +10,7 @@
 
 namespace OrvexToExcelTransform {
 
-enum MergeType : std::int32_t { ROW = 0, COLUMN = 1 };
+enum class MergeType : std::int32_t { ROW = 0, COLUMN = 1 };
 
 // A DATAGROUP: several data sources answered as one. ROW lays the members'
 // lines side by side (line k holds every member's line k); COLUMN lists the
@@ -53,7 +53,7 @@ class TableDataGroup : public TableDataBase {
   bool AllChildren(bool (TableDataBase::*test)() const) const;
 
   HVector<TableDataBase*> children;
-  MergeType mergeType = ROW;
+  MergeType mergeType = MergeType::ROW;
   CellGrid cells;
   LabelList positionLabels;
   bool shouldInvert = false;

@@ -6,8 +6,9 @@
 
 namespace OrvexToExcelTransform {
 
-// A new placed element for a template element: an ExcelSection for
-// SUBSECTION (in any case); null for anything else, which places nothing.
+// A new placed element for a template element: a TableNode for TABLE, an
+// ExcelSection for SUBSECTION (in any case); null for anything else, which
+// places nothing.
 // The caller owns the result.
 ExcelElementBase* CreateElement(const MSXMLWrapper::XMLElement& element, PageObject* owner);
 

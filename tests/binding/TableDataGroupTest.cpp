@@ -44,7 +44,7 @@ const char* kMembers = "<DATA>KValue</DATA><DATA Label=\"T\">StageTemperature</D
 
 TEST_F(DataGroups, RowMergeLaysLinesSideBySide) {
   const TableDataGroup group = Group("C1", std::string("<DATAGROUP>") + kMembers + "</DATAGROUP>");
-  EXPECT_EQ(group.GetMergeType(), ROW);
+  EXPECT_EQ(group.GetMergeType(), MergeType::ROW);
   EXPECT_EQ(Monikers(group.GetCells()),
             (Lines{{"/C1:KValue[0,0]", "/C1:KValue[1,0]", "/C1:StageTemperature[0]",
                     "/C1:StageTemperature[1]", "/C1:StageTemperature[2]"},
@@ -61,7 +61,7 @@ TEST_F(DataGroups, RowMergeLaysLinesSideBySide) {
 TEST_F(DataGroups, ColumnMergeListsLinesOneAfterAnother) {
   const TableDataGroup group =
       Group("C1", std::string(R"(<DATAGROUP MergeType="column">)") + kMembers + "</DATAGROUP>");
-  EXPECT_EQ(group.GetMergeType(), COLUMN);
+  EXPECT_EQ(group.GetMergeType(), MergeType::COLUMN);
   EXPECT_EQ(
       Monikers(group.GetCells()),
       (Lines{{"/C1:KValue[0,0]", "/C1:KValue[1,0]"},
@@ -78,10 +78,10 @@ TEST_F(DataGroups, AttributeValues) {
     MergeType merge;
     bool invert;
   };
-  for (const Case& c :
-       {Case{"", ROW, false}, Case{R"(MergeType="COLUMN" ShouldInvert="yes")", COLUMN, true},
-        Case{R"(MergeType="COLUMNS" ShouldInvert="Y")", ROW, false},
-        Case{R"(MergeType=" COLUMN" ShouldInvert="No")", ROW, false}}) {
+  for (const Case& c : {Case{"", MergeType::ROW, false},
+                        Case{R"(MergeType="COLUMN" ShouldInvert="yes")", MergeType::COLUMN, true},
+                        Case{R"(MergeType="COLUMNS" ShouldInvert="Y")", MergeType::ROW, false},
+                        Case{R"(MergeType=" COLUMN" ShouldInvert="No")", MergeType::ROW, false}}) {
     SCOPED_TRACE(c.attributes);
     const TableDataGroup group = Group(
         "S1", std::string("<DATAGROUP ") + c.attributes + "><DATA>Temperature</DATA></DATAGROUP>");

@@ -1,0 +1,146 @@
+#include "layout/TableNode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "binding/TableData.h"
+#include "binding/TableDataGroup.h"
+#include "host/MessageInfo.h"
+
+namespace OrvexToExcelTransform {
+
+namespace {
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+// One of the four words, compared with the whole upper-cased value; anything else keeps `mode`.
+void ReadHeaderMode(const std::string& value, HeaderMode& mode) {
+  const std::string word = UpperCase(value);
+  if (word == "NONE") {
+    mode = HeaderMode::NONE;
+  } else if (word == "ROW") {
+    mode = HeaderMode::ROW;
+  } else if (word == "COLUMN") {
+    mode = HeaderMode::COLUMN;
+  } else if (word == "BOTH") {
+    mode = HeaderMode::BOTH;
+  }
+}
+
+}  // namespace
+
+TableNode::TableNode(const MSXMLWrapper::XMLElement& element, PageObject* owner)
+    : ExcelElementBase(element, owner) {
+  try {
+    ParseAttributes(element.GetAttributes());
+    ParseChildren(element, owner, ObjectPath(), PathFilter());
+    AddUniqueTagSources(uniqueTag, labelMoniker, owner, ObjectPath());
+  } catch (...) {
+    for (TableDataBase* source : dataSources) {
+      delete source;
+    }
+    throw;
+  }
+}
+
+TableNode::~TableNode() {
+  for (TableDataBase*& source : dataSources) {
+    delete source;
+    source = nullptr;
+  }
+  dataSources.RemoveAll();
+}
+
+void TableNode::ParseAttributes(const MSXMLWrapper::AttributeMap& attributes) {
+  ReadHeaderMode(MSXMLWrapper::GetAttribute(attributes, "Header"), header);
+  ReadHeaderMode(MSXMLWrapper::GetAttribute(attributes, "Units"), units);
+  const std::string orientation = UpperCase(MSXMLWrapper::GetAttribute(attributes, "Orientation"));
+  if (orientation.starts_with("HOR")) {
+    verticalOrientation = false;
+  } else if (orientation.starts_with("VER")) {
+    verticalOrientation = true;
+  }
+  const std::string oneColumnText = UpperCase(MSXMLWrapper::GetAttribute(attributes, "OneColumn"));
+  if (oneColumnText.starts_with('T')) {
+    oneColumn = true;
+  } else if (oneColumnText.starts_with('F')) {
+    oneColumn = false;
+  }
+  title = Text(MSXMLWrapper::GetAttribute(attributes, "Title"));
+  labelMoniker = Text(MSXMLWrapper::GetAttribute(attributes, "LabelMoniker"));
+  uniqueTag = Text(MSXMLWrapper::GetAttribute(attributes, "UniqueTag"));
+  ExcelElementBase::ParseAttributes(attributes);
+}
+
+void TableNode::ParseChildren(const MSXMLWrapper::XMLElement& element, PageObject* pageObject,
+                              ObjectPath path, PathFilter chain) {
+  const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
+  const Text subObject(MSXMLWrapper::GetAttribute(attributes, "SubObject"));
+  const ObjectPath steps = ExtendPath(subObject, pageObject, path);
+  AppendPath(path, steps);
+  Append(chain, PathFilter(element, pageObject, path));
+
+  const MSXMLWrapper::NodeList nodes = element.GetChildNodes();
+  const long count = nodes.Length();
+  for (long i = 0; i < count; ++i) {
+    const MSXMLWrapper::XMLElement child(nodes.Item(i));
+    const std::string name = child.GetUpperName();
+    if (name == "DATA" || name == "RAWMONIKER") {
+      const TableData source(child, pageObject, path, chain);
+      if (source.HasMonikers()) {
+        dataSources.Append(source.Clone());
+      }
+    } else if (name == "SUBTABLE") {
+      ParseChildren(child, pageObject, path, chain);
+    } else if (name == "UNIQUETAG") {
+      const Text rowLabelMoniker(
+          MSXMLWrapper::GetAttribute(child.GetAttributes(), "RowLabelMoniker"));
+      AddUniqueTagSources(Text(child.GetText()), rowLabelMoniker, pageObject, path);
+    } else if (name == "DATAGROUP") {
+      const TableDataGroup group(child, pageObject, path, chain);
+      if (group.HasMonikers()) {
+        dataSources.Append(group.Clone());
+      }
+    }
+  }
+}
+
+void TableNode::AddUniqueTagSources(const Text& tag, const Text& lineLabelMoniker,
+                                    PageObject* pageObject, ObjectPath path) {
+  if (tag.IsEmpty()) {
+    return;
+  }
+  Viewable* object = pageObject->object;
+  if (!path.IsEmpty()) {
+    object = object->AttachedObject(VarDescription(AttachedForm(PathMoniker(path)), 0));
+    if (object == nullptr) {
+      return;
+    }
+  }
+  MatrixInfoMessage search(tag, 0);
+  while (object->GenMessage(search) && search.result != nullptr) {
+    const std::unique_ptr<TagSearchResult> found(search.result);
+    search.result = nullptr;
+    dataSources.Append(new TableData(*found, lineLabelMoniker, pageObject, path));
+    ++search.index;
+  }
+}
+
+bool TableNode::IsDisplayed() const {
+  if (dataSources.IsEmpty()) {
+    return false;
+  }
+  if (std::all_of(dataSources.begin(), dataSources.end(),
+                  [](const TableDataBase* source) { return source->IsUnknown(); })) {
+    return false;
+  }
+  return ExcelElementBase::IsDisplayed();
+}
+
+}  // namespace OrvexToExcelTransform

@@ -1,0 +1,41 @@
+#include "writer/CellWriter.h"
+
+#include "host/UnitConversion.h"
+#include "writer/DescriptionVocabulary.h"
+
+namespace OrvexToExcelTransform {
+
+const char* ModifyStateText(ModifyState state) {
+  switch (state) {
+    case MS_Specified:
+    case MS_Defaulted:
+      return "Specified";
+    case MS_Adjustable:
+      return "Adjustable";
+    default:
+      return "Calculated";
+  }
+}
+
+void WriteCell(const ExcelCell& cell, MSXMLWrapper::XMLElement& parent) {
+  MSXMLWrapper::XMLElement written = parent.AppendChild(Description::kCell);
+  MSXMLWrapper::XMLElement moniker = written.AppendChild(Description::kMoniker);
+  moniker.SetText(cell.Moniker().Str());
+  moniker.SetAttribute(Description::kModifyState, ModifyStateText(cell.GetModifyState()));
+  if (cell.GetModifyState() == MS_Calculated) {
+    return;
+  }
+  for (const Text& value : cell.PossibleValues()) {
+    written.AppendChild(Description::kPossibleValue).SetText(value.Str());
+  }
+}
+
+void AppendUnits(const ExcelCell& cell, Text& label) {
+  const Text unit =
+      UnitConvList(GetUnitConvTypeFromVarType(cell.VarType())).DefUnitConvName(DefaultUnits());
+  if (!unit.IsEmpty() && !label.IsEmpty()) {
+    label.Append(" [").Append(unit).Append("]");
+  }
+}
+
+}  // namespace OrvexToExcelTransform
