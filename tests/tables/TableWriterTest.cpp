@@ -92,6 +92,18 @@ TEST_F(TableWriter, OneColumnWritesEachMonikerOnceCalculatedLast) {
   EXPECT_EQ(written, (PlacementRect{5, 2, 8, 4, false}));  // extent (1, 2)
 }
 
+TEST_F(TableWriter, OneColumnLabelsFewerThanCellsArePaddedWithEmptyLabels) {
+  // One label (K) for six K-values: the data source is rebuilt, then the rest go unlabelled.
+  const std::string sheet =
+      Write("C1", R"(<TABLE OneColumn="T"><DATA Label="K">KValue</DATA></TABLE>)", kAbove);
+  const std::string empty = "<Label></Label>";
+  EXPECT_NE(sheet.find("<LabelColumn><Label>KValue-K</Label>" + empty + empty + empty + empty +
+                       empty + "</LabelColumn>"),
+            std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find(Cell("/C1:KValue[1,2]", "Calculated") + "</Column>"), std::string::npos);
+}
+
 TEST_F(TableWriter, CellsCarryStatesAndPossibleValues) {
   const std::string enumerated =
       Write("H1", "<TABLE><DATA>Feed:FluidPackage:Method</DATA></TABLE>");
