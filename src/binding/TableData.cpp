@@ -1,32 +1,15 @@
 #include "binding/TableData.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "host/Viewable.h"
+#include "layout/TemplateWords.h"
 
 namespace OrvexToExcelTransform {
 
 namespace {
 
 const char* const kUnknownVariable = ":Unknown.0";
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return text;
-}
-
-// "YES" or "NO" in any case sets `field`; anything else leaves it.
-void ReadYesNo(const MSXMLWrapper::AttributeMap& attributes, const char* name, bool& field) {
-  const std::string value = UpperCase(MSXMLWrapper::GetAttribute(attributes, name));
-  if (value == "YES") {
-    field = true;
-  } else if (value == "NO") {
-    field = false;
-  }
-}
 
 bool IsMoniker(const Text& moniker) {
   return !moniker.IsEmpty() && moniker != ":";
@@ -80,8 +63,7 @@ TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* 
 }
 
 void TableData::ReadViewAttributes(const MSXMLWrapper::AttributeMap& attributes) {
-  const std::string descriptive =
-      UpperCase(MSXMLWrapper::GetAttribute(attributes, "IsVarNameDescriptive"));
+  const std::string descriptive = UpperCaseAttribute(attributes, "IsVarNameDescriptive");
   if (descriptive == "YES") {
     varLabel = dataText;
   } else if (descriptive == "NO") {

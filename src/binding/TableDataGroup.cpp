@@ -1,24 +1,13 @@
 #include "binding/TableDataGroup.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "binding/TableData.h"
 #include "host/VariableTypes.h"
+#include "layout/TemplateWords.h"
 
 namespace OrvexToExcelTransform {
-
-namespace {
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return text;
-}
-
-}  // namespace
 
 const ExcelCell& TableDataGroup::PlaceholderCell() {
   // A function-local static is made once even when threads race to it.
@@ -32,18 +21,13 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
                                const PathFilter& filters)
     : TableDataBase(element, pageObject) {
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
-  const std::string merge = UpperCase(MSXMLWrapper::GetAttribute(attributes, "MergeType"));
+  const std::string merge = UpperCaseAttribute(attributes, "MergeType");
   if (merge == "ROW") {
     mergeType = MergeType::ROW;
   } else if (merge == "COLUMN") {
     mergeType = MergeType::COLUMN;
   }
-  const std::string invert = UpperCase(MSXMLWrapper::GetAttribute(attributes, "ShouldInvert"));
-  if (invert == "YES") {
-    shouldInvert = true;
-  } else if (invert == "NO") {
-    shouldInvert = false;
-  }
+  ReadYesNo(attributes, "ShouldInvert", shouldInvert);
   try {
     const MSXMLWrapper::NodeList nodes = element.GetChildNodes();
     for (long i = 0; i < nodes.Length(); ++i) {

@@ -1,23 +1,16 @@
 #include "layout/TableNode.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "binding/TableData.h"
 #include "binding/TableDataGroup.h"
 #include "host/MessageInfo.h"
+#include "layout/TemplateWords.h"
 
 namespace OrvexToExcelTransform {
 
 namespace {
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return text;
-}
 
 // One of the four words, compared with the whole upper-cased value; anything else keeps `mode`.
 void ReadHeaderMode(const std::string& value, HeaderMode& mode) {
@@ -60,13 +53,13 @@ TableNode::~TableNode() {
 void TableNode::ParseAttributes(const MSXMLWrapper::AttributeMap& attributes) {
   ReadHeaderMode(MSXMLWrapper::GetAttribute(attributes, "Header"), header);
   ReadHeaderMode(MSXMLWrapper::GetAttribute(attributes, "Units"), units);
-  const std::string orientation = UpperCase(MSXMLWrapper::GetAttribute(attributes, "Orientation"));
+  const std::string orientation = UpperCaseAttribute(attributes, "Orientation");
   if (orientation.starts_with("HOR")) {
     verticalOrientation = false;
   } else if (orientation.starts_with("VER")) {
     verticalOrientation = true;
   }
-  const std::string oneColumnText = UpperCase(MSXMLWrapper::GetAttribute(attributes, "OneColumn"));
+  const std::string oneColumnText = UpperCaseAttribute(attributes, "OneColumn");
   if (oneColumnText.starts_with('T')) {
     oneColumn = true;
   } else if (oneColumnText.starts_with('F')) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "xml/AttributeMap.h"
+
+namespace OrvexToExcelTransform {
+
+// Template keywords are compared after upper-casing, ASCII letters only.
+std::string UpperCase(std::string text);
+
+// The attribute's value upper-cased; "" when it is absent.
+std::string UpperCaseAttribute(const MSXMLWrapper::AttributeMap& attributes, const char* name);
+
+// "YES" or "NO", in any case, sets `field`; any other value leaves it.
+void ReadYesNo(const MSXMLWrapper::AttributeMap& attributes, const char* name, bool& field);
+
+}  // namespace OrvexToExcelTransform
