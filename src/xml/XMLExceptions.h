@@ -7,7 +7,8 @@
 namespace MSXMLWrapper {
 
 // Thrown when libxml2 cannot even create an empty document.
-class NoMSXML : public std::exception {
+// Exported so that a host that calls the plug-in can catch it.
+class __attribute__((visibility("default"))) NoMSXML : public std::exception {
  public:
   NoMSXML() noexcept = default;
   NoMSXML(const NoMSXML&) noexcept = default;
@@ -19,7 +20,7 @@ class NoMSXML : public std::exception {
 
 // Thrown when a document cannot be loaded or parsed. what() is fixed so callers can match it;
 // Detail() says what went wrong and where, for a message the user can act on.
-class BadXMLFile : public std::exception {
+class __attribute__((visibility("default"))) BadXMLFile : public std::exception {
  public:
   BadXMLFile() noexcept = default;
   explicit BadXMLFile(std::string detail);

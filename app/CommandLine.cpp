@@ -1,0 +1,207 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "ExitCodes.h"
+
+namespace {
+
+constexpr const char* kProgram = "telm-workbook";
+
+constexpr const char* kExitCodesHelp = R"(Exit status:
+  0  done
+  1  an error was reported: a case or template file that is missing or wrong,
+     an object the case does not have, an output that cannot be written, or
+     an error of the plug-in or the Excel front end
+  2  the command line is wrong
+  3  cancelled: no file name was given for the workbook (generate without
+     --output, and no terminal to ask at)
+  4  no workbook written: the Excel front end (libTelmInterfaceWrapper.so) is
+     not installed beside the plug-in (generate))";
+
+constexpr const char* kProgramFooter = R"(
+Examples:
+  telm-workbook demo
+  telm-workbook inspect --case plant.case.json
+  telm-workbook inspect --case plant.case.json E-100
+  telm-workbook describe --case plant.case.json --template heater.xml --object E-100 \
+      --output heater-description.xml
+  telm-workbook generate --case plant.case.json --template heater.xml --object E-100 \
+      --output heater.xlsx
+
+Every command has its own help: telm-workbook COMMAND --help
+
+)";
+
+void AddWorkbookInputs(CLI::App& command, WorkbookRequest& request) {
+  command.add_option("--case", request.casePath, "The case file (JSON) with the objects")
+      ->required()
+      ->type_name("FILE");
+  command
+      .add_option("--template", request.templates,
+                  "A workbook template (XML); give one --object for each, in the same order")
+      ->required()
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->type_name("FILE");
+  command
+      .add_option("--object", request.objects,
+                  "The object the template before it is for: its name in the case (E-100), "
+                  "or a path of attachments from it (E-100/Feed)")
+      ->required()
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->type_name("OBJECT");
+}
+
+// Template i goes with object i: the counts must agree.
+std::string PairingProblem(const WorkbookRequest& request) {
+  const std::size_t templates = request.templates.size();
+  const std::size_t objects = request.objects.size();
+  if (templates > objects) {
+    return "the template " + request.templates[objects] +
+           " has no --object: give each --template the --object it is for";
+  }
+  if (objects > templates) {
+    return "the object " + request.objects[templates] +
+           " has no --template: give each --object the --template to lay it out with";
+  }
+  return std::string();
+}
+
+// Without a command CLI11 only says one is required; say which there are.
+std::string NoCommandProblem(int argc, char** argv) {
+  const std::string commands = "the commands are generate, describe, inspect and demo";
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.starts_with("-")) {
+      return "there is no option " + argument + " before the command; " + commands;
+    }
+    return "there is no command \"" + argument + "\"; " + commands;
+  }
+  return "a command is needed: " + commands;
+}
+
+int UsageFailure(const std::string& message) {
+  std::cerr << kProgram << ": error: " << message << "\n"
+            << "Run '" << kProgram << " --help' (or '" << kProgram
+            << " COMMAND --help') for the commands and their options.\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) {
+  CLI::App app(
+      "Makes Excel workbooks for the objects of a process-simulation case: templates (XML) lay "
+      "out worksheets and tables, and every data cell is bound to its simulation variable.",
+      kProgram);
+  app.set_version_flag("--version", std::string(kProgram) + " " + TELM_VERSION,
+                       "Show the program's version and exit");
+  app.require_subcommand(1);
+  app.footer(std::string(kProgramFooter) + kExitCodesHelp);
+
+  CLI::App* generate = app.add_subcommand(
+      "generate", "Generate an Excel workbook from templates for objects of a case");
+  AddWorkbookInputs(*generate, parsed.generate.request);
+  generate
+      ->add_option("--case-name", parsed.generate.caseName,
+                   "The case name the workbook shows (default: the case's own name)")
+      ->type_name("NAME");
+  generate
+      ->add_option("--output", parsed.generate.output,
+                   "The workbook file to write; without it you are asked at the terminal")
+      ->type_name("FILE");
+  generate->add_flag("-q,--quiet", parsed.generate.quiet, "Do not show the front end's progress");
+  generate->footer(
+      "\nExample:\n"
+      "  telm-workbook generate --case plant.case.json \\\n"
+      "      --template heater.xml --object E-100 \\\n"
+      "      --template column.xml --object T-100 --output plant.xlsx\n\n"
+      "The Excel front end (libTelmInterfaceWrapper.so, installed beside the plug-in) writes\n"
+      "the workbook and its progress is shown while it works. Without it no workbook is\n"
+      "written and the exit status is 4; 'telm-workbook describe' writes the workbook\n"
+      "description instead.\n\n" +
+      std::string(kExitCodesHelp));
+
+  CLI::App* describe = app.add_subcommand(
+      "describe", "Write the workbook description (XML) for templates and objects to a file");
+  AddWorkbookInputs(*describe, parsed.describe.request);
+  describe->add_option("--output", parsed.describe.output, "The description file to write")
+      ->required()
+      ->type_name("FILE");
+  describe->footer(
+      "\nExample:\n"
+      "  telm-workbook describe --case plant.case.json --template heater.xml --object E-100 \\\n"
+      "      --output heater-description.xml\n\n"
+      "The description lists the worksheets, their messages and tables, and the moniker of\n"
+      "the variable behind every cell: what the Excel front end turns into a workbook. An\n"
+      "existing file is replaced only once the new one is complete.\n\n" +
+      std::string(kExitCodesHelp));
+
+  CLI::App* inspect = app.add_subcommand(
+      "inspect", "List the objects of a case, or show the variables of one object");
+  inspect->add_option("--case", parsed.inspect.casePath, "The case file (JSON)")
+      ->required()
+      ->type_name("FILE");
+  inspect
+      ->add_option("object", parsed.inspect.object,
+                   "The object to show: its name (T-100) or a path of attachments (T-100/Feed)")
+      ->type_name("OBJECT");
+  inspect->footer(
+      "\nExamples:\n"
+      "  telm-workbook inspect --case plant.case.json\n"
+      "  telm-workbook inspect --case plant.case.json T-100\n\n"
+      "For one object: every variable of its type with the text a template's DATA element\n"
+      "names it by, its kind, its flexible dimensions and their indexes on this object, its\n"
+      "unit in the case's default unit set, who sets it (specified, calculated ...), the\n"
+      "entries of an enumeration, the object an attachment leads to, its label variables and\n"
+      "the moniker a workbook cell binds; then the object's tags.\n\n" +
+      std::string(kExitCodesHelp));
+
+  CLI::App* demo = app.add_subcommand(
+      "demo", "Run the bundled gas-plant example: write its description and its workbook");
+  demo->add_option("folder", parsed.demo.folder, "Where to write the files (default: telm-demo)")
+      ->type_name("DIR");
+  demo->add_flag("-q,--quiet", parsed.demo.quiet, "Do not show the front end's progress");
+  demo->footer(
+      "\nExample:\n"
+      "  telm-workbook demo /tmp/telm-demo\n\n"
+      "Writes DIR/gas-plant-description.xml and, when the Excel front end is installed,\n"
+      "the workbook DIR/gas-plant.xlsx. Without the front end only the description is\n"
+      "written, and the exit status is still 0.\n\n" +
+      std::string(kExitCodesHelp));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      return app.exit(error);  // help or version, on standard output
+    }
+    if (app.get_subcommands().empty()) {
+      return UsageFailure(NoCommandProblem(argc, argv));
+    }
+    return UsageFailure(error.what());
+  }
+
+  if (generate->parsed()) {
+    parsed.command = Command::kGenerate;
+  } else if (describe->parsed()) {
+    parsed.command = Command::kDescribe;
+  } else if (inspect->parsed()) {
+    parsed.command = Command::kInspect;
+  } else {
+    parsed.command = Command::kDemo;
+  }
+  const WorkbookRequest* request = parsed.command == Command::kGenerate   ? &parsed.generate.request
+                                   : parsed.command == Command::kDescribe ? &parsed.describe.request
+                                                                          : nullptr;
+  if (request != nullptr) {
+    if (const std::string problem = PairingProblem(*request); !problem.empty()) {
+      return UsageFailure(problem);
+    }
+  }
+  return std::nullopt;
+}

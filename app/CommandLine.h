@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "WorkbookInputs.h"
+
+enum class Command { kGenerate, kDescribe, kInspect, kDemo };
+
+struct GenerateOptions {
+  WorkbookRequest request;
+  std::string caseName;  // empty: the case's own name
+  std::string output;    // empty: ask
+  bool quiet = false;
+};
+
+struct DescribeOptions {
+  WorkbookRequest request;
+  std::string output;
+};
+
+struct InspectOptions {
+  std::string casePath;
+  std::string object;  // empty: list the objects
+};
+
+struct DemoOptions {
+  std::string folder = "telm-demo";
+  bool quiet = false;
+};
+
+struct CommandLine {
+  Command command = Command::kDemo;
+  GenerateOptions generate;
+  DescribeOptions describe;
+  InspectOptions inspect;
+  DemoOptions demo;
+};
+
+// Reads the command line into `parsed`. Help and the version are printed
+// here, and so are usage errors; the result is then the exit code to end
+// with. Without a result the command in `parsed` is to be run.
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed);

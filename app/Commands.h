@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "CommandLine.h"
+#include "ExitCodes.h"
+#include "WorkbookInputs.h"
+#include "driver/InterfaceGenerator.h"
+
+// Each command returns its exit code; problems with the user's input are
+// raised as AppError and shown by main().
+ExitCode RunGenerate(const GenerateOptions& options);
+ExitCode RunDescribe(const DescribeOptions& options);
+ExitCode RunInspect(const InspectOptions& options);
+ExitCode RunDemo(const DemoOptions& options);
+
+// The generator with the pages of every template. A template that is not
+// well-formed XML, or holds a value that cannot be used, raises an input
+// error naming the template, and where in it the problem is.
+std::unique_ptr<OrvexToExcelTransform::InterfaceGenerator> BuildGenerator(
+    const WorkbookInputs& inputs);
+
+// Writes the workbook description to `path`; an input error when it cannot be.
+void WriteDescription(const OrvexToExcelTransform::InterfaceGenerator& generator,
+                      const std::string& path);
+
+// How a run of the plug-in ended.
+enum class WorkbookResult { kWritten, kFailed, kCancelled, kNoFrontEnd };
+
+struct WorkbookOutcome {
+  WorkbookResult result = WorkbookResult::kFailed;
+  std::string file;      // the file name given for the workbook
+  std::string workbook;  // the file the front end wrote, when it can be found
+  bool askedAtTerminal = false;
+  std::string frontEnd;         // where the front end belongs
+  std::string frontEndProblem;  // why a front end that is there did not run
+};
+
+// Runs the plug-in's entry as a host does, the prompt for the workbook's
+// file answered with `output` (empty: asked at the terminal, if there is one).
+WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& caseName,
+                                      const std::string& output, bool quiet);
+
+// Why no workbook was written, for a run without a front end.
+std::string NoFrontEndExplanation(const WorkbookOutcome& outcome);

@@ -1,0 +1,80 @@
+#include <filesystem>
+#include <iostream>
+
+#include "AppError.h"
+#include "Commands.h"
+#include "ExampleTemplates.h"
+#include "TextTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExamples = TELM_EXAMPLES_DIR;
+constexpr const char* kCaseFile = "gas-plant.case.json";
+constexpr const char* kDescriptionFile = "gas-plant-description.xml";
+constexpr const char* kWorkbookFile = "gas-plant.xlsx";
+
+void MakeFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder)) {
+    throw InputError("the demo folder " + folder.string() +
+                     " cannot be made: " + (error ? error.message() : "something else is there"));
+  }
+}
+
+}  // namespace
+
+ExitCode RunDemo(const DemoOptions& options) {
+  const fs::path folder(options.folder);
+  MakeFolder(folder);
+  const fs::path casePath = kExamples / kCaseFile;
+  std::unique_ptr<SimulationCase> plant = LoadCase(casePath.string());
+
+  std::vector<TemplateForObject> pairs = FindExampleTemplates(kExamples / "templates", *plant);
+  if (pairs.empty()) {
+    std::cout << "The example templates (" << (kExamples / "templates").string()
+              << ") are not there; the demo uses a small set of its own, written to "
+              << (folder / "templates").string() << "\n";
+    pairs = WriteBuiltInTemplates(folder / "templates");
+  }
+  std::vector<std::string> templates;
+  std::vector<std::string> objects;
+  std::cout << "Demo: the example case \"" << plant->Name().Str() << "\" (" << casePath.string()
+            << ")\nwith " << pairs.size() << " templates from "
+            << fs::path(pairs.front().templatePath).parent_path().string() << "\n";
+  TextTable table({"Template", "Object"});
+  for (const TemplateForObject& pair : pairs) {
+    templates.push_back(pair.templatePath);
+    objects.push_back(pair.object);
+    table.AddRow({fs::path(pair.templatePath).filename().string(), pair.object});
+  }
+  table.Print(std::cout, "  ");
+  std::cout << std::endl;
+
+  const WorkbookInputs inputs = MakeWorkbookInputs(std::move(plant), templates, objects);
+  const std::string description = (folder / kDescriptionFile).string();
+  WriteDescription(*BuildGenerator(inputs), description);
+  std::cout << "Wrote the workbook description " << description
+            << "\n  (XML: open it in a text editor or a web browser)" << std::endl;
+
+  const WorkbookOutcome outcome = GenerateThroughPlugin(
+      inputs, inputs.plant->Name(), (folder / kWorkbookFile).string(), options.quiet);
+  switch (outcome.result) {
+    case WorkbookResult::kWritten:
+      std::cout << "Wrote the workbook "
+                << (outcome.workbook.empty() ? outcome.file : outcome.workbook)
+                << "\n  (open it with Excel or LibreOffice Calc)\n";
+      return kExitDone;
+    case WorkbookResult::kNoFrontEnd:
+      // The demo shows what this installation can do: the description is that.
+      std::cout << "Only the description was written, no workbook: "
+                << NoFrontEndExplanation(outcome) << ".\n";
+      return kExitDone;
+    case WorkbookResult::kCancelled:
+    case WorkbookResult::kFailed:
+      break;
+  }
+  return kExitError;
+}

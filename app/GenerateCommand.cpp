@@ -1,0 +1,155 @@
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "AppError.h"
+#include "Commands.h"
+#include "OutputPath.h"
+#include "PluginLoader.h"
+#include "TerminalSession.h"
+#include "driver/ExcelProgressView.h"
+#include "driver/FrontEndEntry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The front end saves under the chosen name with an extension of its own.
+std::vector<fs::path> WorkbookFiles(const std::string& chosen) {
+  fs::path stem(chosen);
+  stem.replace_extension();
+  std::vector<fs::path> files;
+  for (const char* extension : {".xlsx", ".xlsm"}) {
+    files.push_back(fs::path(stem) += extension);
+  }
+  return files;
+}
+
+std::optional<fs::file_time_type> TimeOf(const fs::path& path) {
+  std::error_code error;
+  const fs::file_time_type time = fs::last_write_time(path, error);
+  return error ? std::nullopt : std::optional(time);
+}
+
+// What the workbook files looked like before the run, so that a file left
+// by an earlier run is not taken for the new workbook.
+class WorkbookFilesBefore {
+ public:
+  // `given`: the file name known before the run; empty when it is asked for.
+  explicit WorkbookFilesBefore(const std::string& given)
+      : start_(fs::file_time_type::clock::now() - std::chrono::seconds(1)) {
+    if (!given.empty()) {
+      for (const fs::path& file : WorkbookFiles(given)) {
+        before_.emplace_back(file, TimeOf(file));
+      }
+    }
+  }
+
+  // The file written for `chosen` in the run; empty when none is found.
+  std::string Written(const std::string& chosen) const {
+    for (const fs::path& file : WorkbookFiles(chosen)) {
+      const std::optional<fs::file_time_type> now = TimeOf(file);
+      const bool changed = std::none_of(before_.begin(), before_.end(), [&](const auto& entry) {
+        return entry.first == file && entry.second == now;
+      });
+      if (now.has_value() && *now >= start_ && changed) {
+        return file.string();
+      }
+    }
+    return std::string();
+  }
+
+ private:
+  fs::file_time_type start_;  // a second early: file times run on a coarser clock
+  std::vector<std::pair<fs::path, std::optional<fs::file_time_type>>> before_;
+};
+
+}  // namespace
+
+WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& caseName,
+                                      const std::string& output, bool quiet) {
+  const PluginLoader plugin;
+  WorkbookOutcome outcome;
+  outcome.frontEnd = plugin.FrontEndPath().string();
+  {
+    TerminalSession session(quiet);
+    if (!output.empty()) {
+      session.AnswerPromptsWith(output);
+    }
+    // The plug-in takes its arguments as a host hands them over: modifiable copies.
+    Text name = caseName;
+    HVector<Text> templates = inputs.templates;
+    HVector<Viewable*> objects = inputs.objects;
+    const WorkbookFilesBefore before(output);
+    plugin.CreateTelmWorkbook()(name, templates, objects);
+    // A front end that failed to save leaves its view for the next run to
+    // close; there is none in this program.
+    if (OrvexToExcelTransform::ExcelProgressView::pSingleton != nullptr) {
+      OrvexToExcelTransform::ExcelProgressView::UpdateStatus("");
+    }
+    outcome.file = session.ChosenFile();
+    outcome.askedAtTerminal = session.AskedAtTerminal();
+    if (session.PromptCancelled()) {
+      outcome.result = WorkbookResult::kCancelled;
+    } else if (session.ErrorShown()) {
+      outcome.result = WorkbookResult::kFailed;
+    } else if (!session.ViewOpened()) {
+      outcome.result = WorkbookResult::kNoFrontEnd;
+      outcome.frontEndProblem = plugin.FrontEndProblem();
+    } else {
+      outcome.result = WorkbookResult::kWritten;
+      outcome.workbook = before.Written(outcome.file);
+    }
+  }
+  return outcome;
+}
+
+std::string NoFrontEndExplanation(const WorkbookOutcome& outcome) {
+  if (!outcome.frontEndProblem.empty()) {
+    return "the Excel front end " + outcome.frontEnd + " did not run: " + outcome.frontEndProblem;
+  }
+  return "the Excel front end (" + std::string(OrvexToExcelTransform::FrontEnd::kLibraryName) +
+         ") is not installed beside the plug-in: it belongs at " + outcome.frontEnd;
+}
+
+ExitCode RunGenerate(const GenerateOptions& options) {
+  const WorkbookInputs inputs = LoadWorkbookInputs(options.request);
+  if (!options.output.empty()) {
+    CheckOutputPath(options.output);
+  }
+  // The plug-in reports a bad template only as a template it could not
+  // find; reading them here first names the file and the line.
+  BuildGenerator(inputs);
+  const Text caseName = options.caseName.empty() ? inputs.plant->Name() : Text(options.caseName);
+  const WorkbookOutcome outcome =
+      GenerateThroughPlugin(inputs, caseName, options.output, options.quiet);
+  switch (outcome.result) {
+    case WorkbookResult::kWritten:
+      if (outcome.workbook.empty()) {
+        std::cout << "The Excel front end has finished the workbook for " << outcome.file << "\n";
+      } else {
+        std::cout << "Wrote the workbook " << outcome.workbook << "\n";
+      }
+      return kExitDone;
+    case WorkbookResult::kFailed:
+      return kExitError;  // the errors are shown already
+    case WorkbookResult::kCancelled:
+      if (outcome.askedAtTerminal) {
+        std::cerr << "telm-workbook: cancelled: no file name was given, no workbook written.\n";
+      } else {
+        std::cerr << "telm-workbook: cancelled: no workbook written, as no file name was given "
+                     "for it. Give one with --output FILE (or run at a terminal to be asked).\n";
+      }
+      return kExitCancelled;
+    case WorkbookResult::kNoFrontEnd:
+      std::cerr << "telm-workbook: no workbook written: " << NoFrontEndExplanation(outcome)
+                << ". Without it, 'telm-workbook describe' writes the workbook description "
+                   "(XML) instead.\n";
+      return kExitNoFrontEnd;
+  }
+  return kExitError;
+}

@@ -1,0 +1,63 @@
+#include "WorkbookInputs.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "AppError.h"
+#include "ObjectLookup.h"
+#include "host/model/CaseFileLoader.h"
+
+namespace {
+
+// Problems with a file the program reads, in words; empty when it can be read.
+std::string UnreadableBecause(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) {
+    return "there is no such file";
+  }
+  if (std::filesystem::is_directory(status)) {
+    return "it is a folder, not a file";
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return std::strerror(errno);
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath) {
+  if (const std::string problem = UnreadableBecause(casePath); !problem.empty()) {
+    throw InputError("the case file " + casePath + " cannot be read: " + problem);
+  }
+  try {
+    return LoadCaseFile(casePath);
+  } catch (const CaseFileError& error) {
+    throw InputError(std::string("the case file cannot be loaded: ") + error.what());
+  }
+}
+
+WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
+                                  const std::vector<std::string>& templates,
+                                  const std::vector<std::string>& objects) {
+  WorkbookInputs inputs;
+  inputs.plant = std::move(plant);
+  for (std::size_t i = 0; i < templates.size() && i < objects.size(); ++i) {
+    const std::string& path = templates[i];
+    if (const std::string problem = UnreadableBecause(path); !problem.empty()) {
+      throw InputError("the template " + path + " cannot be read: " + problem);
+    }
+    inputs.templates.Append(Text(path));
+    inputs.objects.Append(&FindCaseObject(*inputs.plant, objects[i]));
+    inputs.objectMonikers.push_back(objects[i]);
+  }
+  return inputs;
+}
+
+WorkbookInputs LoadWorkbookInputs(const WorkbookRequest& request) {
+  return MakeWorkbookInputs(LoadCase(request.casePath), request.templates, request.objects);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/HVector.h"
+#include "host/Text.h"
+#include "host/Viewable.h"
+#include "host/model/SimulationCase.h"
+
+// What the command line names for a workbook: a case file and templates,
+// template i for object i.
+struct WorkbookRequest {
+  std::string casePath;
+  std::vector<std::string> templates;
+  std::vector<std::string> objects;
+};
+
+// The loaded case (the active one while this lives) and the plug-in's
+// arguments made from a request.
+struct WorkbookInputs {
+  std::unique_ptr<SimulationCase> plant;
+  HVector<Text> templates;
+  HVector<Viewable*> objects;
+  std::vector<std::string> objectMonikers;  // as the user wrote them, for messages
+};
+
+// Loads a case file; a file that is missing or cannot be loaded raises an
+// input error that says why.
+std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath);
+
+// Takes the loaded case, finds every object and checks that every template
+// file can be read. Raises an input error for the first problem.
+WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
+                                  const std::vector<std::string>& templates,
+                                  const std::vector<std::string>& objects);
+
+// Loads the case, finds every object and checks that every template file
+// can be read. Raises an input error for the first problem.
+WorkbookInputs LoadWorkbookInputs(const WorkbookRequest& request);

@@ -1,0 +1,74 @@
+// generate: the plug-in run as a host runs it, with and without a front end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ProgramRun.h"
+#include "support/TemplateFiles.h"
+
+namespace {
+
+const std::string kCase = TELM_EXAMPLES_DIR "/gas-plant.case.json";
+const std::string kTemplate = TELM_EXAMPLES_DIR "/templates/layouts.xml";
+
+class Generate : public ::testing::Test {
+ protected:
+  ProgramRun Run(const InstalledCopy& copy, std::vector<std::string> extra) const {
+    ProgramRun run;
+    run.program = copy.Program();
+    run.arguments = {"generate", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas"};
+    run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
+    run.environment = {{"TELM_FAKE_FRONTEND_RECORD", (folder.Path() / "record.txt").string()}};
+    return run;
+  }
+
+  std::string Book() const { return (folder.Path() / "book.xlsx").string(); }
+
+  ScratchFolder folder;
+};
+
+TEST_F(Generate, WithoutAFrontEndSaysNoWorkbookWasWrittenAndWhy) {
+  const InstalledCopy copy(false);
+  const ProgramResult run = Run(copy, {"--output", Book()}).Run();
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_NE(run.err.find("no workbook written"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("libTelmInterfaceWrapper.so) is not installed beside the plug-in"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(Book()));
+}
+
+TEST_F(Generate, WithoutOutputAndWithoutATerminalIsCancelled) {
+  const InstalledCopy copy(false);
+  const ProgramResult run = Run(copy, {}).Run();
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("cancelled"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--output"), std::string::npos) << run.err;
+}
+
+TEST_F(Generate, TheFrontEndGetsTheWorkbookAndItsProgressIsShownLineByLine) {
+  const InstalledCopy copy(true);
+  ProgramRun run = Run(copy, {"--output", Book(), "--case-name", "Plant A"});
+  run.environment.push_back({"TELM_FAKE_FRONTEND_STATUSES", "Writing sheets|Saving|"});
+  const ProgramResult result = run.Run();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "Excel front end: Writing sheets\nExcel front end: Saving\n");
+  const std::string record = folder.Read("record.txt");
+  EXPECT_NE(record.find("case=Plant A\n"), std::string::npos) << record;
+  EXPECT_NE(record.find("file=" + (folder.Path() / "book").string() + "\n"), std::string::npos)
+      << record;
+}
+
+TEST_F(Generate, QuietShowsNoProgressAndAFailedSaveIsAnError) {
+  const InstalledCopy copy(true);
+  ProgramRun run = Run(copy, {"--output", Book(), "--quiet"});
+  run.environment.push_back({"TELM_FAKE_FRONTEND_STATUSES", "Writing sheets|FailedSave"});
+  const ProgramResult result = run.Run();
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("telm-workbook: error: the workbook could not be saved", 0), 0u)
+      << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "no progress lines: " << result.err;
+  EXPECT_EQ(result.err.find("FailedSave"), std::string::npos) << result.err;
+}
+
+}  // namespace

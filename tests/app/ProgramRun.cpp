@@ -1,0 +1,150 @@
+#include "ProgramRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+// Reads both pipes until the program closes them, so that neither fills up.
+void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* sinks[2] = {&out, &err};
+  int open = 2;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) {
+        continue;
+      }
+      char buffer[4096];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+ProgramResult ProgramRun::Run() const {
+  // Everything the child needs is made before fork: after it only plain system calls.
+  std::vector<std::string> argumentTexts{program};
+  argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : argumentTexts) {
+    argv.push_back(text.data());
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> environmentTexts;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    environmentTexts.emplace_back(*entry);
+  }
+  for (const auto& [name, value] : environment) {
+    environmentTexts.push_back(name + "=" + value);  // a later entry wins
+  }
+  std::vector<char*> envp;
+  for (std::string& text : environmentTexts) {
+    envp.push_back(text.data());
+  }
+  envp.push_back(nullptr);
+  const std::string folder = workingFolder.string();
+
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+    throw std::runtime_error("no pipes");
+  }
+  const pid_t child = fork();
+  if (child < 0) {
+    throw std::runtime_error("no fork");
+  }
+  if (child == 0) {
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    dup2(outPipe[1], STDOUT_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
+      _exit(127);
+    }
+    if (refuseFileWrites) {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the program
+      const rlimit none{0, 0};
+      setrlimit(RLIMIT_FSIZE, &none);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  ProgramResult result;
+  Drain(outPipe[0], errPipe[0], result.out, result.err);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  } else {
+    result.signalled = true;
+  }
+  return result;
+}
+
+ProgramResult RunProgram(std::vector<std::string> arguments) {
+  ProgramRun run;
+  run.arguments = std::move(arguments);
+  return run.Run();
+}
+
+std::string LineWith(const std::string& text, const std::string& part) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(part) != std::string::npos) {
+      return line;
+    }
+  }
+  return std::string();
+}
+
+InstalledCopy::InstalledCopy(bool withFakeFrontEnd) {
+  namespace fs = std::filesystem;
+  static std::atomic<int> made{0};
+  root_ = fs::temp_directory_path() /
+          ("telm-app-test-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+  fs::remove_all(root_);
+  fs::create_directories(root_ / "bin");
+  fs::create_directories(root_ / "lib");
+  fs::copy_file(TELM_PROGRAM_PATH, root_ / "bin" / "telm-workbook");
+  fs::copy_file(TELM_ZANTH_PATH, root_ / "lib" / fs::path(TELM_ZANTH_PATH).filename());
+  fs::copy_file(TELM_PLUGIN_PATH, root_ / "lib" / fs::path(TELM_PLUGIN_PATH).filename());
+  if (withFakeFrontEnd) {
+    fs::copy_file(TELM_FAKE_FRONTEND_PATH, root_ / "lib" / "libTelmInterfaceWrapper.so");
+  }
+}
+
+InstalledCopy::~InstalledCopy() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What a run of the program gave: its exit status and everything it wrote.
+struct ProgramResult {
+  int exitCode = -1;
+  bool signalled = false;  // it ended by a signal: a crash
+  std::string out;
+  std::string err;
+};
+
+// One run of a program as a separate process, without a terminal: standard
+// input is /dev/null, standard output and error are captured.
+struct ProgramRun {
+  std::string program = TELM_PROGRAM_PATH;
+  std::vector<std::string> arguments;
+  std::vector<std::pair<std::string, std::string>> environment;  // added to the test's own
+  std::filesystem::path workingFolder;                           // empty: the test's own
+  bool refuseFileWrites = false;  // a file-size limit of 0: every write to a file fails
+
+  ProgramResult Run() const;
+};
+
+// Shorthand: the build's program with these arguments.
+ProgramResult RunProgram(std::vector<std::string> arguments);
+
+// The first line of `text` that holds `part`; empty when none does.
+std::string LineWith(const std::string& text, const std::string& part);
+
+// The program and its libraries copied into a folder of their own (bin/ and
+// lib/, as built), so that a test decides whether a front end lies beside the
+// plug-in whatever the build folder holds.
+class InstalledCopy {
+ public:
+  explicit InstalledCopy(bool withFakeFrontEnd);
+  InstalledCopy(const InstalledCopy&) = delete;
+  InstalledCopy& operator=(const InstalledCopy&) = delete;
+  ~InstalledCopy();
+
+  std::string Program() const { return (root_ / "bin" / "telm-workbook").string(); }
+
+ private:
+  std::filesystem::path root_;
+};
