@@ -43,7 +43,11 @@ void TableDataBase::BuildLineLabels() {
   if (labelMoniker.IsEmpty()) {
     return;
   }
-  const HVector<IndexRange> ranges = GetPathDimensions(labelMoniker, owner->object, kAllDimensions);
+  // Only a moniker with flexible dimensions needs their ranges.
+  const HVector<IndexRange> ranges =
+      labelMoniker.NFlexDimensions(0) == 0
+          ? HVector<IndexRange>()
+          : GetPathDimensions(labelMoniker, owner->object, kAllDimensions);
   switch (labelMoniker.NFlexDimensions(0)) {
     case 0:
       if (Text text = TextThrough(labelMoniker); !text.IsEmpty()) {

@@ -84,11 +84,19 @@ const VariableDefinition* SimulationCase::FindDefinition(std::string_view name) 
 }
 
 AttachableObjects SimulationCase::AttachableObjectsOfType(const ObjectTypeInfo* type) const {
-  AttachableObjects attachable;
-  for (ModelObject* object : objectsInOrder_) {
-    if (object->IsAttachable() && object->TypeInfo()->IsA(type)) {
-      attachable.Add(object);
+  auto found = attachableByType_.find(type);
+  if (found == attachableByType_.end()) {
+    std::vector<Viewable*> objects;
+    for (ModelObject* object : objectsInOrder_) {
+      if (object->IsAttachable() && object->TypeInfo()->IsA(type)) {
+        objects.push_back(object);
+      }
     }
+    found = attachableByType_.emplace(type, std::move(objects)).first;
+  }
+  AttachableObjects attachable;
+  for (Viewable* object : found->second) {
+    attachable.Add(object);
   }
   return attachable;
 }
@@ -177,6 +185,7 @@ ObjectTypeInfo& SimulationCase::AddType(const Text& name, const ObjectTypeInfo* 
 }
 
 ModelObject& SimulationCase::AddObject(const Text& name, const ObjectTypeInfo* type) {
+  attachableByType_.clear();
   objects_.push_back(std::make_unique<ModelObject>(*this, &document_, type, name));
   ModelObject& added = *objects_.back();
   objectsInOrder_.push_back(&added);

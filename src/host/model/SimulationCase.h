@@ -72,6 +72,8 @@ class ZANTH_API SimulationCase {
   std::vector<Text> unitSetNames_;
   std::vector<Quantity> quantities_;
   int defaultUnitSet_ = -1;
+  // The attachable objects of each type asked for so far: attachment cells ask once per cell.
+  mutable std::map<const ObjectTypeInfo*, std::vector<Viewable*>> attachableByType_;
   // Tag searches asked so far, by start object and tag.
   mutable std::map<std::pair<const Viewable*, std::string>, std::vector<TagSearchResult>>
       tagSearches_;
