@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/SmallCase.h"
 #include "host/Document.h"
+#include "support/SmallCase.h"
 
 namespace {
 

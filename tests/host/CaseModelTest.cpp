@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/SmallCase.h"
 #include "host/Document.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/UnitConversion.h"
 #include "host/VariableNameInfo.h"
+#include "support/SmallCase.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/SmallCase.h"
 #include "host/Document.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/VariableNameInfo.h"
+#include "support/SmallCase.h"
 
 namespace {
 
