@@ -72,3 +72,18 @@ TEST_F(Generate, QuietShowsNoProgressAndAFailedSaveIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build's own program: the real front end lies beside its plug-in.
+TEST(GenerateWithTheFrontEnd, WritesTheWorkbook) {
+  const ScratchFolder folder;
+  const std::string book = (folder.Path() / "book.xlsx").string();
+  const ProgramResult run = RunProgram({"generate", "--case", kCase, "--template", kTemplate,
+                                        "--object", "Inlet-Gas", "--output", book, "--quiet"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Wrote the workbook " + book), std::string::npos) << run.out;
+  EXPECT_GT(std::filesystem::file_size(book), 0u);
+}
+
+}  // namespace

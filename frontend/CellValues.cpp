@@ -1,0 +1,79 @@
+#include "CellValues.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace TelmFrontEnd {
+
+namespace {
+
+// The lookup's kinds (host/VariableReading.h), repeated here as this library
+// does not build against the host.
+constexpr int kNumber = 1;
+constexpr int kText = 2;
+constexpr std::size_t kTextCapacity = 32768 * 4;
+constexpr std::size_t kUnitCapacity = 256;
+
+}  // namespace
+
+ValueLookup::ValueLookup(std::uint32_t processId) {
+  if (processId == static_cast<std::uint32_t>(getpid())) {
+    read_ = reinterpret_cast<ReadVariable>(dlsym(RTLD_DEFAULT, "Zanth_ReadVariable"));
+  }
+}
+
+CellValue ValueLookup::Read(const std::string& moniker) const {
+  CellValue value;
+  if (read_ == nullptr) {
+    value.text = moniker;
+    return value;
+  }
+  std::vector<char> text(kTextCapacity, '\0');
+  std::vector<char> unit(kUnitCapacity, '\0');
+  double number = 0.0;
+  const int kind =
+      read_(moniker.c_str(), &number, text.data(), text.size(), unit.data(), unit.size());
+  // The lookup promises terminated texts; the last byte makes sure of it.
+  text.back() = '\0';
+  unit.back() = '\0';
+  if (kind == kNumber) {
+    value.kind = CellValue::Kind::kNumber;
+    value.number = number;
+    value.unit = unit.data();
+  } else if (kind == kText) {
+    value.kind = CellValue::Kind::kText;
+    value.text = text.data();
+  } else {
+    value.kind = CellValue::Kind::kNothing;
+  }
+  return value;
+}
+
+}  // namespace TelmFrontEnd
+
+namespace TelmFrontEnd {
+
+bool WriteBoundCell(SheetCells& sheet, std::int64_t row, std::int64_t column, const BoundCell& cell,
+                    CellStyles& styles, const ValueLookup& values) {
+  if (cell.moniker.empty()) {
+    return sheet.WriteBlank(row, column, styles.Cell(ModifyState::kCalculated), "cells");
+  }
+  const CellValue value = values.Read(cell.moniker);
+  switch (value.kind) {
+    case CellValue::Kind::kNumber: {
+      const std::string shown = std::to_string(value.number) + " " + value.unit;
+      return sheet.WriteNumber(row, column, value.number, shown,
+                               styles.Cell(cell.state, value.unit), "cells");
+    }
+    case CellValue::Kind::kNothing:
+      return sheet.WriteBlank(row, column, styles.Cell(cell.state), "cells");
+    case CellValue::Kind::kText:
+    case CellValue::Kind::kMoniker:
+      break;
+  }
+  return sheet.WriteText(row, column, value.text, styles.Cell(cell.state), "cells");
+}
+
+}  // namespace TelmFrontEnd

@@ -1,0 +1,230 @@
+#include "DescriptionModel.h"
+
+#include <cstring>
+#include <limits>
+
+#include "CellReference.h"
+
+namespace TelmFrontEnd {
+
+namespace {
+
+bool Is(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+std::optional<std::string> Attribute(const xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+std::string Content(const xmlNode* node) {
+  xmlChar* value = xmlNodeGetContent(node);
+  if (value == nullptr) {
+    return std::string();
+  }
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+std::optional<std::int64_t> Number(const xmlNode* node, const char* name) {
+  const std::optional<std::string> text = Attribute(node, name);
+  return text.has_value() ? ParseWholeNumber(*text) : std::nullopt;
+}
+
+// Element children only; other elements are counted, text and comments are not.
+template <typename Visit>
+void ForEachElement(const xmlNode* parent, StatusReporter& report, Visit visit) {
+  for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE && !visit(child)) {
+      report.Count("unknown elements");
+    }
+  }
+}
+
+BoundCell ReadCell(const xmlNode* cell, StatusReporter& report) {
+  BoundCell bound;
+  bool haveMoniker = false;
+  ForEachElement(cell, report, [&](const xmlNode* child) {
+    if (Is(child, "Moniker")) {
+      if (haveMoniker) {
+        report.Count("extra monikers in a cell");
+        return true;
+      }
+      haveMoniker = true;
+      bound.moniker = Content(child);
+      const std::optional<std::string> state = Attribute(child, "ModifyState");
+      if (state == "Specified") {
+        bound.state = ModifyState::kSpecified;
+      } else if (state == "Adjustable") {
+        bound.state = ModifyState::kAdjustable;
+      } else if (state != "Calculated") {
+        report.Count("cells with a missing or unknown ModifyState (taken as Calculated)");
+      }
+      return true;
+    }
+    if (Is(child, "PossibleValue")) {
+      bound.possibleValues.push_back(Content(child));
+      return true;
+    }
+    return false;
+  });
+  if (bound.moniker.empty()) {
+    report.Count("cells without a moniker (left empty)");
+  }
+  if (bound.state == ModifyState::kCalculated && !bound.possibleValues.empty()) {
+    report.Count("possible values of calculated cells");
+    bound.possibleValues.clear();
+  }
+  return bound;
+}
+
+std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& report) {
+  const std::optional<std::int64_t> top = Number(node, "Top");
+  const std::optional<std::int64_t> left = Number(node, "Left");
+  if (!top.has_value() || !left.has_value()) {
+    report.Count("tables without a valid Top or Left");
+    return std::nullopt;
+  }
+  TableDescription table;
+  table.top = *top;
+  table.left = *left;
+  table.title = Attribute(node, "Title").value_or(std::string());
+  const std::optional<std::string> vertical = Attribute(node, "Vertical");
+  if (vertical == "False") {
+    table.vertical = false;
+  } else if (vertical != "True") {
+    report.Count("tables with a missing or unknown Vertical (taken as True)");
+  }
+  ForEachElement(node, report, [&](const xmlNode* child) {
+    if (Is(child, "LabelColumn")) {
+      if (table.hasLabelColumn) {
+        report.Count("extra label columns in a table");
+        return true;
+      }
+      table.hasLabelColumn = true;
+      ForEachElement(child, report, [&](const xmlNode* label) {
+        if (!Is(label, "Label")) {
+          return false;
+        }
+        table.labels.push_back(Content(label));
+        return true;
+      });
+      return true;
+    }
+    if (Is(child, "Column")) {
+      TableColumn column;
+      column.label = Attribute(child, "Label");
+      ForEachElement(child, report, [&](const xmlNode* cell) {
+        if (!Is(cell, "Cell")) {
+          return false;
+        }
+        column.cells.push_back(ReadCell(cell, report));
+        return true;
+      });
+      table.columns.push_back(std::move(column));
+      return true;
+    }
+    return false;
+  });
+  if (table.columns.empty() && table.labels.empty()) {
+    report.Count("empty tables");
+    return std::nullopt;
+  }
+  return table;
+}
+
+std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporter& report) {
+  const std::optional<std::int64_t> top = Number(node, "Top");
+  const std::optional<std::int64_t> left = Number(node, "Left");
+  if (!top.has_value() || !left.has_value() || *top == kNotPlaced || *left == kNotPlaced) {
+    report.Count("messages without a position");
+    return std::nullopt;
+  }
+  if (!OnSheet(*top, *left)) {
+    report.Count("messages outside the sheet");
+    return std::nullopt;
+  }
+  return MessageDescription{Content(node), *top, *left};
+}
+
+SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report) {
+  SheetDescription sheet;
+  sheet.name = Attribute(node, "Name").value_or(std::string());
+  ForEachElement(node, report, [&](const xmlNode* child) {
+    if (Is(child, "Message")) {
+      if (std::optional<MessageDescription> message = ReadMessage(child, report)) {
+        sheet.messages.push_back(std::move(*message));
+      }
+      return true;
+    }
+    if (Is(child, "Table")) {
+      if (std::optional<TableDescription> table = ReadTable(child, report)) {
+        sheet.tables.push_back(std::move(*table));
+      }
+      return true;
+    }
+    return false;
+  });
+  return sheet;
+}
+
+}  // namespace
+
+const char* ModifyStateName(ModifyState state) {
+  switch (state) {
+    case ModifyState::kSpecified:
+      return "Specified";
+    case ModifyState::kAdjustable:
+      return "Adjustable";
+    case ModifyState::kCalculated:
+      break;
+  }
+  return "Calculated";
+}
+
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    i = 1;
+  }
+  if (i == text.size()) {
+    return std::nullopt;
+  }
+  std::int64_t value = 0;
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10 - 9;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9' || value > kLimit) {
+      return std::nullopt;
+    }
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+WorkbookDescription ReadDescription(xmlDocPtr document, StatusReporter& report) {
+  WorkbookDescription description;
+  const xmlNode* root = document == nullptr ? nullptr : xmlDocGetRootElement(document);
+  if (root == nullptr) {
+    report.Count("descriptions without a root element");
+    return description;
+  }
+  ForEachElement(root, report, [&](const xmlNode* child) {
+    if (!Is(child, "WorkSheet")) {
+      return false;
+    }
+    description.sheets.push_back(ReadSheet(child, report));
+    return true;
+  });
+  return description;
+}
+
+}  // namespace TelmFrontEnd

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "StatusReporter.h"
+
+// The workbook description (docs/workbook-description.md) as read by the
+// front end: only what it can write; the rest is counted and left out.
+namespace TelmFrontEnd {
+
+enum class ModifyState { kCalculated, kSpecified, kAdjustable };
+
+const char* ModifyStateName(ModifyState state);
+
+struct BoundCell {
+  std::string moniker;  // empty: the cell had none and is left empty
+  ModifyState state = ModifyState::kCalculated;
+  std::vector<std::string> possibleValues;
+};
+
+struct TableColumn {
+  std::optional<std::string> label;
+  std::vector<BoundCell> cells;
+};
+
+struct TableDescription {
+  std::string title;
+  bool vertical = true;
+  std::int64_t top = 0;
+  std::int64_t left = 0;
+  bool hasLabelColumn = false;
+  std::vector<std::string> labels;
+  std::vector<TableColumn> columns;
+};
+
+struct MessageDescription {
+  std::string text;
+  std::int64_t top = 0;
+  std::int64_t left = 0;
+};
+
+struct SheetDescription {
+  std::string name;
+  std::vector<MessageDescription> messages;
+  std::vector<TableDescription> tables;
+};
+
+struct WorkbookDescription {
+  std::vector<SheetDescription> sheets;
+};
+
+// A decimal whole number, all of the text (an optional sign, then digits);
+// nothing when it is not one or does not fit.
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
+
+// The position a Message leaves unset.
+inline constexpr std::int64_t kNotPlaced = -2147483648LL;
+
+WorkbookDescription ReadDescription(xmlDocPtr document, StatusReporter& report);
+
+}  // namespace TelmFrontEnd

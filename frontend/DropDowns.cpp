@@ -1,0 +1,89 @@
+#include "DropDowns.h"
+
+#include <algorithm>
+
+#include "CellReference.h"
+#include "TextChecks.h"
+
+namespace TelmFrontEnd {
+
+namespace {
+
+// Commas separate inline items and quotes delimit the list, so an item with
+// either cannot be written inline; nor can one with a control character.
+bool PlainItem(const std::string& item) {
+  return !item.empty() && IsValidUtf8(item) && std::none_of(item.begin(), item.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return c == ',' || c == '"' || byte < 0x20 || byte == 0x7F;
+  });
+}
+
+}  // namespace
+
+ListPlacement PlaceList(const std::vector<std::string>& items) {
+  if (items.empty() || items.size() > kInlineListItems) {
+    return ListPlacement::kRange;
+  }
+  std::size_t bytes = items.size() - 1;  // the commas
+  for (const std::string& item : items) {
+    if (!PlainItem(item)) {
+      return ListPlacement::kRange;
+    }
+    bytes += item.size();
+  }
+  return bytes <= kInlineListBytes ? ListPlacement::kInline : ListPlacement::kRange;
+}
+
+void DropDowns::Add(SheetCells& sheet, std::int64_t row, std::int64_t column,
+                    const std::vector<std::string>& items) {
+  if (items.empty() || !OnSheet(row, column)) {
+    return;
+  }
+  lxw_data_validation validation{};
+  std::vector<char*> inlineItems;
+  std::string formula;
+  if (PlaceList(items) == ListPlacement::kInline) {
+    validation.validate = LXW_VALIDATION_TYPE_LIST;
+    for (const std::string& item : items) {
+      inlineItems.push_back(const_cast<char*>(item.c_str()));
+    }
+    inlineItems.push_back(nullptr);
+    validation.value_list = inlineItems.data();
+  } else {
+    std::vector<std::string> list;
+    for (const std::string& item : items) {
+      list.push_back(CellText(item));
+    }
+    if (list.size() > static_cast<std::size_t>(kSheetRows)) {
+      report_.Count("possible values beyond a sheet's rows");
+      list.resize(static_cast<std::size_t>(kSheetRows));
+    }
+    auto found = columns_.find(list);
+    if (found == columns_.end()) {
+      const auto next = static_cast<std::int64_t>(columns_.size());
+      if (next >= kSheetColumns) {
+        report_.Count("drop-down lists beyond the lists sheet's columns");
+        return;
+      }
+      found = columns_.emplace(list, next).first;
+    }
+    formula = "=" + ColumnRange(kListsSheet, found->second, 0,
+                                static_cast<std::int64_t>(list.size()) - 1);
+    validation.validate = LXW_VALIDATION_TYPE_LIST_FORMULA;
+    validation.value_formula = const_cast<char*>(formula.c_str());
+  }
+  if (sheet.Check(worksheet_data_validation_cell(sheet.Sheet(), static_cast<lxw_row_t>(row),
+                                                 static_cast<lxw_col_t>(column), &validation))) {
+    ++(validation.validate == LXW_VALIDATION_TYPE_LIST ? inline_ : ranged_);
+  }
+}
+
+void DropDowns::WriteLists(SheetCells& sheet) const {
+  for (const auto& [list, column] : columns_) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      sheet.WriteText(static_cast<std::int64_t>(i), column, list[i], nullptr, "possible values");
+    }
+  }
+}
+
+}  // namespace TelmFrontEnd

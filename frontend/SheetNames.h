@@ -1,0 +1,34 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Worksheet names as the spreadsheet accepts them: at most 31 characters,
+// none of [ ] : * ? / \, no apostrophe at either end, not blank, not
+// "History", and unique without regard to case (ASCII letters).
+namespace TelmFrontEnd {
+
+inline constexpr std::size_t kMaxSheetName = 31;
+
+struct SheetName {
+  std::string name;
+  std::string reason;  // why the wanted name was changed; empty when it was not
+};
+
+class SheetNamer {
+ public:
+  // `reserved`: names taken already, such as those of the hidden sheets.
+  explicit SheetNamer(const std::vector<std::string>& reserved = {});
+
+  // The name for the next worksheet (the `number`th, from 1), taken for good.
+  SheetName Take(std::string_view wanted, int number);
+
+ private:
+  bool Taken(const std::string& name) const;
+
+  std::set<std::string> taken_;  // folded to lower case
+};
+
+}  // namespace TelmFrontEnd

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Texts from the description are checked here before the workbook library
+// sees them: it trusts its input to be valid UTF-8 of bounded length.
+namespace TelmFrontEnd {
+
+// The longest text a cell holds, in UTF-16 code units.
+inline constexpr std::size_t kMaxCellText = 32767;
+
+bool IsValidUtf8(std::string_view text);
+
+// Valid UTF-8 without the control characters a workbook cannot hold (tab,
+// line feed and carriage return stay): each bad byte becomes U+FFFD.
+std::string CleanText(std::string_view text);
+
+// The length in UTF-16 code units, as the spreadsheet counts; `text` valid UTF-8.
+std::size_t Utf16Length(std::string_view text);
+
+// At most `units` UTF-16 code units of valid UTF-8 `text`, cut at a character boundary.
+std::string CutToUtf16Length(std::string_view text, std::size_t units);
+
+// A cell's text: cleaned and cut to what a cell holds. `cut` tells whether it was cut.
+std::string CellText(std::string_view text, bool* cut = nullptr);
+
+}  // namespace TelmFrontEnd

@@ -1,0 +1,194 @@
+#include "WorkbookWriter.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "BindingsSheet.h"
+#include "CellStyles.h"
+#include "CellValues.h"
+#include "DescriptionModel.h"
+#include "DropDowns.h"
+#include "Messages.h"
+#include "SheetCells.h"
+#include "SheetNames.h"
+#include "Tables.h"
+#include "TemporaryFile.h"
+#include "TextChecks.h"
+
+namespace TelmFrontEnd {
+
+namespace {
+
+// Closing frees the workbook; on a path that gives up it is closed all the
+// same (into the temporary file, which is then removed).
+struct WorkbookCloser {
+  void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
+};
+using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookCloser>;
+
+std::string VbaProject(StatusReporter& report) {
+  const char* setting = std::getenv(kVbaProjectSetting);
+  if (setting == nullptr || *setting == '\0') {
+    return std::string();
+  }
+  struct stat file {};
+  if (stat(setting, &file) != 0 || !S_ISREG(file.st_mode) || access(setting, R_OK) != 0) {
+    report.Send(std::string("The VBA project ") + setting + " (" + kVbaProjectSetting +
+                ") cannot be read: the workbook is written without macros, as .xlsx");
+    return std::string();
+  }
+  return setting;
+}
+
+lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::string& wanted,
+                        int number, StatusReporter& report, std::string& name) {
+  const SheetName taken = names.Take(wanted, number);
+  if (!taken.reason.empty()) {
+    report.Send("Worksheet name \"" + CleanText(wanted) + "\" written as \"" + taken.name +
+                "\": " + taken.reason);
+  }
+  name = taken.name;
+  if (workbook_validate_sheet_name(workbook, name.c_str()) != LXW_NO_ERROR) {
+    const SheetName fallback = names.Take("Sheet" + std::to_string(number), number);
+    report.Send("Worksheet name \"" + name + "\" refused; written as \"" + fallback.name + "\"");
+    name = fallback.name;
+  }
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
+  if (sheet == nullptr) {
+    report.Count("worksheets the workbook library refused");
+  }
+  return sheet;
+}
+
+long long CellCount(const SheetDescription& sheet) {
+  long long cells = 0;
+  for (const TableDescription& table : sheet.tables) {
+    for (const TableColumn& column : table.columns) {
+      cells += static_cast<long long>(column.cells.size());
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
+bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
+  if (request.fileName.empty()) {
+    report.Send("No file name was given for the workbook");
+    report.FailedSave();
+    return false;
+  }
+  const std::string vbaProject = VbaProject(report);
+  const std::string target = request.fileName + (vbaProject.empty() ? ".xlsx" : ".xlsm");
+
+  report.Send("Reading the workbook description");
+  const WorkbookDescription description = ReadDescription(request.description, report);
+
+  TemporaryFile file(target);
+  if (file.Path().empty()) {
+    report.Send("The workbook cannot be saved: " + file.Problem());
+    report.FailedSave();
+    return false;
+  }
+  lxw_workbook_options options{};  // not constant memory: cells come in any order
+  WorkbookHandle workbook(workbook_new_opt(file.Path().c_str(), &options));
+  if (workbook == nullptr) {
+    report.Send("The workbook cannot be made in " + file.Path());
+    report.FailedSave();
+    return false;
+  }
+  if (!vbaProject.empty() &&
+      workbook_add_vba_project(workbook.get(), vbaProject.c_str()) != LXW_NO_ERROR) {
+    report.Send("The VBA project " + vbaProject +
+                " was refused: the workbook is written without macros, as .xlsx");
+    file.Retarget(request.fileName + ".xlsx");
+  }
+  const std::string title = CellText(request.caseName);
+  lxw_doc_properties properties{};
+  properties.title = const_cast<char*>(title.c_str());
+  if (!title.empty()) {
+    SheetCells(nullptr, std::string(), report)
+        .Check(workbook_set_properties(workbook.get(), &properties));
+  }
+
+  CellStyles styles(workbook.get());
+  const ValueLookup values(request.processId);
+  report.Send(values.HostReachable() ? "Cells show the host's current values"
+                                     : "The host is not reachable: cells show their monikers");
+  SheetNamer names({kBindingsSheet, kListsSheet});
+  DropDowns lists(report);
+  Bindings bindings;
+  const int sheetCount = static_cast<int>(description.sheets.size());
+  int visible = 0;
+  for (int i = 0; i < sheetCount; ++i) {
+    const SheetDescription& wanted = description.sheets[static_cast<std::size_t>(i)];
+    std::string name;
+    lxw_worksheet* sheet = AddSheet(workbook.get(), names, wanted.name, i + 1, report, name);
+    if (sheet == nullptr) {
+      continue;
+    }
+    ++visible;
+    report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
+                ": " + name + " (" + std::to_string(CellCount(wanted)) + " cells)");
+    SheetCells cells(sheet, name, report);
+    WriteMessages(cells, wanted.messages, styles);
+    for (const TableDescription& table : wanted.tables) {
+      WriteTable(cells, table, styles, values, lists, bindings);
+    }
+    cells.FitColumns();
+    worksheet_fit_to_pages(sheet, 1, 0);  // printed as wide as one page
+    Protect(cells);
+  }
+  if (visible == 0) {
+    // A workbook needs one visible sheet; the hidden ones cannot be it.
+    std::string name;
+    if (lxw_worksheet* sheet = AddSheet(workbook.get(), names, "Sheet1", 1, report, name)) {
+      SheetCells cells(sheet, name, report);
+      Protect(cells);
+    }
+  }
+  if (lists.NeedListsSheet()) {
+    report.Send("Writing the drop-down lists sheet");
+    if (lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), kListsSheet)) {
+      SheetCells cells(sheet, kListsSheet, report);
+      lists.WriteLists(cells);
+      worksheet_hide(sheet);
+      Protect(cells);
+    } else {
+      report.Count("worksheets the workbook library refused");
+    }
+  }
+  report.Send("Writing the bindings sheet: " + std::to_string(bindings.Count()) + " cells");
+  if (lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), kBindingsSheet)) {
+    SheetCells cells(sheet, kBindingsSheet, report);
+    bindings.Write(cells);
+    worksheet_hide(sheet);
+    Protect(cells);
+  } else {
+    report.Count("worksheets the workbook library refused");
+  }
+  report.Summary();
+
+  report.Send("Saving the workbook " + file.Target() + " (" + std::to_string(bindings.Count()) +
+              " cells, " + std::to_string(lists.InlineCount() + lists.RangeCount()) +
+              " drop-down lists)");
+  const lxw_error closed = workbook_close(workbook.release());
+  if (closed != LXW_NO_ERROR) {
+    report.Send(std::string("The workbook could not be saved: ") + lxw_strerror(closed));
+    report.FailedSave();
+    return false;
+  }
+  if (!file.Commit()) {
+    report.Send("The workbook could not be saved: " + file.Problem());
+    report.FailedSave();
+    return false;
+  }
+  report.Send("Wrote the workbook " + file.Target());
+  return true;
+}
+
+}  // namespace TelmFrontEnd

@@ -1,0 +1,147 @@
+// The pure parts of the front end: names, references, numbers, texts,
+// list placement and table layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CellReference.h"
+#include "DescriptionModel.h"
+#include "DropDowns.h"
+#include "SheetNames.h"
+#include "Tables.h"
+#include "TextChecks.h"
+
+namespace TelmFrontEnd {
+namespace {
+
+struct NameCase {
+  std::string wanted;
+  std::string written;
+  bool reported;
+};
+
+TEST(SheetNames, BrokenNamesAreAdjustedPredictably) {
+  SheetNamer names({"TelmBindings"});
+  const std::vector<NameCase> cases = {
+      {"Feed", "Feed", false},
+      {"feed", "feed (2)", true},
+      {"a[b]c:d*e?f/g\\h", "a_b_c_d_e_f_g_h", true},
+      {std::string(40, 'x'), std::string(31, 'x'), true},
+      {std::string(40, 'x'), std::string(27, 'x') + " (2)", true},
+      {"", "Sheet6", true},
+      {"   ", "Sheet7", true},
+      {"history", "history (2)", true},
+      {"telmbindings", "telmbindings (2)", true},
+      {"'quoted'", "_quoted_", true},
+      {"bad\xff", "bad\xEF\xBF\xBD", true},
+  };
+  int number = 1;
+  for (const NameCase& c : cases) {
+    const SheetName name = names.Take(c.wanted, number++);
+    EXPECT_EQ(name.name, c.written) << c.wanted;
+    EXPECT_EQ(!name.reason.empty(), c.reported) << c.wanted;
+  }
+}
+
+TEST(SheetNames, ACutNeverSplitsACharacter) {
+  SheetNamer names;
+  const std::string wanted(40 * 2, '\xC3');  // not valid: every byte replaced
+  const SheetName name =
+      names.Take(std::string(20, 'a') + "\xC3\xA4\xC3\xA4" + std::string(20, 'b'), 1);
+  EXPECT_TRUE(IsValidUtf8(name.name));
+  EXPECT_EQ(Utf16Length(name.name), 31u);
+  EXPECT_TRUE(IsValidUtf8(names.Take(wanted, 2).name));
+}
+
+TEST(CellReference, LettersAndRanges) {
+  EXPECT_EQ(CellReference(0, 0), "A1");
+  EXPECT_EQ(CellReference(2, 25), "Z3");
+  EXPECT_EQ(CellReference(0, 26), "AA1");
+  EXPECT_EQ(CellReference(1048575, 16383), "XFD1048576");
+  EXPECT_EQ(ColumnRange("It's", 1, 0, 9), "'It''s'!$B$1:$B$10");
+  EXPECT_TRUE(OnSheet(1048575, 16383));
+  EXPECT_FALSE(OnSheet(1048576, 0));
+  EXPECT_FALSE(OnSheet(0, 16384));
+  EXPECT_FALSE(OnSheet(-1, 0));
+}
+
+TEST(WholeNumbers, OnlyWholeDecimalTexts) {
+  EXPECT_EQ(ParseWholeNumber("12"), 12);
+  EXPECT_EQ(ParseWholeNumber("-2147483648"), -2147483648LL);
+  EXPECT_EQ(ParseWholeNumber("+3"), 3);
+  for (const char* bad : {"", "-", "12abc", " 1", "2.7", "99999999999999999999"}) {
+    EXPECT_FALSE(ParseWholeNumber(bad).has_value()) << bad;
+  }
+}
+
+TEST(TextChecks, InvalidBytesAndControlsAreReplaced) {
+  EXPECT_TRUE(IsValidUtf8("a\xC3\xA4"));
+  EXPECT_FALSE(IsValidUtf8("\xC3"));
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // a surrogate
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong
+  EXPECT_EQ(CleanText("a\x01"
+                      "b\tc"),
+            "a b\tc");
+  EXPECT_EQ(CleanText("\xFF"), "\xEF\xBF\xBD");
+  bool cut = false;
+  EXPECT_EQ(Utf16Length(CellText(std::string(40000, 'z'), &cut)), kMaxCellText);
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80"), 2u);
+}
+
+struct ListCase {
+  std::vector<std::string> items;
+  ListPlacement placement;
+};
+
+TEST(DropDowns, InlineOnlyWellInsideTheLibrarysBounds) {
+  const std::vector<ListCase> cases = {
+      {{"a", "b"}, ListPlacement::kInline},
+      {{std::string(255, 'a')}, ListPlacement::kInline},
+      {{std::string(256, 'a')}, ListPlacement::kRange},
+      {{std::string(127, 'a'), std::string(127, 'b')}, ListPlacement::kInline},
+      {{std::string(127, 'a'), std::string(128, 'b')}, ListPlacement::kRange},
+      {std::vector<std::string>(128, "\xC3\xA4"), ListPlacement::kRange},  // 383 bytes
+      {std::vector<std::string>(101, "x"), ListPlacement::kRange},
+      {std::vector<std::string>(300, "x"), ListPlacement::kRange},
+      {{"a,b"}, ListPlacement::kRange},
+      {{"say \"x\""}, ListPlacement::kRange},
+      {{"a", ""}, ListPlacement::kRange},
+      {{"\xFF"}, ListPlacement::kRange},
+      {{}, ListPlacement::kRange},
+  };
+  for (const ListCase& c : cases) {
+    EXPECT_EQ(PlaceList(c.items), c.placement) << c.items.size();
+  }
+}
+
+TEST(TableLayout, VerticalAndHorizontal) {
+  TableDescription vertical;
+  vertical.top = 3;
+  vertical.left = 2;
+  vertical.hasLabelColumn = true;
+  vertical.columns.resize(2);
+  const TableLayout down(vertical);
+  EXPECT_EQ(down.Title().row, 3);
+  EXPECT_EQ(down.Heading(1).row, 4);
+  EXPECT_EQ(down.Heading(1).column, 4);
+  EXPECT_EQ(down.Label(0).row, 5);
+  EXPECT_EQ(down.Label(0).column, 2);
+  EXPECT_EQ(down.Cell(1, 2).row, 7);
+  EXPECT_EQ(down.Cell(1, 2).column, 4);
+
+  TableDescription horizontal = vertical;
+  horizontal.vertical = false;
+  horizontal.columns[0].label = "heading";
+  const TableLayout across(horizontal);
+  EXPECT_EQ(across.Label(0).row, 4);
+  EXPECT_EQ(across.Label(0).column, 3);
+  EXPECT_EQ(across.Heading(1).row, 6);
+  EXPECT_EQ(across.Heading(1).column, 2);
+  EXPECT_EQ(across.Cell(1, 2).row, 6);
+  EXPECT_EQ(across.Cell(1, 2).column, 5);
+}
+
+}  // namespace
+}  // namespace TelmFrontEnd
