@@ -1,7 +1,7 @@
 // Times the generator's phases on synthetic plants of a chosen size and
 // compares them with bare programs that produce the same output.
 //
-//   telm-benchmark [--cells N]... [--runs K]
+//   telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]
 #include <dlfcn.h>
 #include <libxml/tree.h>
 #include <unistd.h>
@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "BareWorkbookFloor.h"
 #include "BareXmlFloor.h"
 #include "PeakMemory.h"
 #include "SyntheticCase.h"
+#include "driver/FrontEndEntry.h"
 #include "driver/InterfaceGenerator.h"
 #include "host/Document.h"
 #include "host/model/CaseFileLoader.h"
@@ -76,7 +78,28 @@ void Row(const char* phase, const Measurement& measured, long cells, const Measu
   std::printf("\n");
 }
 
-void Benchmark(std::int64_t targetCells, int runs) {
+void IgnoreStatus(const char*) {}
+
+// The front end, loaded as the plug-in loads it; null when it is not built.
+OrvexToExcelTransform::FrontEnd::Entry FrontEnd() {
+  void* library = dlopen(OrvexToExcelTransform::FrontEnd::kLibraryName, RTLD_NOW | RTLD_LOCAL);
+  return library == nullptr ? nullptr
+                            : reinterpret_cast<OrvexToExcelTransform::FrontEnd::Entry>(
+                                  dlsym(library, OrvexToExcelTransform::FrontEnd::kEntryName));
+}
+
+// Seconds that the openpyxl script takes for `cells` cells; negative when it cannot run.
+double OpenpyxlSeconds(long cells, const std::filesystem::path& folder) {
+  const std::string command = std::string(TELM_BENCH_PYTHON) + " " + TELM_BENCH_DIR +
+                              "/openpyxl_floor.py " + std::to_string(cells) + " " +
+                              (folder / "openpyxl.xlsx").string() + " 2>/dev/null";
+  const auto start = Clock::now();
+  const int status = std::system(command.c_str());
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return status == 0 ? seconds : -1.0;
+}
+
+void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   const SyntheticSize size = SizeForCells(targetCells);
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("telm-benchmark-" + std::to_string(getpid()));
@@ -131,6 +154,23 @@ void Benchmark(std::int64_t targetCells, int runs) {
       runs, [] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); });
   xmlFreeDoc(bare);
 
+  Measurement frontEnd;
+  Measurement bareWorkbook;
+  const OrvexToExcelTransform::FrontEnd::Entry entry = FrontEnd();
+  if (entry != nullptr) {
+    const std::string workbook = (folder / "workbook").string();
+    frontEnd = Measure(
+        runs, [] {},
+        [&] {
+          entry(description->Document(), "Synthetic plant", workbook,
+                static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
+        });
+    const std::string bareBook = (folder / "bare.xlsx").string();
+    bareWorkbook = Measure(
+        runs, [] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); });
+  }
+  const double openpyxl = withOpenpyxl ? OpenpyxlSeconds(cells, folder) : -1.0;
+
   std::printf("\n%ld cells (%d streams, %d columns, %d components, %d stages), median of %d runs\n",
               cells, size.streams, size.columns, size.components, size.stages, runs);
   Row("template reading, binding", reading, cells, nullptr);
@@ -138,6 +178,20 @@ void Benchmark(std::int64_t targetCells, int runs) {
   Row("saving the description", saving, cells, &bareSave);
   Row("bare libxml2 build", bareBuild, cells, nullptr);
   Row("bare libxml2 save", bareSave, cells, nullptr);
+  if (entry != nullptr) {
+    Row("front end", frontEnd, cells, &bareWorkbook);
+    Row("bare libxlsxwriter write", bareWorkbook, cells, nullptr);
+    const double pipeline = reading.seconds + assembly.seconds + saving.seconds + frontEnd.seconds;
+    std::printf("  %-28s %9.3f s %12.0f cells/s", "whole pipeline", pipeline, cells / pipeline);
+    if (openpyxl > 0) {
+      std::printf("   openpyxl writing the same number of cells: %.3f s (%.1f times slower)",
+                  openpyxl, openpyxl / pipeline);
+    }
+    std::printf("\n");
+  } else {
+    std::printf(
+        "  (the front end libTelmInterfaceWrapper.so was not found: no front-end figures)\n");
+  }
   std::filesystem::remove_all(folder);
 }
 
@@ -146,14 +200,17 @@ void Benchmark(std::int64_t targetCells, int runs) {
 int main(int argc, char** argv) {
   std::vector<std::int64_t> sizes;
   int runs = 3;
+  bool withOpenpyxl = true;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--cells" && i + 1 < argc) {
       sizes.push_back(std::atoll(argv[++i]));
+    } else if (argument == "--no-openpyxl") {
+      withOpenpyxl = false;
     } else if (argument == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: telm-benchmark [--cells N]... [--runs K]\n");
+      std::fprintf(stderr, "usage: telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]\n");
       return 2;
     }
   }
@@ -161,7 +218,7 @@ int main(int argc, char** argv) {
     sizes = {10000, 100000, 1000000};
   }
   for (const std::int64_t cells : sizes) {
-    Benchmark(cells, runs);
+    Benchmark(cells, runs, withOpenpyxl);
   }
   return 0;
 }
