@@ -77,7 +77,9 @@ SheetName SheetNamer::Take(std::string_view wanted, int number) {
   }
   if (Taken(name)) {
     const std::string base = name;
-    for (int k = 2;; ++k) {
+    // Start after the last suffix this name got, so that many sheets of one name stay linear.
+    int& next = nextSuffix_[Folded(base)];
+    for (int k = std::max(2, next);; ++k) {
       const std::string suffix = " (" + std::to_string(k) + ")";
       std::string candidate = CutToUtf16Length(base, kMaxSheetName - suffix.size());
       while (!candidate.empty() && candidate.back() == ' ') {
@@ -86,6 +88,7 @@ SheetName SheetNamer::Take(std::string_view wanted, int number) {
       candidate += suffix;
       if (!Taken(candidate)) {
         name = candidate;
+        next = k + 1;
         break;
       }
     }

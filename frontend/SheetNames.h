@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ class SheetNamer {
  private:
   bool Taken(const std::string& name) const;
 
-  std::set<std::string> taken_;  // folded to lower case
+  std::set<std::string> taken_;            // folded to lower case
+  std::map<std::string, int> nextSuffix_;  // by folded name: the next " (k)" to try
 };
 
 }  // namespace TelmFrontEnd
