@@ -30,8 +30,13 @@ CellValue ValueLookup::Read(const std::string& moniker) const {
     value.text = moniker;
     return value;
   }
-  std::vector<char> text(kTextCapacity, '\0');
-  std::vector<char> unit(kUnitCapacity, '\0');
+  // One pair of buffers for every cell: a fresh 128 KB per cell cost more than the workbook.
+  std::vector<char>& text = textBuffer_;
+  std::vector<char>& unit = unitBuffer_;
+  if (text.size() != kTextCapacity) {
+    text.assign(kTextCapacity, '\0');
+    unit.assign(kUnitCapacity, '\0');
+  }
   double number = 0.0;
   const int kind =
       read_(moniker.c_str(), &number, text.data(), text.size(), unit.data(), unit.size());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The variables' current values, from the host that made the description
 // when it is this very process: its lookup (Zanth_ReadVariable) is found at
@@ -28,6 +29,9 @@ class ValueLookup {
  private:
   using ReadVariable = int (*)(const char*, double*, char*, std::size_t, char*, std::size_t);
   ReadVariable read_ = nullptr;
+  // Reused from cell to cell; a lookup is used by one thread at a time.
+  mutable std::vector<char> textBuffer_;
+  mutable std::vector<char> unitBuffer_;
 };
 
 }  // namespace TelmFrontEnd
