@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the project optimised (build-release/) and
+# runs the benchmark; arguments go to telm-benchmark (--cells N, --runs K).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$here/scripts/install-deps.sh"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$here" -B "$here/build-release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$here/build-release" -j "$jobs" --target telm-benchmark
+
+exec "$here/build-release/bin/telm-benchmark" "$@"
