@@ -19,6 +19,11 @@ packages=(
   python3-openpyxl
 )
 
+# Fuzzing needs clang and its libFuzzer runtime as well.
+if [ "${1:-}" = "--fuzzing" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer (build-fuzz/) and runs each
+# for SECONDS (default 600), all at once, seeded from the examples. Findings
+# go to build-fuzz/findings/TARGET/; copy each into tests/data/fuzz/TARGET/
+# once it is fixed, where the test command replays it for good.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-600}"
+
+"$here/scripts/install-deps.sh" --fuzzing
+
+build="$here/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DTELM_FUZZ=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
+  --target template_fuzzer case_file_fuzzer description_fuzzer
+
+seed() {  # seed TARGET FILES...
+  local target=$1
+  shift
+  mkdir -p "$build/corpus/$target" "$build/findings/$target"
+  cp "$@" "$build/corpus/$target/" 2>/dev/null || true
+  if [ -d "$here/tests/data/fuzz/$target" ]; then
+    cp "$here/tests/data/fuzz/$target/"* "$build/corpus/$target/" 2>/dev/null || true
+  fi
+}
+seed template_fuzzer "$here"/examples/templates/*.xml
+seed case_file_fuzzer "$here"/examples/*.json
+seed description_fuzzer "$here"/tests/data/e2e/*.xml
+
+status=0
+pids=()
+for target in template_fuzzer case_file_fuzzer description_fuzzer; do
+  "$build/bin/$target" "$build/corpus/$target" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=2048 -artifact_prefix="$build/findings/$target/" -print_final_stats=1 \
+    >"$build/findings/$target.log" 2>&1 &
+  pids+=($!)
+done
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    status=1
+  fi
+done
+for target in template_fuzzer case_file_fuzzer description_fuzzer; do
+  runs=$(grep -m1 'stat::number_of_executed_units' "$build/findings/$target.log" | awk '{print $2}')
+  found=$(find "$build/findings/$target" -type f | wc -l)
+  echo "$target: ${runs:-?} inputs in ${seconds} s, ${found} finding(s) (log: $build/findings/$target.log)"
+done
+exit $status
