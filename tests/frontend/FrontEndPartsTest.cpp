@@ -2,6 +2,8 @@
 // list placement and table layout.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,16 @@ TEST(SheetNames, BrokenNamesAreAdjustedPredictably) {
     const SheetName name = names.Take(c.wanted, number++);
     EXPECT_EQ(name.name, c.written) << c.wanted;
     EXPECT_EQ(!name.reason.empty(), c.reported) << c.wanted;
+  }
+}
+
+TEST(SheetNames, TenThousandSheetsOfOneNameStayUniqueAndValid) {
+  SheetNamer names;
+  std::set<std::string> seen;
+  for (int i = 1; i <= 10000; ++i) {
+    const std::string name = names.Take("Stream summary of the plant", i).name;
+    EXPECT_LE(name.size(), 31u);
+    EXPECT_TRUE(seen.insert(name).second) << name;
   }
 }
 

@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("objects": [{"name": "S1", "type": "Stream", "tags": [{"tag": "K", "variable": "Q"}]}])"),
             "tags[0].variable"},
         BadCase{"a number is too large for a double", "{\"name\": 1e400}", "not valid JSON"},
+        BadCase{"a text is not UTF-8", "{\"name\": \"\xff\"}", "not valid JSON"},
         BadCase{
             "a label variable has other dimensions than written",
             R"({"types": [{"name": "A", "variables": [{"name": "T", "labels": ["L[*,*]"]}, "L"]}],

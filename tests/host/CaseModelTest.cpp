@@ -193,3 +193,29 @@ TEST(CaseActivation, OnlyTheActiveCaseIsInTheCatalogue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Attachments that lead round in a circle: every lookup and search still ends.
+TEST(AttachmentCycles, LookupsAndSearchesEnd) {
+  auto plant = LoadCaseText(R"({"types": [{"name": "Unit", "variables": ["Next", "T"]}],
+    "variables": [{"name": "Next", "attaches": "Unit"}, {"name": "T"}],
+    "objects": [
+      {"name": "A", "type": "Unit", "values": {"Next": "B", "T": 1},
+       "tags": [{"tag": "Key", "variable": "T"}]},
+      {"name": "B", "type": "Unit", "values": {"Next": "A", "T": 2},
+       "tags": [{"tag": "Key", "variable": "T"}]},
+      {"name": "C", "type": "Unit", "values": {"Next": "C", "T": 3}}]})",
+                            "cycle.case.json");
+  ModelObject& a = *plant->FindObject("A");
+  EXPECT_EQ(a.Value(VarDescription("Next/Next/Next:T")), 2.0);
+  EXPECT_EQ(plant->FindObject("C")->Value(VarDescription("Next/Next:T")), 3.0);
+  MatrixInfoMessage search{Text("Key")};
+  int found = 0;
+  for (; a.GenMessage(search); ++search.index) {
+    ++found;
+  }
+  EXPECT_EQ(found, 2);  // A's own and B's, each once
+}
+
+}  // namespace

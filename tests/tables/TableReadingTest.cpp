@@ -1,5 +1,7 @@
 #include "TableFixture.h"
 #include "binding/TableData.h"
+#include "layout/PageNode.h"
+#include "xml/XMLExceptions.h"
 
 namespace {
 
@@ -127,6 +129,84 @@ TEST_F(TableReading, KeepTestsAndDisplay) {
                 ->DataSources()
                 .Count(),
             1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace OrvexToExcelTransform;
+
+// Nesting as deep as templates can go is read without exhausting the stack;
+// deeper templates are refused by the XML layer before anything is read.
+TEST_F(TableTest, DeeplyNestedSubTablesAndSections) {
+  std::string table = "<TABLE>";
+  for (int i = 0; i < 200; ++i) {
+    table += "<SUBTABLE>";
+  }
+  table += "<DATA>Temperature</DATA>";
+  for (int i = 0; i < 200; ++i) {
+    table += "</SUBTABLE>";
+  }
+  table += "</TABLE>";
+  EXPECT_EQ(Table("S1", table)->DataSources().Count(), 1);
+
+  std::string sections;
+  for (int i = 0; i < 200; ++i) {
+    sections += "<SUBSECTION>";
+  }
+  sections += "<TABLE><DATA>Temperature</DATA></TABLE>";
+  for (int i = 0; i < 200; ++i) {
+    sections += "</SUBSECTION>";
+  }
+  MSXMLWrapper::XMLDOM document;
+  document.LoadXML("<B><WorkSheet>" + sections + "</WorkSheet></B>");
+  PageNode page(&Object("S1"));
+  page.ParseChildren(
+      MSXMLWrapper::XMLElement(document.GetRoot().GetElementsByTagName("WorkSheet").Item(0)));
+  MSXMLWrapper::XMLDOM description;
+  description.LoadXML("<Root/>");
+  MSXMLWrapper::XMLElement root = description.GetRoot();
+  page.Write(root);
+  EXPECT_EQ(description.GetRoot().GetElementsByTagName("Table").Length(), 1);
+
+  std::string tooDeep;
+  for (int i = 0; i < 300; ++i) {
+    tooDeep += "<SUBSECTION>";
+  }
+  for (int i = 0; i < 300; ++i) {
+    tooDeep += "</SUBSECTION>";
+  }
+  MSXMLWrapper::XMLDOM refused;
+  EXPECT_THROW(refused.LoadXML(tooDeep), MSXMLWrapper::BadXMLFile);
+}
+
+// A million cells in one table: read, gathered and written whole.
+TEST(MillionCellTable, IsWrittenWhole) {
+  std::string values = "[";
+  for (int i = 0; i < 1000; ++i) {
+    values += std::string(i ? "," : "") + "[";
+    for (int j = 0; j < 1000; ++j) {
+      values += std::string(j ? "," : "") + "1.5";
+    }
+    values += "]";
+  }
+  values += "]";
+  const auto plant = LoadCaseText(R"({"types": [{"name": "Grid", "variables": ["K"]}],
+    "variables": [{"name": "K", "dimensions": ["i", "j"]}],
+    "objects": [{"name": "G", "type": "Grid", "values": {"K": )" +
+                                      values + "}}]}",
+                                  "million.case.json");
+  const PageObject page(plant->FindObject("G"));
+  MSXMLWrapper::XMLDOM document;
+  document.LoadXML(R"(<TABLE Header="NONE"><DATA>K</DATA></TABLE>)");
+  TableNode table(document.GetRoot(), const_cast<PageObject*>(&page));
+  MSXMLWrapper::XMLDOM description;
+  description.LoadXML("<WorkSheet/>");
+  MSXMLWrapper::XMLElement sheet = description.GetRoot();
+  const PlacementRect written = table.Write(sheet, PlacementRect{});
+  EXPECT_EQ(description.GetRoot().GetElementsByTagName("Cell").Length(), 1000000);
+  EXPECT_EQ(written.right, 1000);  // a column per line
 }
 
 }  // namespace
