@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer (build-fuzz/) and runs each
-# for SECONDS (default 600), all at once, seeded from the examples. Findings
+# for SECONDS (default 600), all at once, seeded from the examples
+# (TELM_FUZZ_TARGETS="a b" runs only those). Findings
 # go to build-fuzz/findings/TARGET/; copy each into tests/data/fuzz/TARGET/
 # once it is fixed, where the test command replays it for good.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-600}"
+# Which targets to run: all unless TELM_FUZZ_TARGETS names some.
+targets=${TELM_FUZZ_TARGETS:-template_fuzzer case_file_fuzzer description_fuzzer}
 
 "$here/scripts/install-deps.sh" --fuzzing
 
@@ -28,9 +31,13 @@ seed template_fuzzer "$here"/examples/templates/*.xml
 seed case_file_fuzzer "$here"/examples/*.json
 seed description_fuzzer "$here"/tests/data/e2e/*.xml
 
+# libxlsxwriter 1.1.4 leaks the formula of every drop-down list kept in a
+# range; that leak is the library's, not a finding of ours.
+export LSAN_OPTIONS="suppressions=$here/tests/frontend/lsan-suppressions.txt"
+
 status=0
 pids=()
-for target in template_fuzzer case_file_fuzzer description_fuzzer; do
+for target in $targets; do
   "$build/bin/$target" "$build/corpus/$target" -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=2048 -artifact_prefix="$build/findings/$target/" -print_final_stats=1 \
     >"$build/findings/$target.log" 2>&1 &
@@ -41,7 +48,7 @@ for i in "${!pids[@]}"; do
     status=1
   fi
 done
-for target in template_fuzzer case_file_fuzzer description_fuzzer; do
+for target in $targets; do
   runs=$(grep -m1 'stat::number_of_executed_units' "$build/findings/$target.log" | awk '{print $2}')
   found=$(find "$build/findings/$target" -type f | wc -l)
   echo "$target: ${runs:-?} inputs in ${seconds} s, ${found} finding(s) (log: $build/findings/$target.log)"
