@@ -7,29 +7,19 @@
 
 #include "binding/PathFilter.h"
 #include "layout/PageObject.h"
-#include "support/SmallCase.h"
+#include "support/SmallCasePages.h"
 #include "xml/XMLDOM.h"
 
 // The small case with a page object for each of its objects, and template
 // elements made from text.
-class BindingTest : public SmallCaseTest {
+class BindingTest : public SmallCasePagesTest {
  protected:
-  OrvexToExcelTransform::PageObject* Page(const char* object) {
-    auto& page = pages[object];
-    if (!page) {
-      page = std::make_unique<OrvexToExcelTransform::PageObject>(&Object(object));
-    }
-    return page.get();
-  }
-
   // The document element of `xml`, kept alive with its document.
   MSXMLWrapper::XMLElement Element(const std::string& xml) {
     MSXMLWrapper::XMLDOM document;
     document.LoadXML(xml);
     return document.GetRoot();
   }
-
-  std::map<std::string, std::unique_ptr<OrvexToExcelTransform::PageObject>> pages;
 };
 
 // The texts of a list, for readable comparisons.

@@ -7,21 +7,13 @@
 #include <string>
 
 #include "layout/TableNode.h"
-#include "support/SmallCase.h"
+#include "support/SmallCasePages.h"
 #include "support/TemplateFiles.h"
 #include "xml/XMLDOM.h"
 
 // Tables of the small case, made from template text and written into a worksheet.
-class TableTest : public SmallCaseTest {
+class TableTest : public SmallCasePagesTest {
  protected:
-  OrvexToExcelTransform::PageObject* Page(const char* object) {
-    auto& page = pages[object];
-    if (!page) {
-      page = std::make_unique<OrvexToExcelTransform::PageObject>(&Object(object));
-    }
-    return page.get();
-  }
-
   std::unique_ptr<OrvexToExcelTransform::TableNode> Table(const char* object,
                                                           const std::string& xml) {
     MSXMLWrapper::XMLDOM document;
@@ -51,7 +43,6 @@ class TableTest : public SmallCaseTest {
     return text;
   }
 
-  std::map<std::string, std::unique_ptr<OrvexToExcelTransform::PageObject>> pages;
   ScratchFolder folder;
 };
 
