@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,20 @@ long long CellCount(const SheetDescription& sheet) {
     }
   }
   return cells;
+}
+
+// A protected, hidden sheet of the workbook's own, filled by `fill`.
+void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& report,
+                      const std::function<void(SheetCells&)>& fill) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
+  if (sheet == nullptr) {
+    report.Count("worksheets the workbook library refused");
+    return;
+  }
+  SheetCells cells(sheet, name, report);
+  fill(cells);
+  worksheet_hide(sheet);
+  Protect(cells);
 }
 
 }  // namespace
@@ -153,24 +168,12 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   }
   if (lists.NeedListsSheet()) {
     report.Send("Writing the drop-down lists sheet");
-    if (lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), kListsSheet)) {
-      SheetCells cells(sheet, kListsSheet, report);
-      lists.WriteLists(cells);
-      worksheet_hide(sheet);
-      Protect(cells);
-    } else {
-      report.Count("worksheets the workbook library refused");
-    }
+    WriteHiddenSheet(workbook.get(), kListsSheet, report,
+                     [&](SheetCells& cells) { lists.WriteLists(cells); });
   }
   report.Send("Writing the bindings sheet: " + std::to_string(bindings.Count()) + " cells");
-  if (lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), kBindingsSheet)) {
-    SheetCells cells(sheet, kBindingsSheet, report);
-    bindings.Write(cells);
-    worksheet_hide(sheet);
-    Protect(cells);
-  } else {
-    report.Count("worksheets the workbook library refused");
-  }
+  WriteHiddenSheet(workbook.get(), kBindingsSheet, report,
+                   [&](SheetCells& cells) { bindings.Write(cells); });
   report.Summary();
 
   report.Send("Saving the workbook " + file.Target() + " (" + std::to_string(bindings.Count()) +
