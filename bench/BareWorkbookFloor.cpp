@@ -33,6 +33,40 @@ std::vector<xmlNodePtr> Children(xmlNodePtr node, const char* name) {
   return children;
 }
 
+struct Binding {
+  std::string sheet;
+  lxw_row_t row;
+  lxw_col_t col;
+  std::string moniker;
+  std::string state;
+};
+
+bool WriteBindings(lxw_workbook* workbook, const std::vector<Binding>& bindings) {
+  workbook->options.constant_memory = LXW_TRUE;  // the one sheet written row by row to disk
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Bindings");
+  if (sheet == nullptr) {
+    return false;
+  }
+  bool written = true;
+  const char* headings[] = {"Sheet", "Cell", "Moniker", "ModifyState"};
+  for (lxw_col_t col = 0; col < 4; ++col) {
+    written = written && worksheet_write_string(sheet, 0, col, headings[col], nullptr) == 0;
+  }
+  lxw_row_t row = 1;
+  for (const Binding& binding : bindings) {
+    char cell[16];
+    lxw_rowcol_to_cell(cell, binding.row, binding.col);
+    written = written && worksheet_write_string(sheet, row, 0, binding.sheet.c_str(), nullptr) == 0 &&
+              worksheet_write_string(sheet, row, 1, cell, nullptr) == 0 &&
+              worksheet_write_string(sheet, row, 2, binding.moniker.c_str(), nullptr) == 0 &&
+              worksheet_write_string(sheet, row, 3, binding.state.c_str(), nullptr) == 0;
+    ++row;
+  }
+  worksheet_hide(sheet);
+  worksheet_protect(sheet, nullptr, nullptr);
+  return written;
+}
+
 }  // namespace
 
 bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
@@ -49,10 +83,12 @@ bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
   lxw_format* calculated = workbook_add_format(workbook);
   format_set_bg_color(calculated, 0xEEEEEE);
   bool written = true;
+  std::vector<Binding> bindings;
   int sheetNumber = 0;
   for (xmlNodePtr sheetNode : Children(xmlDocGetRootElement(description), "WorkSheet")) {
     const std::string name = "Sheet " + std::to_string(++sheetNumber);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
+    written = written && sheet != nullptr;
     lxw_row_t row = 0;
     for (xmlNodePtr table : Children(sheetNode, "Table")) {
       for (xmlNodePtr column : Children(table, "Column")) {
@@ -92,6 +128,7 @@ bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
                          : result;
           }
           written = written && result == LXW_NO_ERROR;
+          bindings.push_back(Binding{name, row, col, text, state});
           ++col;
         }
         ++row;
@@ -100,5 +137,6 @@ bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
     }
     worksheet_protect(sheet, nullptr, nullptr);
   }
+  written = WriteBindings(workbook, bindings) && written;
   return workbook_close(workbook) == LXW_NO_ERROR && written;
 }

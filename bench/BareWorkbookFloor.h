@@ -4,7 +4,10 @@
 
 #include <string>
 
-// The floor for the front end: the description's cells written with bare
-// libxlsxwriter calls, a sheet per worksheet, with the three input styles,
-// the host's values and inline drop-downs. Returns false when a write fails.
+// The floor for the front end: the workbook's cells written with bare
+// libxlsxwriter calls, the way the front end stores them: a sheet per
+// worksheet, kept in memory, with the three input styles, the host's values
+// and inline drop-downs; then the hidden sheet of bindings (sheet, cell,
+// moniker and modify state of every cell) written row by row to disk.
+// Returns false when a write fails.
 bool WriteBareWorkbook(xmlDocPtr description, const std::string& path);

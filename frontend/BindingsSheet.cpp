@@ -4,9 +4,22 @@
 
 namespace TelmFrontEnd {
 
-void Bindings::Add(const std::string& sheet, std::int64_t row, std::int64_t column,
-                   const std::string& moniker, ModifyState state) {
-  rows_.push_back(Row{sheet, CellReference(row, column), moniker, state});
+namespace {
+
+// Rows between flushes: enough to amortise the sort, few enough to keep memory flat.
+constexpr std::int64_t kRowsPerFlush = 4096;
+
+}  // namespace
+
+void Bindings::StartSheet(const std::string& name) {
+  sheets_.push_back(name);
+}
+
+void Bindings::Add(std::int64_t row, std::int64_t column, const std::string& moniker,
+                   ModifyState state) {
+  // Callers place cells on the sheet first, so row and column fit.
+  rows_.push_back(Row{&moniker, static_cast<std::uint32_t>(sheets_.size() - 1),
+                      static_cast<std::uint32_t>(row), static_cast<std::uint16_t>(column), state});
 }
 
 void Bindings::Write(SheetCells& sheet) const {
@@ -22,12 +35,15 @@ void Bindings::Write(SheetCells& sheet) const {
     if (r >= kSheetRows) {
       break;
     }
-    sheet.WriteText(r, 0, row.sheet, nullptr, "bindings");
-    sheet.WriteText(r, 1, row.cell, nullptr, "bindings");
-    sheet.WriteText(r, 2, row.moniker, nullptr, "bindings");
+    sheet.WriteText(r, 0, sheets_[row.sheet], nullptr, "bindings");
+    sheet.WriteText(r, 1, CellReference(row.row, row.column), nullptr, "bindings");
+    sheet.WriteText(r, 2, *row.moniker, nullptr, "bindings");
     sheet.WriteText(r, 3, ModifyStateName(row.state), nullptr, "bindings");
-    ++r;
+    if (++r % kRowsPerFlush == 0) {
+      sheet.Flush();
+    }
   }
+  sheet.Flush();
 }
 
 }  // namespace TelmFrontEnd

@@ -16,21 +16,27 @@ inline constexpr const char* kBindingsSheet = "TelmBindings";
 
 class Bindings {
  public:
-  void Add(const std::string& sheet, std::int64_t row, std::int64_t column,
-           const std::string& moniker, ModifyState state);
+  // Starts the bindings of the next worksheet, named as written.
+  void StartSheet(const std::string& name);
+  // A cell of the current sheet. `moniker` is kept by reference: it must
+  // outlive Write().
+  void Add(std::int64_t row, std::int64_t column, const std::string& moniker, ModifyState state);
 
   std::size_t Count() const { return rows_.size(); }
 
-  // Writes the heading row and one row per binding.
+  // Writes the heading row and one row per binding, flushing as it goes down.
   void Write(SheetCells& sheet) const;
 
  private:
+  // One per bound cell, of a million in a large plant: kept small.
   struct Row {
-    std::string sheet;
-    std::string cell;
-    std::string moniker;
+    const std::string* moniker;
+    std::uint32_t sheet;  // into sheets_
+    std::uint32_t row;
+    std::uint16_t column;
     ModifyState state;
   };
+  std::vector<std::string> sheets_;
   std::vector<Row> rows_;
 };
 

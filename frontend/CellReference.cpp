@@ -27,7 +27,9 @@ std::string ColumnRange(std::string_view sheet, std::int64_t column, std::int64_
     }
   }
   quoted += "'!";
-  const std::string letters = "$" + ColumnLetters(column) + "$";
+  std::string letters = "$";  // appended, not prefixed: GCC 12 warns wrongly on "$" + text
+  letters += ColumnLetters(column);
+  letters += '$';
   return quoted + letters + std::to_string(firstRow + 1) + ":" + letters +
          std::to_string(lastRow + 1);
 }

@@ -47,13 +47,13 @@ CellStyles::CellStyles(lxw_workbook* workbook)
 }
 
 lxw_format* CellStyles::Cell(ModifyState state, const std::string& unit) {
-  const auto key = std::make_pair(state, unit);
-  const auto found = cells_.find(key);
-  if (found != cells_.end()) {
+  auto& byUnit = cells_[static_cast<std::size_t>(state)];
+  const auto found = byUnit.find(unit);
+  if (found != byUnit.end()) {
     return found->second;
   }
   lxw_format* format = NewCell(state, unit);
-  cells_.emplace(key, format);
+  byUnit.emplace(unit, format);
   return format;
 }
 

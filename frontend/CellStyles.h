@@ -2,9 +2,9 @@
 
 #include <xlsxwriter.h>
 
+#include <array>
 #include <map>
 #include <string>
-#include <utility>
 
 #include "DescriptionModel.h"
 #include "SheetCells.h"
@@ -35,7 +35,8 @@ class CellStyles {
   lxw_format* heading_;
   lxw_format* label_;
   lxw_format* message_;
-  std::map<std::pair<ModifyState, std::string>, lxw_format*> cells_;
+  // By modify state, then unit; looked up by view, without a copy of the unit.
+  std::array<std::map<std::string, lxw_format*, std::less<>>, 3> cells_;
 };
 
 // The number format that shows `unit` after the number.

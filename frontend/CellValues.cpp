@@ -3,7 +3,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <iterator>
 #include <vector>
+
+#include "TextChecks.h"
 
 namespace TelmFrontEnd {
 
@@ -60,6 +64,18 @@ CellValue ValueLookup::Read(const std::string& moniker) const {
 
 namespace TelmFrontEnd {
 
+namespace {
+
+// The characters of the number as the sheet shows it, with its unit.
+std::size_t ShownWidth(double number, const std::string& unit) {
+  char digits[32];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+  const auto width = static_cast<std::size_t>(written.ptr - digits);
+  return unit.empty() ? width : width + 1 + Utf16Length(unit);
+}
+
+}  // namespace
+
 bool WriteBoundCell(SheetCells& sheet, std::int64_t row, std::int64_t column, const BoundCell& cell,
                     CellStyles& styles, const ValueLookup& values) {
   if (cell.moniker.empty()) {
@@ -68,8 +84,7 @@ bool WriteBoundCell(SheetCells& sheet, std::int64_t row, std::int64_t column, co
   const CellValue value = values.Read(cell.moniker);
   switch (value.kind) {
     case CellValue::Kind::kNumber: {
-      const std::string shown = std::to_string(value.number) + " " + value.unit;
-      return sheet.WriteNumber(row, column, value.number, shown,
+      return sheet.WriteNumber(row, column, value.number, ShownWidth(value.number, value.unit),
                                styles.Cell(cell.state, value.unit), "cells");
     }
     case CellValue::Kind::kNothing:

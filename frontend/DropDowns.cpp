@@ -67,8 +67,11 @@ void DropDowns::Add(SheetCells& sheet, std::int64_t row, std::int64_t column,
       }
       found = columns_.emplace(list, next).first;
     }
-    formula = "=" + ColumnRange(kListsSheet, found->second, 0,
-                                static_cast<std::int64_t>(list.size()) - 1);
+    const std::string range =
+        ColumnRange(kListsSheet, found->second, 0, static_cast<std::int64_t>(list.size()) - 1);
+    formula.reserve(range.size() + 1);
+    formula.push_back('=');
+    formula.append(range);
     validation.validate = LXW_VALIDATION_TYPE_LIST_FORMULA;
     validation.value_formula = const_cast<char*>(formula.c_str());
   }

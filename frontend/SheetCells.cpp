@@ -31,17 +31,25 @@ bool SheetCells::Place(std::int64_t row, std::int64_t column, const char* what) 
     report_.Count(std::string(what) + " outside the sheet");
     return false;
   }
-  const auto key =
-      static_cast<std::uint64_t>(row) * kSheetColumns + static_cast<std::uint64_t>(column);
-  if (!written_.insert(key).second) {
-    report_.Count("cells written over by a later one");
+  if (row < flushedRows_) {
+    report_.Count(std::string(what) + " written above rows already saved");
+    return false;
   }
   return true;
 }
 
 void SheetCells::Widen(std::int64_t column, std::size_t characters) {
-  std::size_t& width = widths_[column];
-  width = std::max(width, characters);
+  const auto at = static_cast<std::size_t>(column);
+  if (at >= widths_.size()) {
+    widths_.resize(at + 1, 0);
+  }
+  widths_[at] = std::max(widths_[at], characters);
+}
+
+void SheetCells::Queue(std::int64_t row, std::int64_t column, Kind kind, lxw_format* format,
+                       double number, std::string text) {
+  queued_.push_back(QueuedCell{static_cast<std::uint32_t>(row), static_cast<std::uint16_t>(column),
+                               kind, format, number, std::move(text)});
 }
 
 bool SheetCells::WriteText(std::int64_t row, std::int64_t column, std::string_view text,
@@ -50,18 +58,17 @@ bool SheetCells::WriteText(std::int64_t row, std::int64_t column, std::string_vi
     return false;
   }
   bool cut = false;
-  const std::string checked = CellText(text, &cut);
+  std::string checked = CellText(text, &cut);
   if (cut) {
     report_.Count("texts cut to 32767 characters");
   }
   Widen(column, Utf16Length(checked));
-  // A string cell, never a formula, whatever the text starts with.
-  return Check(worksheet_write_string(sheet_, static_cast<lxw_row_t>(row),
-                                      static_cast<lxw_col_t>(column), checked.c_str(), format));
+  Queue(row, column, Kind::kText, format, 0.0, std::move(checked));
+  return true;
 }
 
 bool SheetCells::WriteNumber(std::int64_t row, std::int64_t column, double number,
-                             std::string_view shown, lxw_format* format, const char* what) {
+                             std::size_t shownWidth, lxw_format* format, const char* what) {
   if (!std::isfinite(number)) {
     report_.Count("values that are not finite numbers (left empty)");
     return WriteBlank(row, column, format, what);
@@ -69,9 +76,9 @@ bool SheetCells::WriteNumber(std::int64_t row, std::int64_t column, double numbe
   if (!Place(row, column, what)) {
     return false;
   }
-  Widen(column, shown.size());
-  return Check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row),
-                                      static_cast<lxw_col_t>(column), number, format));
+  Widen(column, shownWidth);
+  Queue(row, column, Kind::kNumber, format, number, std::string());
+  return true;
 }
 
 bool SheetCells::WriteBlank(std::int64_t row, std::int64_t column, lxw_format* format,
@@ -79,16 +86,55 @@ bool SheetCells::WriteBlank(std::int64_t row, std::int64_t column, lxw_format* f
   if (!Place(row, column, what)) {
     return false;
   }
-  if (format == nullptr) {
-    return true;  // a blank cell without a format is no cell at all
+  // A blank cell without a format is no cell at all, but it still takes the
+  // place of an earlier write there.
+  Queue(row, column, Kind::kBlank, format, 0.0, std::string());
+  return true;
+}
+
+bool SheetCells::WriteQueued(const QueuedCell& cell) {
+  switch (cell.kind) {
+    case Kind::kText:
+      // A string cell, never a formula, whatever the text starts with.
+      return Check(worksheet_write_string(sheet_, cell.row, cell.column, cell.text.c_str(),
+                                          cell.format));
+    case Kind::kNumber:
+      return Check(
+          worksheet_write_number(sheet_, cell.row, cell.column, cell.number, cell.format));
+    case Kind::kBlank:
+      break;
   }
-  return Check(worksheet_write_blank(sheet_, static_cast<lxw_row_t>(row),
-                                     static_cast<lxw_col_t>(column), format));
+  return cell.format == nullptr ||
+         Check(worksheet_write_blank(sheet_, cell.row, cell.column, cell.format));
+}
+
+void SheetCells::Flush() {
+  // Stable, so that of two writes to one cell the later stays the later.
+  std::stable_sort(queued_.begin(), queued_.end(), [](const QueuedCell& a, const QueuedCell& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  });
+  for (std::size_t i = 0; i < queued_.size(); ++i) {
+    const QueuedCell& cell = queued_[i];
+    const bool overwritten = i + 1 < queued_.size() && queued_[i + 1].row == cell.row &&
+                             queued_[i + 1].column == cell.column;
+    if (overwritten) {
+      report_.Count("cells written over by a later one");
+    } else {
+      WriteQueued(cell);
+    }
+  }
+  if (!queued_.empty()) {
+    flushedRows_ = static_cast<std::int64_t>(queued_.back().row);
+  }
+  queued_.clear();
 }
 
 void SheetCells::FitColumns() {
-  for (const auto& [column, characters] : widths_) {
-    const double width = static_cast<double>(std::clamp(characters + 2, kNarrowest, kWidest));
+  for (std::size_t column = 0; column < widths_.size(); ++column) {
+    if (widths_[column] == 0) {
+      continue;
+    }
+    const double width = static_cast<double>(std::clamp(widths_[column] + 2, kNarrowest, kWidest));
     Check(worksheet_set_column(sheet_, static_cast<lxw_col_t>(column),
                                static_cast<lxw_col_t>(column), width, nullptr));
   }

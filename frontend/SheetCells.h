@@ -3,10 +3,9 @@
 #include <xlsxwriter.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "StatusReporter.h"
 
@@ -14,6 +13,11 @@
 // are counted and skipped, texts are checked, every return code of the
 // workbook library is checked and a refused write counted, never dropped
 // silently.
+//
+// Cells are queued and handed to the workbook library in row order by
+// Flush(), as its constant-memory mode needs: it writes each finished row
+// to disk and refuses a write above it. Tables may be written in any order
+// and over each other; the later write of a cell wins.
 namespace TelmFrontEnd {
 
 class SheetCells {
@@ -21,11 +25,17 @@ class SheetCells {
   SheetCells(lxw_worksheet* sheet, std::string name, StatusReporter& report);
 
   // `what` names the kind of content for the counts ("cells", "labels").
+  // False when the cell cannot be placed (off the sheet).
   bool WriteText(std::int64_t row, std::int64_t column, std::string_view text, lxw_format* format,
                  const char* what);
-  bool WriteNumber(std::int64_t row, std::int64_t column, double number, std::string_view shown,
+  // `shownWidth`: the characters the number takes when shown, for the column width.
+  bool WriteNumber(std::int64_t row, std::int64_t column, double number, std::size_t shownWidth,
                    lxw_format* format, const char* what);
   bool WriteBlank(std::int64_t row, std::int64_t column, lxw_format* format, const char* what);
+
+  // Writes the queued cells, row by row. A writer that goes down the sheet
+  // may flush as it goes; nothing may be written above a flushed row after.
+  void Flush();
 
   // Counts a refused call; true when `error` is none.
   bool Check(lxw_error error);
@@ -38,14 +48,28 @@ class SheetCells {
   StatusReporter& Report() const { return report_; }
 
  private:
+  enum class Kind : std::uint8_t { kText, kNumber, kBlank };
+  struct QueuedCell {
+    std::uint32_t row;
+    std::uint16_t column;
+    Kind kind;
+    lxw_format* format;
+    double number;
+    std::string text;
+  };
+
   bool Place(std::int64_t row, std::int64_t column, const char* what);
   void Widen(std::int64_t column, std::size_t characters);
+  void Queue(std::int64_t row, std::int64_t column, Kind kind, lxw_format* format, double number,
+             std::string text);
+  bool WriteQueued(const QueuedCell& cell);
 
   lxw_worksheet* sheet_;
   std::string name_;
   StatusReporter& report_;
-  std::unordered_set<std::uint64_t> written_;
-  std::map<std::int64_t, std::size_t> widths_;
+  std::vector<QueuedCell> queued_;
+  std::vector<std::size_t> widths_;  // by column, in characters; 0 for none written
+  std::int64_t flushedRows_ = 0;     // rows above this one are on disk
 };
 
 }  // namespace TelmFrontEnd

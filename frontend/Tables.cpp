@@ -70,7 +70,7 @@ long long WriteTable(SheetCells& sheet, const TableDescription& table, CellStyle
         ++written;
         const BoundCell& cell = column.cells[i];
         if (!cell.moniker.empty()) {
-          bindings.Add(sheet.Name(), at.row, at.column, cell.moniker, cell.state);
+          bindings.Add(at.row, at.column, cell.moniker, cell.state);
         }
         if (cell.state != ModifyState::kCalculated) {
           lists.Add(sheet, at.row, at.column, cell.possibleValues);

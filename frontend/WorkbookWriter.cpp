@@ -45,6 +45,21 @@ std::string VbaProject(StatusReporter& report) {
   return setting;
 }
 
+// How a worksheet keeps its cells until the workbook is saved: in memory,
+// or written to a temporary file row by row as they come (constant memory).
+enum class RowStorage { kInMemory, kToDisk };
+
+// The workbook library takes the mode from the workbook's options as each
+// worksheet is added. Only the bindings sheet, a row for every cell of the
+// workbook, goes to disk: a temporary file for each of thousands of
+// worksheets would be slow to close and could exceed the open-file limit.
+lxw_worksheet* AddWorksheet(lxw_workbook* workbook, const char* name, RowStorage storage) {
+  workbook->options.constant_memory = storage == RowStorage::kToDisk ? LXW_TRUE : LXW_FALSE;
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
+  workbook->options.constant_memory = LXW_FALSE;
+  return sheet;
+}
+
 lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::string& wanted,
                         int number, StatusReporter& report, std::string& name) {
   const SheetName taken = names.Take(wanted, number);
@@ -58,7 +73,7 @@ lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::st
     report.Send("Worksheet name \"" + name + "\" refused; written as \"" + fallback.name + "\"");
     name = fallback.name;
   }
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
+  lxw_worksheet* sheet = AddWorksheet(workbook, name.c_str(), RowStorage::kInMemory);
   if (sheet == nullptr) {
     report.Count("worksheets the workbook library refused");
   }
@@ -76,15 +91,16 @@ long long CellCount(const SheetDescription& sheet) {
 }
 
 // A protected, hidden sheet of the workbook's own, filled by `fill`.
-void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& report,
-                      const std::function<void(SheetCells&)>& fill) {
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
+void WriteHiddenSheet(lxw_workbook* workbook, const char* name, RowStorage storage,
+                      StatusReporter& report, const std::function<void(SheetCells&)>& fill) {
+  lxw_worksheet* sheet = AddWorksheet(workbook, name, storage);
   if (sheet == nullptr) {
     report.Count("worksheets the workbook library refused");
     return;
   }
   SheetCells cells(sheet, name, report);
   fill(cells);
+  cells.Flush();
   worksheet_hide(sheet);
   Protect(cells);
 }
@@ -109,7 +125,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     report.FailedSave();
     return false;
   }
-  lxw_workbook_options options{};  // not constant memory: cells come in any order
+  lxw_workbook_options options{};
   WorkbookHandle workbook(workbook_new_opt(file.Path().c_str(), &options));
   if (workbook == nullptr) {
     report.Send("The workbook cannot be made in " + file.Path());
@@ -147,6 +163,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       continue;
     }
     ++visible;
+    bindings.StartSheet(name);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + std::to_string(CellCount(wanted)) + " cells)");
     SheetCells cells(sheet, name, report);
@@ -154,6 +171,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     for (const TableDescription& table : wanted.tables) {
       WriteTable(cells, table, styles, values, lists, bindings);
     }
+    cells.Flush();
     cells.FitColumns();
     worksheet_fit_to_pages(sheet, 1, 0);  // printed as wide as one page
     Protect(cells);
@@ -168,11 +186,11 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   }
   if (lists.NeedListsSheet()) {
     report.Send("Writing the drop-down lists sheet");
-    WriteHiddenSheet(workbook.get(), kListsSheet, report,
+    WriteHiddenSheet(workbook.get(), kListsSheet, RowStorage::kInMemory, report,
                      [&](SheetCells& cells) { lists.WriteLists(cells); });
   }
   report.Send("Writing the bindings sheet: " + std::to_string(bindings.Count()) + " cells");
-  WriteHiddenSheet(workbook.get(), kBindingsSheet, report,
+  WriteHiddenSheet(workbook.get(), kBindingsSheet, RowStorage::kToDisk, report,
                    [&](SheetCells& cells) { bindings.Write(cells); });
   report.Summary();
 
