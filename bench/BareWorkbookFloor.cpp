@@ -2,6 +2,9 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,152 @@ struct Binding {
   std::string state;
 };
 
+struct Formats {
+  lxw_format* title;
+  lxw_format* heading;
+  lxw_format* label;
+  lxw_format* message;
+  std::map<std::pair<std::string, std::string>, lxw_format*> cells;  // by state and unit
+};
+
+lxw_format* CellFormat(lxw_workbook* workbook, Formats& formats, const std::string& state,
+                       const std::string& unit) {
+  lxw_format*& format = formats.cells[{state, unit}];
+  if (format == nullptr) {
+    format = workbook_add_format(workbook);
+    format_set_border(format, LXW_BORDER_THIN);
+    if (!unit.empty()) {
+      format_set_num_format(format, ("General\" " + unit + "\"").c_str());
+    }
+    if (state == "Calculated") {
+      format_set_bg_color(format, 0xF2F2F2);
+    } else {
+      format_set_unlocked(format);
+      format_set_bg_color(format, state == "Specified" ? 0xFFF2CC : 0xE2EFDA);
+    }
+  }
+  return format;
+}
+
+// Writes one sheet; cells may come in any order as the sheet is kept in memory.
+class SheetWriter {
+ public:
+  explicit SheetWriter(lxw_worksheet* sheet) : sheet_(sheet) {}
+
+  void Text(lxw_row_t row, lxw_col_t col, const std::string& text, lxw_format* format) {
+    Check(worksheet_write_string(sheet_, row, col, text.c_str(), format));
+    Widen(col, text.size());
+  }
+  void Number(lxw_row_t row, lxw_col_t col, double number, lxw_format* format) {
+    Check(worksheet_write_number(sheet_, row, col, number, format));
+    Widen(col, 12);
+  }
+  void DropDown(lxw_row_t row, lxw_col_t col, const std::vector<std::string>& items) {
+    std::vector<const char*> list;
+    for (const std::string& item : items) {
+      list.push_back(item.c_str());
+    }
+    list.push_back(nullptr);
+    lxw_data_validation validation = {};
+    validation.validate = LXW_VALIDATION_TYPE_LIST;
+    validation.value_list = const_cast<char**>(list.data());
+    Check(worksheet_data_validation_cell(sheet_, row, col, &validation));
+  }
+  bool Finish() {
+    for (const auto& [col, width] : widths_) {
+      Check(worksheet_set_column(sheet_, col, col, std::clamp<double>(width + 2, 8, 60), nullptr));
+    }
+    worksheet_fit_to_pages(sheet_, 1, 0);
+    worksheet_protect(sheet_, nullptr, nullptr);
+    return written_;
+  }
+
+ private:
+  void Check(lxw_error error) { written_ = written_ && error == LXW_NO_ERROR; }
+  void Widen(lxw_col_t col, std::size_t width) {
+    std::size_t& widest = widths_[col];
+    widest = std::max(widest, width);
+  }
+
+  lxw_worksheet* sheet_;
+  std::map<lxw_col_t, std::size_t> widths_;
+  bool written_ = true;
+};
+
+// A table as the front end lays it out: the title at its corner, headings in
+// the next row (next column when horizontal), then labels and cells.
+void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Formats& formats,
+                const std::string& sheetName, std::vector<Binding>& bindings) {
+  const auto top = static_cast<lxw_row_t>(std::atol(Attribute(table, "Top").c_str()));
+  const auto left = static_cast<lxw_col_t>(std::atol(Attribute(table, "Left").c_str()));
+  const bool vertical = Attribute(table, "Vertical") != "False";
+  const std::vector<xmlNodePtr> labelColumns = Children(table, "LabelColumn");
+  const std::vector<xmlNodePtr> columns = Children(table, "Column");
+  const bool headings = std::any_of(columns.begin(), columns.end(), [](xmlNodePtr column) {
+    return xmlHasProp(column, BAD_CAST "Label") != nullptr;
+  });
+  const unsigned offset = vertical ? (labelColumns.empty() ? 0 : 1) : (headings ? 1 : 0);
+  auto at = [&](unsigned line, unsigned index, auto write) {
+    if (vertical) {
+      write(top + 2 + index, static_cast<lxw_col_t>(left + offset + line));
+    } else {
+      write(top + 2 + line, static_cast<lxw_col_t>(left + offset + index));
+    }
+  };
+  const std::string title = Attribute(table, "Title");
+  if (!title.empty()) {
+    out.Text(top, left, title, formats.title);
+  }
+  if (!labelColumns.empty()) {
+    unsigned i = 0;
+    for (xmlNodePtr label : Children(labelColumns.front(), "Label")) {
+      const std::string text = Content(label);
+      if (vertical) {
+        out.Text(top + 2 + i++, left, text, formats.label);
+      } else {
+        out.Text(top + 1, static_cast<lxw_col_t>(left + offset + i++), text, formats.label);
+      }
+    }
+  }
+  for (unsigned j = 0; j < columns.size(); ++j) {
+    if (xmlHasProp(columns[j], BAD_CAST "Label") != nullptr) {
+      const std::string heading = Attribute(columns[j], "Label");
+      if (vertical) {
+        out.Text(top + 1, static_cast<lxw_col_t>(left + offset + j), heading, formats.heading);
+      } else {
+        out.Text(top + 2 + j, left, heading, formats.heading);
+      }
+    }
+    unsigned i = 0;
+    for (xmlNodePtr cell : Children(columns[j], "Cell")) {
+      xmlNodePtr moniker = Children(cell, "Moniker").front();
+      const std::string text = Content(moniker);
+      const std::string state = Attribute(moniker, "ModifyState");
+      std::vector<std::string> choices;
+      for (xmlNodePtr choice : Children(cell, "PossibleValue")) {
+        choices.push_back(Content(choice));
+      }
+      at(j, i++, [&](lxw_row_t row, lxw_col_t col) {
+        double number = 0.0;
+        char value[256];
+        char unit[64];
+        const int kind = Zanth_ReadVariable(text.c_str(), &number, value, sizeof value, unit,
+                                            sizeof unit);
+        if (kind == ZANTH_NUMBER) {
+          out.Number(row, col, number, CellFormat(workbook, formats, state, unit));
+        } else {
+          out.Text(row, col, kind == ZANTH_TEXT ? value : text,
+                   CellFormat(workbook, formats, state, ""));
+        }
+        if (!choices.empty() && state != "Calculated") {
+          out.DropDown(row, col, choices);
+        }
+        bindings.push_back(Binding{sheetName, row, col, text, state});
+      });
+    }
+  }
+}
+
 bool WriteBindings(lxw_workbook* workbook, const std::vector<Binding>& bindings) {
   workbook->options.constant_memory = LXW_TRUE;  // the one sheet written row by row to disk
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Bindings");
@@ -74,68 +223,33 @@ bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
   if (workbook == nullptr) {
     return false;
   }
-  lxw_format* specified = workbook_add_format(workbook);
-  format_set_unlocked(specified);
-  format_set_bg_color(specified, 0xFFF8DC);
-  lxw_format* adjustable = workbook_add_format(workbook);
-  format_set_unlocked(adjustable);
-  format_set_italic(adjustable);
-  lxw_format* calculated = workbook_add_format(workbook);
-  format_set_bg_color(calculated, 0xEEEEEE);
+  Formats formats{workbook_add_format(workbook), workbook_add_format(workbook),
+                  workbook_add_format(workbook), workbook_add_format(workbook), {}};
+  format_set_bold(formats.title);
+  format_set_bold(formats.heading);
+  format_set_bottom(formats.heading, LXW_BORDER_THIN);
+  format_set_bold(formats.label);
+  format_set_italic(formats.message);
   bool written = true;
   std::vector<Binding> bindings;
   int sheetNumber = 0;
   for (xmlNodePtr sheetNode : Children(xmlDocGetRootElement(description), "WorkSheet")) {
     const std::string name = "Sheet " + std::to_string(++sheetNumber);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
-    written = written && sheet != nullptr;
-    lxw_row_t row = 0;
-    for (xmlNodePtr table : Children(sheetNode, "Table")) {
-      for (xmlNodePtr column : Children(table, "Column")) {
-        lxw_col_t col = 0;
-        for (xmlNodePtr cell : Children(column, "Cell")) {
-          xmlNodePtr moniker = Children(cell, "Moniker").front();
-          const std::string text = Content(moniker);
-          const std::string state = Attribute(moniker, "ModifyState");
-          lxw_format* format = state == "Specified"    ? specified
-                               : state == "Adjustable" ? adjustable
-                                                       : calculated;
-          double number = 0.0;
-          char value[256];
-          const int kind =
-              Zanth_ReadVariable(text.c_str(), &number, value, sizeof value, nullptr, 0);
-          lxw_error result =
-              kind == ZANTH_NUMBER
-                  ? worksheet_write_number(sheet, row, col, number, format)
-                  : worksheet_write_string(sheet, row, col,
-                                           kind == ZANTH_TEXT ? value : text.c_str(), format);
-          const std::vector<xmlNodePtr> choices = Children(cell, "PossibleValue");
-          if (!choices.empty()) {
-            std::vector<std::string> texts;
-            std::vector<const char*> list;
-            for (xmlNodePtr choice : choices) {
-              texts.push_back(Content(choice));
-            }
-            for (const std::string& choice : texts) {
-              list.push_back(choice.c_str());
-            }
-            list.push_back(nullptr);
-            lxw_data_validation validation = {};
-            validation.validate = LXW_VALIDATION_TYPE_LIST;
-            validation.value_list = const_cast<char**>(list.data());
-            result = result == LXW_NO_ERROR
-                         ? worksheet_data_validation_cell(sheet, row, col, &validation)
-                         : result;
-          }
-          written = written && result == LXW_NO_ERROR;
-          bindings.push_back(Binding{name, row, col, text, state});
-          ++col;
-        }
-        ++row;
-      }
-      ++row;
+    if (sheet == nullptr) {
+      written = false;
+      continue;
     }
-    worksheet_protect(sheet, nullptr, nullptr);
+    SheetWriter out(sheet);
+    for (xmlNodePtr message : Children(sheetNode, "Message")) {
+      out.Text(static_cast<lxw_row_t>(std::atol(Attribute(message, "Top").c_str())),
+               static_cast<lxw_col_t>(std::atol(Attribute(message, "Left").c_str())),
+               Content(message), formats.message);
+    }
+    for (xmlNodePtr table : Children(sheetNode, "Table")) {
+      WriteTable(workbook, out, table, formats, name, bindings);
+    }
+    written = out.Finish() && written;
   }
   written = WriteBindings(workbook, bindings) && written;
   return workbook_close(workbook) == LXW_NO_ERROR && written;

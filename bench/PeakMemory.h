@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
-// The process's peak resident memory, reset before a phase and read after it.
-void ResetPeakMemory();
-// In bytes; 0 where the system does not tell.
+// The process's resident memory, from /proc/self/status; bytes, 0 where the
+// system does not tell.
+std::int64_t CurrentMemory();
+// The peak since the process began or since the last ResetPeakMemory().
 std::int64_t PeakMemory();
+// Hands freed memory back to the system, then starts a new peak from the current size.
+void ResetPeakMemory();

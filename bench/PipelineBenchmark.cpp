@@ -2,6 +2,9 @@
 // compares them with bare programs that produce the same output.
 //
 //   telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]
+//
+// It runs itself as `telm-benchmark --pipeline-peak FOLDER` to measure the
+// peak memory of one whole pipeline in a process of its own.
 #include <dlfcn.h>
 #include <libxml/tree.h>
 #include <unistd.h>
@@ -32,11 +35,11 @@ using OrvexToExcelTransform::InterfaceGenerator;
 using Clock = std::chrono::steady_clock;
 
 struct Measurement {
-  double seconds = 0.0;  // median over the runs
-  std::int64_t peakBytes = 0;
+  double seconds = 0.0;       // median over the runs
+  std::int64_t addedBytes = 0;  // the most resident memory the phase added, over the runs
 };
 
-// Runs `phase` `runs` times after `prepare`, and keeps the median time and the largest peak.
+// Runs `phase` `runs` times after `prepare`, and keeps the median time and the largest growth.
 Measurement Measure(int runs, const std::function<void()>& prepare,
                     const std::function<void()>& phase) {
   std::vector<double> times;
@@ -44,10 +47,11 @@ Measurement Measure(int runs, const std::function<void()>& prepare,
   for (int run = 0; run < runs; ++run) {
     prepare();
     ResetPeakMemory();
+    const std::int64_t before = CurrentMemory();
     const auto start = Clock::now();
     phase();
     times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    measured.peakBytes = std::max(measured.peakBytes, PeakMemory());
+    measured.addedBytes = std::max(measured.addedBytes, PeakMemory() - before);
   }
   std::sort(times.begin(), times.end());
   measured.seconds = times[times.size() / 2];
@@ -69,8 +73,8 @@ long CountCells(xmlNodePtr node) {
 }
 
 void Row(const char* phase, const Measurement& measured, long cells, const Measurement* floor) {
-  std::printf("  %-28s %9.3f s %12.0f cells/s %9.1f MB", phase, measured.seconds,
-              measured.seconds > 0 ? cells / measured.seconds : 0.0, measured.peakBytes / 1e6);
+  std::printf("  %-28s %9.3f s %12.0f cells/s %9.1f MB added", phase, measured.seconds,
+              measured.seconds > 0 ? cells / measured.seconds : 0.0, measured.addedBytes / 1e6);
   if (floor != nullptr && floor->seconds > 0) {
     std::printf("   x%.2f of the bare floor (%.3f s)", measured.seconds / floor->seconds,
                 floor->seconds);
@@ -88,37 +92,107 @@ OrvexToExcelTransform::FrontEnd::Entry FrontEnd() {
                                   dlsym(library, OrvexToExcelTransform::FrontEnd::kEntryName));
 }
 
-// Seconds that the openpyxl script takes for `cells` cells; negative when it cannot run.
-double OpenpyxlSeconds(long cells, const std::filesystem::path& folder) {
+// Seconds that the openpyxl script takes for `cells` cells, with and without
+// the bindings sheet; negative when it cannot run.
+struct OpenpyxlTimes {
+  double workbook = -1.0;
+  double visibleOnly = -1.0;
+};
+
+double OpenpyxlRun(long cells, const std::filesystem::path& folder, const char* variant) {
   const std::string command = std::string(TELM_BENCH_PYTHON) + " " + TELM_BENCH_DIR +
                               "/openpyxl_floor.py " + std::to_string(cells) + " " +
-                              (folder / "openpyxl.xlsx").string() + " 2>/dev/null";
+                              (folder / "openpyxl.xlsx").string() + " " + variant + " 2>/dev/null";
   const auto start = Clock::now();
   const int status = std::system(command.c_str());
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return status == 0 ? seconds : -1.0;
 }
 
-void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
-  const SyntheticSize size = SizeForCells(targetCells);
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("telm-benchmark-" + std::to_string(getpid()));
+OpenpyxlTimes OpenpyxlSeconds(long cells, const std::filesystem::path& folder) {
+  return {OpenpyxlRun(cells, folder, "workbook"), OpenpyxlRun(cells, folder, "visible")};
+}
+
+// The synthetic plant's case and templates, written to `folder`.
+void WritePlant(const SyntheticSize& size, const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   WriteFile(folder / "plant.case.json", SyntheticCaseJson(size));
   WriteFile(folder / "stream.xml", StreamTemplate());
   WriteFile(folder / "column.xml", ColumnTemplate());
-  const auto plant = LoadCaseFile((folder / "plant.case.json").string());
+}
 
+// The plant loaded, with a template for every stream and column.
+struct Plant {
+  std::unique_ptr<SimulationCase> simulation;
   HVector<Text> templates;
   HVector<Viewable*> objects;
-  for (ModelObject* object : plant->Objects()) {
+};
+
+Plant LoadPlant(const std::filesystem::path& folder) {
+  Plant plant;
+  plant.simulation = LoadCaseFile((folder / "plant.case.json").string());
+  for (ModelObject* object : plant.simulation->Objects()) {
     const Text type = object->TypeInfo()->Name();
     if (type == "Stream" || type == "Column") {
-      templates.Append(
+      plant.templates.Append(
           Text(((folder / (type == "Stream" ? "stream.xml" : "column.xml")).string())));
-      objects.Append(object);
+      plant.objects.Append(object);
     }
   }
+  return plant;
+}
+
+std::unique_ptr<MSXMLWrapper::XMLDOM> AssembleDescription(const InterfaceGenerator& generator) {
+  auto description = std::make_unique<MSXMLWrapper::XMLDOM>();
+  description->LoadXML(OrvexToExcelTransform::Description::kRootText);
+  MSXMLWrapper::XMLElement root = description->GetRoot();
+  for (const OrvexToExcelTransform::PageNode* page : generator.Pages()) {
+    page->Write(root);
+  }
+  return description;
+}
+
+// The whole pipeline once, from the case file to the saved workbook, in this
+// fresh process; prints the process's peak memory in bytes.
+int RunPipelineOnce(const std::filesystem::path& folder) {
+  const OrvexToExcelTransform::FrontEnd::Entry entry = FrontEnd();
+  if (entry == nullptr) {
+    return 1;
+  }
+  const Plant plant = LoadPlant(folder);
+  const InterfaceGenerator generator(plant.templates, plant.objects);
+  const auto description = AssembleDescription(generator);
+  description->Save((folder / "pipeline.xml").string());
+  entry(description->Document(), "Synthetic plant", (folder / "pipeline").string(),
+        static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
+  std::printf("%lld\n", static_cast<long long>(PeakMemory()));
+  return 0;
+}
+
+// The peak memory of the whole pipeline, run in a process of its own; 0 when it cannot run.
+std::int64_t PipelinePeak(const std::filesystem::path& folder) {
+  const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --pipeline-peak " +
+                              folder.string();
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) {
+    return 0;
+  }
+  long long peak = 0;
+  if (std::fscanf(child, "%lld", &peak) != 1) {
+    peak = 0;
+  }
+  return pclose(child) == 0 ? peak : 0;
+}
+
+void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
+  const SyntheticSize size = SizeForCells(targetCells);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("telm-benchmark-" + std::to_string(getpid()));
+  WritePlant(size, folder);
+  const std::int64_t pipelinePeak = PipelinePeak(folder);
+  const Plant plant = LoadPlant(folder);
+  const HVector<Text>& templates = plant.templates;
+  const HVector<Viewable*>& objects = plant.objects;
 
   std::unique_ptr<InterfaceGenerator> generator;
   const Measurement reading = Measure(
@@ -128,14 +202,7 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   std::unique_ptr<MSXMLWrapper::XMLDOM> description;
   const Measurement assembly = Measure(
       runs, [&] { description.reset(); },
-      [&] {
-        description = std::make_unique<MSXMLWrapper::XMLDOM>();
-        description->LoadXML(OrvexToExcelTransform::Description::kRootText);
-        MSXMLWrapper::XMLElement root = description->GetRoot();
-        for (const OrvexToExcelTransform::PageNode* page : generator->Pages()) {
-          page->Write(root);
-        }
-      });
+      [&] { description = AssembleDescription(*generator); });
   const long cells = CountCells(xmlDocGetRootElement(description->Document()));
   const std::string saved = (folder / "description.xml").string();
   const Measurement saving = Measure(
@@ -169,7 +236,8 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
     bareWorkbook = Measure(
         runs, [] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); });
   }
-  const double openpyxl = withOpenpyxl ? OpenpyxlSeconds(cells, folder) : -1.0;
+  const OpenpyxlTimes openpyxl =
+      withOpenpyxl ? OpenpyxlSeconds(cells, folder) : OpenpyxlTimes{};
 
   std::printf("\n%ld cells (%d streams, %d columns, %d components, %d stages), median of %d runs\n",
               cells, size.streams, size.columns, size.components, size.stages, runs);
@@ -182,12 +250,17 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
     Row("front end", frontEnd, cells, &bareWorkbook);
     Row("bare libxlsxwriter write", bareWorkbook, cells, nullptr);
     const double pipeline = reading.seconds + assembly.seconds + saving.seconds + frontEnd.seconds;
-    std::printf("  %-28s %9.3f s %12.0f cells/s", "whole pipeline", pipeline, cells / pipeline);
-    if (openpyxl > 0) {
-      std::printf("   openpyxl writing the same number of cells: %.3f s (%.1f times slower)",
-                  openpyxl, openpyxl / pipeline);
+    std::printf("  %-28s %9.3f s %12.0f cells/s %9.1f MB at the peak (a run of its own)\n",
+                "whole pipeline", pipeline, cells / pipeline, pipelinePeak / 1e6);
+    if (openpyxl.workbook > 0) {
+      std::printf("  %-28s %9.3f s   %.1f times the pipeline's time\n",
+                  "openpyxl, the same workbook", openpyxl.workbook, openpyxl.workbook / pipeline);
     }
-    std::printf("\n");
+    if (openpyxl.visibleOnly > 0) {
+      std::printf("  %-28s %9.3f s   %.1f times the pipeline's time\n",
+                  "openpyxl, visible cells only", openpyxl.visibleOnly,
+                  openpyxl.visibleOnly / pipeline);
+    }
   } else {
     std::printf(
         "  (the front end libTelmInterfaceWrapper.so was not found: no front-end figures)\n");
@@ -198,6 +271,9 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--pipeline-peak") {
+    return RunPipelineOnce(argv[2]);
+  }
   std::vector<std::int64_t> sizes;
   int runs = 3;
   bool withOpenpyxl = true;

@@ -1,6 +1,7 @@
 #include "binding/TableData.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/Viewable.h"
 #include "layout/TemplateWords.h"
@@ -399,8 +400,8 @@ LabelList TableData::GetFlatLabels() const {
 
 FlatCellList TableData::GetFlatCells() const {
   FlatCellList flat;
-  for (const CellLine& line : GetCells()) {
-    flat.Append(line);
+  for (CellLine& line : GetCells()) {
+    flat.Append(std::move(line));
   }
   return flat;
 }

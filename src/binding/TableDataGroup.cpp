@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "binding/TableData.h"
 #include "host/VariableTypes.h"
@@ -105,16 +106,16 @@ bool TableDataGroup::HasMonikers() const {
 CellGrid TableDataGroup::GetCells() const {
   CellGrid merged;
   for (const TableDataBase* child : children) {
-    const CellGrid grid = child->GetCells();
+    CellGrid grid = child->GetCells();
     if (mergeType == MergeType::COLUMN) {
-      AppendGrid(merged, grid);
+      AppendGrid(merged, std::move(grid));
       continue;
     }
     for (int k = 0; k < grid.Count(); ++k) {
       if (k == merged.Count()) {
         merged.Append(CellLine());
       }
-      merged[k].Append(grid[k]);
+      merged[k].Append(std::move(grid[k]));
     }
   }
   return merged;
@@ -174,18 +175,22 @@ LabelList TableDataGroup::GetFlatLabels() const {
 }
 
 FlatCellList TableDataGroup::GetFlatCells() const {
-  const CellGrid grid = GetCells();
+  CellGrid grid = GetCells();
   FlatCellList flat;
   if (!shouldInvert) {
-    for (const CellLine& line : grid) {
-      flat.Append(line);
+    for (CellLine& line : grid) {
+      flat.Append(std::move(line));
     }
     return flat;
   }
   const int positions = MaxLineLength();
   for (int k = 0; k < positions; ++k) {
-    for (const CellLine& line : grid) {
-      flat.Append(k < line.Count() ? line[k] : PlaceholderCell());
+    for (CellLine& line : grid) {
+      if (k < line.Count()) {
+        flat.Append(std::move(line[k]));
+      } else {
+        flat.Append(PlaceholderCell());
+      }
     }
   }
   return flat;

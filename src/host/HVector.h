@@ -135,6 +135,20 @@ class HVector {
   }
 
   // Inserts before `index` (0 to Count()).
+  // Moves `other`'s elements behind this vector's; `other` is left empty.
+  void Append(HVector&& other) {
+    if (&other == this) {
+      HVector copy(other);
+      Append(std::move(copy));
+      return;
+    }
+    Grow(other.count_);
+    for (T& element : other) {
+      EmplaceLast(std::move(element));
+    }
+    other.RemoveAll();
+  }
+
   void Insert(int index, const T& element) {
     T keep(element);
     Grow(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <utility>
 
 #include "host/HVector.h"
 #include "host/Text.h"
@@ -32,6 +33,11 @@ inline int PositionCount(const CellGrid& grid) {
 // Appends copies of `from`'s lines, in order, behind `to`'s; `from` may be `to`.
 inline void AppendGrid(CellGrid& to, const CellGrid& from) {
   to.Append(from);
+}
+
+// As above, moving the lines of a grid that is no longer needed.
+inline void AppendGrid(CellGrid& to, CellGrid&& from) {
+  to.Append(std::move(from));
 }
 
 }  // namespace OrvexToExcelTransform

@@ -1,6 +1,7 @@
 // Writing a table into the workbook description, in one of three layouts,
 // and reserving the room it takes on the sheet.
 #include <algorithm>
+#include <utility>
 
 #include "binding/TableData.h"
 #include "layout/TableNode.h"
@@ -188,7 +189,7 @@ LabelledCellList TableNode::GetLabelledCells() {
       labels.Append(Text());
     }
     for (int k = 0; k < cells.Count(); ++k) {
-      entries.Append(LabelledCell{labels[k], cells[k]});
+      entries.Append(LabelledCell{std::move(labels[k]), std::move(cells[k])});
     }
   }
   return entries;

@@ -61,8 +61,9 @@ int CreateTemporary(const std::filesystem::path& target, std::string& name) {
   const auto stamp =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   // Part of the name only, so that a long file name still leaves room for the suffix.
-  const std::string base = "." + target.filename().string().substr(0, 100) + ".tmp-" +
-                           std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-";
+  std::string base(1, '.');  // appended to: GCC 12 warns wrongly on "." + text when optimising
+  base += target.filename().string().substr(0, 100);
+  base += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = (target.parent_path() / (base + std::to_string(counter++))).string();
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

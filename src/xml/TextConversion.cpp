@@ -28,7 +28,20 @@ std::string_view View(const xmlChar* text) {
 
 }  // namespace
 
+bool IsPlainXmlText(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || (byte < 0x20 && !IsXmlChar(byte))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string ToXmlText(std::string_view text) {
+  if (IsPlainXmlText(text)) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;

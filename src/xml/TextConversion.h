@@ -14,6 +14,10 @@ namespace MSXMLWrapper::text {
 // parses again.
 std::string ToXmlText(std::string_view text);
 
+// True when ToXmlText would return text unchanged because it is plain ASCII that XML allows:
+// the usual case (monikers, names), which can then be stored without a copy.
+bool IsPlainXmlText(std::string_view text);
+
 // "" for null.
 std::string FromXml(const xmlChar* text);
 // As FromXml, then frees text with xmlFree (also when the copy throws).

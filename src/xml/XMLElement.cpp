@@ -64,7 +64,8 @@ void XMLElement::SetText(const std::string& text) {
   if (IsEmpty()) {
     return;
   }
-  const std::string content = text::ToXmlText(text);
+  const std::string converted = text::IsPlainXmlText(text) ? std::string() : text::ToXmlText(text);
+  const std::string& content = converted.empty() ? text : converted;
   struct FreeNode {
     void operator()(xmlNodePtr node) const { xmlFreeNode(node); }
   };
@@ -89,12 +90,25 @@ void XMLElement::SetAttribute(const std::string& name, const std::string& value)
   if (IsEmpty()) {
     return;
   }
-  // xmlSetProp replaces an existing attribute's value in place, so the order stays.
-  xmlSetProp(node_, text::AsXml(name), text::AsXml(text::ToXmlText(value)));
+  SetAttributeText(name, value);
 }
 
 void XMLElement::SetAttribute(const std::string& name, const char* value) {
-  SetAttribute(name, std::string(value != nullptr ? value : ""));
+  if (IsEmpty()) {
+    return;
+  }
+  SetAttributeText(name, value != nullptr ? value : "");
+}
+
+void XMLElement::SetAttributeText(const std::string& name, std::string_view value) {
+  const auto* xmlName = text::AsXml(name);
+  // xmlSetProp replaces an existing attribute's value in place, so the order stays.
+  if (text::IsPlainXmlText(value)) {
+    // Plain text holds no NUL, so the terminator is the one after value.
+    xmlSetProp(node_, xmlName, reinterpret_cast<const xmlChar*>(value.data()));
+  } else {
+    xmlSetProp(node_, xmlName, text::AsXml(text::ToXmlText(value)));
+  }
 }
 
 void XMLElement::SetAttribute(const std::string& name, std::int32_t value) {

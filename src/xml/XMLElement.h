@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "xml/AttributeMap.h"
 #include "xml/DocumentHandle.h"
@@ -59,6 +60,10 @@ class XMLElement {
   NodeList GetChildNodes() const;
 
  private:
+  // value is followed by a NUL (it comes from a std::string or a C string); this wrapper is
+  // not empty.
+  void SetAttributeText(const std::string& name, std::string_view value);
+
   DocumentRef doc_;
   xmlNodePtr node_ = nullptr;
   // The document AppendChild makes elements with, fetched on first use.

@@ -232,6 +232,13 @@ class HiddenSheets(FrontEndCase):
         self.assertEqual(book["Second"]["A7"].value, "z")
         self.assertEqual(book["Second"]["B7"].value, "/B:Z")
 
+    def test_thousands_of_bindings_keep_their_order_across_the_sheet(self):
+        monikers = ["/S%d:T" % i for i in range(10000)]
+        self.generate(description(sheet("Big", table(0, 0, [cell(m) for m in monikers]))))
+        heading, rows = bindings(self.book())
+        self.assertEqual([moniker for _, _, moniker, _ in rows], monikers)
+        self.assertEqual(rows[-1][:2], ("Big", "A10002"))
+
     def test_a_description_without_sheets_still_makes_a_valid_workbook(self):
         self.generate(description())
         book = self.book()
@@ -271,6 +278,16 @@ class Positions(FrontEndCase):
                          "1 unknown elements", "2 labels outside the sheet",
                          "2 cells outside the sheet"):
             self.assertIn("Left out or defaulted: " + expected, texts)
+
+    def test_a_table_written_over_another_wins_and_is_counted(self):
+        statuses = self.generate(description(sheet(
+            "S", table(0, 0, [cell("/A:1"), cell("/A:2")]),
+            table(1, 0, [cell("/B:1")], title="second"))))
+        ws = self.book()["S"]
+        self.assertEqual([ws["A1"].value, ws["A2"].value, ws["A3"].value, ws["A4"].value],
+                         [None, "second", "/A:1", "/B:1"])
+        self.assertIn("Left out or defaulted: 1 cells written over by a later one",
+                      [text for _, text in statuses])
 
     def test_statuses_come_from_a_worker_and_end_with_the_empty_one(self):
         statuses = self.generate(description(sheet("S", table(0, 0, [cell("/A:1")]))))
