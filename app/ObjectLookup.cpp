@@ -74,7 +74,9 @@ std::string WhereItFails(const SimulationCase& plant, const VarDescription& path
 }  // namespace
 
 std::string AbsoluteObjectMoniker(const std::string& moniker) {
-  return "/" + Trimmed(moniker);
+  std::string absolute(1, '/');  // appended to: GCC 12 warns wrongly on "/" + text when optimising
+  absolute += Trimmed(moniker);
+  return absolute;
 }
 
 Viewable& FindCaseObject(const SimulationCase& plant, const std::string& moniker) {

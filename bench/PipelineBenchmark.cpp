@@ -4,7 +4,9 @@
 //   telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]
 //
 // It runs itself as `telm-benchmark --pipeline-peak FOLDER` to measure the
-// peak memory of one whole pipeline in a process of its own.
+// peak memory of one whole pipeline in a process of its own. To profile one
+// pipeline run, write a plant with `telm-benchmark --write-plant CELLS FOLDER`
+// and run the profiler on `telm-benchmark --pipeline-peak FOLDER`.
 #include <dlfcn.h>
 #include <libxml/tree.h>
 #include <unistd.h>
@@ -85,8 +87,17 @@ void Row(const char* phase, const Measurement& measured, long cells, const Measu
 void IgnoreStatus(const char*) {}
 
 // The front end, loaded as the plug-in loads it; null when it is not built.
+// Profilers that wrap dlopen hide this program's RUNPATH, so the build's lib/
+// folder is also tried by its full path.
 OrvexToExcelTransform::FrontEnd::Entry FrontEnd() {
   void* library = dlopen(OrvexToExcelTransform::FrontEnd::kLibraryName, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe")
+                                             .parent_path()
+                                             .parent_path() /
+                                         "lib" / OrvexToExcelTransform::FrontEnd::kLibraryName;
+    library = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   return library == nullptr ? nullptr
                             : reinterpret_cast<OrvexToExcelTransform::FrontEnd::Entry>(
                                   dlsym(library, OrvexToExcelTransform::FrontEnd::kEntryName));
@@ -159,12 +170,22 @@ int RunPipelineOnce(const std::filesystem::path& folder) {
   if (entry == nullptr) {
     return 1;
   }
+  // What each step holds, on standard error, for a reader who wants to know where it goes.
+  const auto held = [](const char* step) {
+    std::fprintf(stderr, "%-24s %8.1f MB resident, %8.1f MB at the peak\n", step,
+                 CurrentMemory() / 1e6, PeakMemory() / 1e6);
+  };
+  held("started");
   const Plant plant = LoadPlant(folder);
+  held("case loaded");
   const InterfaceGenerator generator(plant.templates, plant.objects);
+  held("templates read, bound");
   const auto description = AssembleDescription(generator);
+  held("description assembled");
   description->Save((folder / "pipeline.xml").string());
   entry(description->Document(), "Synthetic plant", (folder / "pipeline").string(),
         static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
+  held("workbook written");
   std::printf("%lld\n", static_cast<long long>(PeakMemory()));
   return 0;
 }
@@ -172,7 +193,7 @@ int RunPipelineOnce(const std::filesystem::path& folder) {
 // The peak memory of the whole pipeline, run in a process of its own; 0 when it cannot run.
 std::int64_t PipelinePeak(const std::filesystem::path& folder) {
   const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --pipeline-peak " +
-                              folder.string();
+                              folder.string() + " 2>/dev/null";
   FILE* child = popen(command.c_str(), "r");
   if (child == nullptr) {
     return 0;
@@ -273,6 +294,10 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--pipeline-peak") {
     return RunPipelineOnce(argv[2]);
+  }
+  if (argc == 4 && std::string(argv[1]) == "--write-plant") {
+    WritePlant(SizeForCells(std::atoll(argv[2])), argv[3]);
+    return 0;
   }
   std::vector<std::int64_t> sizes;
   int runs = 3;

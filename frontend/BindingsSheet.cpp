@@ -15,10 +15,10 @@ void Bindings::StartSheet(const std::string& name) {
   sheets_.push_back(name);
 }
 
-void Bindings::Add(std::int64_t row, std::int64_t column, const std::string& moniker,
+void Bindings::Add(std::int64_t row, std::int64_t column, std::string_view moniker,
                    ModifyState state) {
   // Callers place cells on the sheet first, so row and column fit.
-  rows_.push_back(Row{&moniker, static_cast<std::uint32_t>(sheets_.size() - 1),
+  rows_.push_back(Row{moniker, static_cast<std::uint32_t>(sheets_.size() - 1),
                       static_cast<std::uint32_t>(row), static_cast<std::uint16_t>(column), state});
 }
 
@@ -37,7 +37,7 @@ void Bindings::Write(SheetCells& sheet) const {
     }
     sheet.WriteText(r, 0, sheets_[row.sheet], nullptr, "bindings");
     sheet.WriteText(r, 1, CellReference(row.row, row.column), nullptr, "bindings");
-    sheet.WriteText(r, 2, *row.moniker, nullptr, "bindings");
+    sheet.WriteText(r, 2, row.moniker, nullptr, "bindings");
     sheet.WriteText(r, 3, ModifyStateName(row.state), nullptr, "bindings");
     if (++r % kRowsPerFlush == 0) {
       sheet.Flush();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DescriptionModel.h"
@@ -18,9 +19,9 @@ class Bindings {
  public:
   // Starts the bindings of the next worksheet, named as written.
   void StartSheet(const std::string& name);
-  // A cell of the current sheet. `moniker` is kept by reference: it must
+  // A cell of the current sheet. `moniker` is kept as a view: its text must
   // outlive Write().
-  void Add(std::int64_t row, std::int64_t column, const std::string& moniker, ModifyState state);
+  void Add(std::int64_t row, std::int64_t column, std::string_view moniker, ModifyState state);
 
   std::size_t Count() const { return rows_.size(); }
 
@@ -30,7 +31,7 @@ class Bindings {
  private:
   // One per bound cell, of a million in a large plant: kept small.
   struct Row {
-    const std::string* moniker;
+    std::string_view moniker;
     std::uint32_t sheet;  // into sheets_
     std::uint32_t row;
     std::uint16_t column;

@@ -28,7 +28,7 @@ ValueLookup::ValueLookup(std::uint32_t processId) {
   }
 }
 
-CellValue ValueLookup::Read(const std::string& moniker) const {
+CellValue ValueLookup::Read(std::string_view moniker) const {
   CellValue value;
   if (read_ == nullptr) {
     value.text = moniker;
@@ -43,7 +43,7 @@ CellValue ValueLookup::Read(const std::string& moniker) const {
   }
   double number = 0.0;
   const int kind =
-      read_(moniker.c_str(), &number, text.data(), text.size(), unit.data(), unit.size());
+      read_(moniker.data(), &number, text.data(), text.size(), unit.data(), unit.size());
   // The lookup promises terminated texts; the last byte makes sure of it.
   text.back() = '\0';
   unit.back() = '\0';

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The variables' current values, from the host that made the description
@@ -24,7 +25,8 @@ class ValueLookup {
 
   bool HostReachable() const { return read_ != nullptr; }
 
-  CellValue Read(const std::string& moniker) const;
+  // `moniker` must be followed by a NUL, as the lookup takes a C string.
+  CellValue Read(std::string_view moniker) const;
 
  private:
   using ReadVariable = int (*)(const char*, double*, char*, std::size_t, char*, std::size_t);

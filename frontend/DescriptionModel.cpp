@@ -34,6 +34,19 @@ std::string Content(const xmlNode* node) {
   return text;
 }
 
+// The element's text without a copy when it is one text node, as a moniker
+// almost always is; otherwise joined into a copy that `copies` keeps.
+std::string_view ContentView(const xmlNode* node, std::deque<std::string>& copies) {
+  const xmlNode* only = node->children;
+  if (only == nullptr) {
+    return std::string_view();
+  }
+  if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
+    return reinterpret_cast<const char*>(only->content);
+  }
+  return copies.emplace_back(Content(node));
+}
+
 std::optional<std::int64_t> Number(const xmlNode* node, const char* name) {
   const std::optional<std::string> text = Attribute(node, name);
   return text.has_value() ? ParseWholeNumber(*text) : std::nullopt;
@@ -49,7 +62,7 @@ void ForEachElement(const xmlNode* parent, StatusReporter& report, Visit visit) 
   }
 }
 
-BoundCell ReadCell(const xmlNode* cell, StatusReporter& report) {
+BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, std::deque<std::string>& copies) {
   BoundCell bound;
   bool haveMoniker = false;
   ForEachElement(cell, report, [&](const xmlNode* child) {
@@ -59,7 +72,7 @@ BoundCell ReadCell(const xmlNode* cell, StatusReporter& report) {
         return true;
       }
       haveMoniker = true;
-      bound.moniker = Content(child);
+      bound.moniker = ContentView(child, copies);
       const std::optional<std::string> state = Attribute(child, "ModifyState");
       if (state == "Specified") {
         bound.state = ModifyState::kSpecified;
@@ -86,7 +99,8 @@ BoundCell ReadCell(const xmlNode* cell, StatusReporter& report) {
   return bound;
 }
 
-std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& report) {
+std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& report,
+                                          std::deque<std::string>& copies) {
   const std::optional<std::int64_t> top = Number(node, "Top");
   const std::optional<std::int64_t> left = Number(node, "Left");
   if (!top.has_value() || !left.has_value()) {
@@ -126,7 +140,7 @@ std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& r
         if (!Is(cell, "Cell")) {
           return false;
         }
-        column.cells.push_back(ReadCell(cell, report));
+        column.cells.push_back(ReadCell(cell, report, copies));
         return true;
       });
       table.columns.push_back(std::move(column));
@@ -155,7 +169,8 @@ std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporte
   return MessageDescription{Content(node), *top, *left};
 }
 
-SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report) {
+SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
+                           std::deque<std::string>& copies) {
   SheetDescription sheet;
   sheet.name = Attribute(node, "Name").value_or(std::string());
   ForEachElement(node, report, [&](const xmlNode* child) {
@@ -166,7 +181,7 @@ SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report) {
       return true;
     }
     if (Is(child, "Table")) {
-      if (std::optional<TableDescription> table = ReadTable(child, report)) {
+      if (std::optional<TableDescription> table = ReadTable(child, report, copies)) {
         sheet.tables.push_back(std::move(*table));
       }
       return true;
@@ -221,7 +236,7 @@ WorkbookDescription ReadDescription(xmlDocPtr document, StatusReporter& report) 
     if (!Is(child, "WorkSheet")) {
       return false;
     }
-    description.sheets.push_back(ReadSheet(child, report));
+    description.sheets.push_back(ReadSheet(child, report, description.copiedTexts));
     return true;
   });
   return description;

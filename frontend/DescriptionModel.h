@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,10 @@ enum class ModifyState { kCalculated, kSpecified, kAdjustable };
 const char* ModifyStateName(ModifyState state);
 
 struct BoundCell {
-  std::string moniker;  // empty: the cell had none and is left empty
+  // A view of the document's own text, or of a copy the description keeps;
+  // either way a NUL follows it, as the host's value lookup needs. Empty: the
+  // cell had none and is left empty.
+  std::string_view moniker;
   ModifyState state = ModifyState::kCalculated;
   std::vector<std::string> possibleValues;
 };
@@ -52,7 +56,15 @@ struct SheetDescription {
 };
 
 struct WorkbookDescription {
+  WorkbookDescription() = default;
+  // Moved, never copied: cells may view texts in copiedTexts.
+  WorkbookDescription(WorkbookDescription&&) = default;
+  WorkbookDescription& operator=(WorkbookDescription&&) = default;
+
   std::vector<SheetDescription> sheets;
+  // Texts the document holds in pieces (entities, several text nodes), joined;
+  // a deque, so that views of them stay valid as more are added.
+  std::deque<std::string> copiedTexts;
 };
 
 // A decimal whole number, all of the text (an optional sign, then digits);
@@ -62,6 +74,7 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 // The position a Message leaves unset.
 inline constexpr std::int64_t kNotPlaced = -2147483648LL;
 
+// The description of `document`, which must outlive it: cells view its texts.
 WorkbookDescription ReadDescription(xmlDocPtr document, StatusReporter& report);
 
 }  // namespace TelmFrontEnd

@@ -116,7 +116,7 @@ void Text::Truncate(int count) {
     return;
   }
   const std::size_t removed = std::min(bytes_.size(), static_cast<std::size_t>(count));
-  bytes_.resize(bytes_.size() - removed);
+  bytes_.erase(bytes_.size() - removed);
 }
 
 bool Text::BeginsWith(const char* prefix) const {

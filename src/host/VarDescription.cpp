@@ -36,7 +36,6 @@ VarDescription::VarDescription(const char* moniker, int descriptionType)
     : VarDescription(Text(moniker), descriptionType) {}
 
 void VarDescription::Parse(const Text& moniker) {
-  verbatim_ = moniker;
   std::string_view rest = moniker.View();
   if (rest.starts_with('/')) {
     absolute_ = true;
@@ -125,7 +124,6 @@ VarDescription VarDescription::GetVariablePart() const {
   part.variableName_ = variableName_;
   part.writtenIndex_ = writtenIndex_;
   part.dimensions_ = dimensions_;
-  part.verbatim_ = part.GetMoniker();
   return part;
 }
 
@@ -221,9 +219,6 @@ void VarDescription::FillRunning(std::initializer_list<std::int32_t> indices) {
       const std::int32_t index = *next++;
       dimension = index < 0 ? kRunning : index;
     }
-  }
-  if (wellFormed_) {
-    verbatim_ = GetMoniker();
   }
 }
 

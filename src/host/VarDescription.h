@@ -74,7 +74,7 @@ class ZANTH_API VarDescription {
   void Parse(const Text& moniker);
   Text Format(bool withVariableIndex) const;
 
-  Text verbatim_;  // the text as given, kept for text that does not parse
+  Text verbatim_;  // the text as given, kept only for text that does not parse
   bool wellFormed_ = true;
   bool absolute_ = false;
   std::vector<Text> objectPath_;
