@@ -14,7 +14,6 @@ packages=(
   libcli11-dev
   libgtest-dev
   libgmock-dev
-  libbenchmark-dev
   python3
   python3-openpyxl
 )

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "xml/ErrorSink.h"
 
@@ -17,42 +18,71 @@ namespace MSXMLWrapper::writer {
 
 namespace {
 
-// Output stream handed to libxml2's serializer.
-struct Sink {
-  int fd;
-  bool failed = false;
+// Output stream handed to libxml2's serializer. It hands over a few kilobytes
+// at a time; gathering them into large writes saves most of the system calls.
+class Sink {
+ public:
+  explicit Sink(int fd) : fd_(fd) { buffer_.reserve(kBufferBytes); }
+
+  void Write(const char* data, std::size_t length) {
+    if (buffer_.size() + length > kBufferBytes) {
+      Flush();
+    }
+    if (length > kBufferBytes) {
+      WriteOut(data, length);
+    } else {
+      buffer_.insert(buffer_.end(), data, data + length);
+    }
+  }
+
+  // False when any write failed.
+  bool Flush() {
+    WriteOut(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return !failed_;
+  }
+
+ private:
+  static constexpr std::size_t kBufferBytes = 1 << 20;
+
+  void WriteOut(const char* data, std::size_t length) {
+    std::size_t done = 0;
+    while (!failed_ && done < length) {
+      const ssize_t written = ::write(fd_, data + done, length - done);
+      if (written < 0 && errno == EINTR) {
+        continue;
+      }
+      if (written <= 0) {
+        failed_ = true;
+        break;
+      }
+      done += static_cast<std::size_t>(written);
+    }
+  }
+
+  int fd_;
+  bool failed_ = false;
+  std::vector<char> buffer_;
 };
 
 // Always claims success: a failure reported to libxml2 would be printed by it. The failure is
 // noted instead and the save abandoned afterwards.
 int WriteChunk(void* context, const char* data, int length) {
-  auto* sink = static_cast<Sink*>(context);
-  std::size_t done = 0;
-  const auto total = static_cast<std::size_t>(length > 0 ? length : 0);
-  while (!sink->failed && done < total) {
-    const ssize_t written = ::write(sink->fd, data + done, total - done);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      sink->failed = true;
-      break;
-    }
-    done += static_cast<std::size_t>(written);
-  }
+  static_cast<Sink*>(context)->Write(data, static_cast<std::size_t>(length > 0 ? length : 0));
   return length;
 }
 
 bool Serialize(xmlDocPtr doc, int fd) {
   ErrorSink errors;
-  Sink sink{fd};
+  Sink sink(fd);
   xmlSaveCtxtPtr save = xmlSaveToIO(&WriteChunk, nullptr, &sink, "UTF-8", 0);
   if (save == nullptr) {
     return false;
   }
   const long written = xmlSaveDoc(save, doc);
   const int closed = xmlSaveClose(save);
-  return written >= 0 && closed >= 0 && !sink.failed && !errors.HasError();
+  const bool flushed = sink.Flush();
+  return written >= 0 && closed >= 0 && flushed && !errors.HasError();
 }
 
 // A new, empty file with a name of its own beside target; -1 when none can be made.
