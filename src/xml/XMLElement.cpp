@@ -6,7 +6,6 @@
 
 #include "xml/ElementText.h"
 #include "xml/TextConversion.h"
-#include "xml/XMLDOM.h"
 
 namespace MSXMLWrapper {
 
@@ -27,21 +26,17 @@ XMLElement& XMLElement::operator=(const XMLElement& other) noexcept {
   if (this != &other) {
     doc_ = other.doc_;
     node_ = other.node_;
-    owner_.reset();
   }
   return *this;
 }
 
 XMLElement::XMLElement(XMLElement&& other) noexcept
-    : doc_(std::move(other.doc_)),
-      node_(std::exchange(other.node_, nullptr)),
-      owner_(std::move(other.owner_)) {}
+    : doc_(std::move(other.doc_)), node_(std::exchange(other.node_, nullptr)) {}
 
 XMLElement& XMLElement::operator=(XMLElement&& other) noexcept {
   if (this != &other) {
     doc_ = std::move(other.doc_);
     node_ = std::exchange(other.node_, nullptr);
-    owner_ = std::move(other.owner_);
   }
   return *this;
 }
@@ -123,14 +118,11 @@ XMLElement XMLElement::AppendChild(const std::string& name) {
   if (IsEmpty()) {
     return {};
   }
-  if (owner_ == nullptr) {
-    owner_.reset(new XMLDOM(doc_));
-  }
-  XMLElement child = owner_->NewElement(name);
-  if (child.IsEmpty() || !doc_->AppendChild(node_, child.node_)) {
+  xmlNodePtr child = doc_->NewElement(name);
+  if (child == nullptr || !doc_->AppendChild(node_, child)) {
     return {};
   }
-  return child;
+  return XMLElement(doc_, child);
 }
 
 NodeList XMLElement::GetElementsByTagName(const std::string& name) const {

@@ -14,8 +14,6 @@
 
 namespace MSXMLWrapper {
 
-class XMLDOM;
-
 // An element of a document, or an empty wrapper (default-constructed, or made from a node that
 // is not an element), on which reads give "" or empty results and changes do nothing. Keeps its
 // document alive, so it may outlive the XMLDOM it came from. Copies refer to the same element.
@@ -25,7 +23,7 @@ class XMLElement {
   // Empty unless node is an element.
   XMLElement(DocumentRef doc, xmlNodePtr node) noexcept;
   explicit XMLElement(const XMLNode& node) noexcept;
-  // A copy refers to the same element but makes its own owner document when it needs one.
+  // A copy refers to the same element.
   XMLElement(const XMLElement& other) noexcept;
   XMLElement& operator=(const XMLElement& other) noexcept;
   XMLElement(XMLElement&& other) noexcept;
@@ -64,10 +62,10 @@ class XMLElement {
   // not empty.
   void SetAttributeText(const std::string& name, std::string_view value);
 
+  // The owner document: AppendChild makes elements with it. Held from the
+  // start (it is what keeps the element alive), so never fetched.
   DocumentRef doc_;
   xmlNodePtr node_ = nullptr;
-  // The document AppendChild makes elements with, fetched on first use.
-  std::unique_ptr<XMLDOM> owner_;
 };
 
 }  // namespace MSXMLWrapper
