@@ -9,8 +9,14 @@
 
 namespace {
 
-constexpr std::string_view kSegmentForbidden = "/:[]";
-constexpr std::string_view kNameForbidden = "/:[].,";
+// Tests per character: find_first_of with a set searches the set once for every character.
+constexpr bool IsSegmentForbidden(char c) {
+  return c == '/' || c == ':' || c == '[' || c == ']';
+}
+
+constexpr bool IsNameForbidden(char c) {
+  return IsSegmentForbidden(c) || c == '.' || c == ',';
+}
 
 bool ParseIndex(std::string_view digits, std::int32_t& index) {
   if (digits.empty() ||
@@ -50,7 +56,7 @@ void VarDescription::Parse(const Text& moniker) {
   while (valid && !pathText.empty()) {
     const std::size_t slash = pathText.find('/');
     const std::string_view segment = pathText.substr(0, slash);
-    valid = !segment.empty() && segment.find_first_of(kSegmentForbidden) == std::string_view::npos;
+    valid = !segment.empty() && std::none_of(segment.begin(), segment.end(), IsSegmentForbidden);
     objectPath_.emplace_back(segment);
     pathText = slash == std::string_view::npos ? std::string_view() : pathText.substr(slash + 1);
     valid = valid && !(slash != std::string_view::npos && pathText.empty());
@@ -60,7 +66,7 @@ void VarDescription::Parse(const Text& moniker) {
     std::string_view variable = rest.substr(colon + 1);
     const std::size_t nameEnd = std::min(variable.find_first_of(".["), variable.size());
     const std::string_view name = variable.substr(0, nameEnd);
-    valid = name.find_first_of(kNameForbidden) == std::string_view::npos;
+    valid = std::none_of(name.begin(), name.end(), IsNameForbidden);
     variableName_ = Text(name);
     variable.remove_prefix(nameEnd);
     if (valid && variable.starts_with('.')) {
