@@ -297,10 +297,12 @@ void TableData::ExpandMonikers() {
 }
 
 ExcelCell TableData::MakeCell(const Text& moniker) const {
-  Text page = owner->moniker;
+  // The page's moniker, then the cell's, made in place: one text per cell.
+  Text cellMoniker = owner->moniker;
   if (moniker.BeginsWith(":")) {
-    page.Truncate(1);  // its closing "/"
+    cellMoniker.Truncate(1);  // its closing "/"
   }
+  cellMoniker.Append(moniker);
   const VarDescription described(moniker, 0);
   const VarDescription own = described.GetVariablePart();
   const Viewable* object = owner->object->AttachedObject(described);
@@ -334,7 +336,7 @@ ExcelCell TableData::MakeCell(const Text& moniker) const {
   if (type == kObjectDependentVariableType && object != nullptr) {
     type = object->GetEDVarType(own);
   }
-  return ExcelCell(page + moniker, state, type, possibleValues);
+  return ExcelCell(std::move(cellMoniker), state, type, std::move(possibleValues));
 }
 
 int TableData::CellCount() const {
