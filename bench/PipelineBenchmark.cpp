@@ -287,6 +287,7 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
         "  (the front end libTelmInterfaceWrapper.so was not found: no front-end figures)\n");
   }
   std::filesystem::remove_all(folder);
+  std::fflush(stdout);  // each size's table as soon as it is done, also into a file
 }
 
 }  // namespace
