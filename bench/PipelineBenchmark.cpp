@@ -19,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "BareWorkbookFloor.h"
@@ -41,23 +43,52 @@ struct Measurement {
   std::int64_t addedBytes = 0;  // the most resident memory the phase added, over the runs
 };
 
-// Runs `phase` `runs` times after `prepare`, and keeps the median time and the largest growth.
-Measurement Measure(int runs, const std::function<void()>& prepare,
-                    const std::function<void()>& phase) {
-  std::vector<double> times;
-  Measurement measured;
-  for (int run = 0; run < runs; ++run) {
-    prepare();
+// A step to time: `prepare` runs untimed before each run of `run`.
+struct Phase {
+  std::function<void()> prepare = [] {};
+  std::function<void()> run;
+};
+
+struct Samples {
+  std::vector<double> seconds;
+  std::int64_t addedBytes = 0;
+
+  void RunOnce(const Phase& phase) {
+    phase.prepare();
     ResetPeakMemory();
     const std::int64_t before = CurrentMemory();
     const auto start = Clock::now();
-    phase();
-    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    measured.addedBytes = std::max(measured.addedBytes, PeakMemory() - before);
+    phase.run();
+    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    addedBytes = std::max(addedBytes, PeakMemory() - before);
   }
-  std::sort(times.begin(), times.end());
-  measured.seconds = times[times.size() / 2];
-  return measured;
+
+  // The median time and the largest growth.
+  Measurement Summary() {
+    std::sort(seconds.begin(), seconds.end());
+    return Measurement{seconds[seconds.size() / 2], addedBytes};
+  }
+};
+
+Measurement Measure(int runs, const Phase& phase) {
+  Samples samples;
+  for (int run = 0; run < runs; ++run) {
+    samples.RunOnce(phase);
+  }
+  return samples.Summary();
+}
+
+// A phase and its floor, run by turns, so that the machine's drift over the
+// runs weighs on both alike.
+std::pair<Measurement, Measurement> MeasureAgainstFloor(int runs, const Phase& phase,
+                                                        const Phase& floor) {
+  Samples ours;
+  Samples bare;
+  for (int run = 0; run < runs; ++run) {
+    ours.RunOnce(phase);
+    bare.RunOnce(floor);
+  }
+  return {ours.Summary(), bare.Summary()};
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -216,30 +247,27 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   const HVector<Viewable*>& objects = plant.objects;
 
   std::unique_ptr<InterfaceGenerator> generator;
-  const Measurement reading = Measure(
-      runs, [&] { generator.reset(); },
-      [&] { generator = std::make_unique<InterfaceGenerator>(templates, objects); });
+  const Measurement reading =
+      Measure(runs, {[&] { generator.reset(); },
+                     [&] { generator = std::make_unique<InterfaceGenerator>(templates, objects); }});
 
+  // The bare copy is made from the description of the same turn.
   std::unique_ptr<MSXMLWrapper::XMLDOM> description;
-  const Measurement assembly = Measure(
-      runs, [&] { description.reset(); },
-      [&] { description = AssembleDescription(*generator); });
+  xmlDocPtr bare = nullptr;
+  const auto [assembly, bareBuild] = MeasureAgainstFloor(
+      runs,
+      {[&] { description.reset(); }, [&] { description = AssembleDescription(*generator); }},
+      {[&] {
+         xmlFreeDoc(bare);
+         bare = nullptr;
+       },
+       [&] { bare = BuildBareCopy(description->Document()); }});
   const long cells = CountCells(xmlDocGetRootElement(description->Document()));
   const std::string saved = (folder / "description.xml").string();
-  const Measurement saving = Measure(
-      runs, [] {}, [&] { description->Save(saved); });
-
-  xmlDocPtr bare = nullptr;
-  const Measurement bareBuild = Measure(
-      runs,
-      [&] {
-        xmlFreeDoc(bare);
-        bare = nullptr;
-      },
-      [&] { bare = BuildBareCopy(description->Document()); });
   const std::string bareSaved = (folder / "bare.xml").string();
-  const Measurement bareSave = Measure(
-      runs, [] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); });
+  const auto [saving, bareSave] = MeasureAgainstFloor(
+      runs, {[] {}, [&] { description->Save(saved); }},
+      {[] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); }});
   xmlFreeDoc(bare);
 
   Measurement frontEnd;
@@ -247,15 +275,15 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   const OrvexToExcelTransform::FrontEnd::Entry entry = FrontEnd();
   if (entry != nullptr) {
     const std::string workbook = (folder / "workbook").string();
-    frontEnd = Measure(
-        runs, [] {},
-        [&] {
-          entry(description->Document(), "Synthetic plant", workbook,
-                static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
-        });
     const std::string bareBook = (folder / "bare.xlsx").string();
-    bareWorkbook = Measure(
-        runs, [] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); });
+    std::tie(frontEnd, bareWorkbook) = MeasureAgainstFloor(
+        runs,
+        {[] {},
+         [&] {
+           entry(description->Document(), "Synthetic plant", workbook,
+                 static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
+         }},
+        {[] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); }});
   }
   const OpenpyxlTimes openpyxl =
       withOpenpyxl ? OpenpyxlSeconds(cells, folder) : OpenpyxlTimes{};
