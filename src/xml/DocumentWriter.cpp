@@ -20,6 +20,8 @@ namespace {
 
 // Output stream handed to libxml2's serializer. It hands over a few kilobytes
 // at a time; gathering them into large writes saves most of the system calls.
+// Each large write is also sent on to the disk at once, so that the fsync
+// before the rename has little left to wait for.
 class Sink {
  public:
   explicit Sink(int fd) : fd_(fd) { buffer_.reserve(kBufferBytes); }
@@ -58,9 +60,15 @@ class Sink {
       }
       done += static_cast<std::size_t>(written);
     }
+    if (!failed_ && length > 0) {
+      // Only starts the writeback; the fsync still decides. Ignored where unsupported.
+      ::sync_file_range(fd_, written_, static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+      written_ += static_cast<off_t>(length);
+    }
   }
 
   int fd_;
+  off_t written_ = 0;  // bytes written so far: where the next write starts
   bool failed_ = false;
   std::vector<char> buffer_;
 };
