@@ -26,8 +26,7 @@ std::string_view View(const xmlChar* text) {
                          : std::string_view(reinterpret_cast<const char*>(text));
 }
 
-}  // namespace
-
+// True when ToXmlText would return text unchanged.
 bool IsPlainXmlText(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -38,10 +37,18 @@ bool IsPlainXmlText(std::string_view text) {
   return true;
 }
 
-std::string ToXmlText(std::string_view text) {
+}  // namespace
+
+const xmlChar* StorableXmlText(std::string_view text, std::string& converted) {
   if (IsPlainXmlText(text)) {
-    return std::string(text);
+    // Plain text holds no NUL, so the terminator is the one after text.
+    return reinterpret_cast<const xmlChar*>(text.data());
   }
+  converted = ToXmlText(text);
+  return AsXml(converted);
+}
+
+std::string ToXmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;

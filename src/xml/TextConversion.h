@@ -14,9 +14,10 @@ namespace MSXMLWrapper::text {
 // parses again.
 std::string ToXmlText(std::string_view text);
 
-// True when ToXmlText would return text unchanged because it is plain ASCII that XML allows:
-// the usual case (monikers, names), which can then be stored without a copy.
-bool IsPlainXmlText(std::string_view text);
+// text ready to store: text itself when it is plain ASCII that XML allows (the usual case:
+// monikers, names), else ToXmlText(text) kept in `converted`.
+// text must be followed by a NUL (it comes from a std::string or a C string); so is the result.
+const xmlChar* StorableXmlText(std::string_view text, std::string& converted);
 
 // "" for null.
 std::string FromXml(const xmlChar* text);

@@ -59,12 +59,12 @@ void XMLElement::SetText(const std::string& text) {
   if (IsEmpty()) {
     return;
   }
-  const std::string converted = text::IsPlainXmlText(text) ? std::string() : text::ToXmlText(text);
-  const std::string& content = converted.empty() ? text : converted;
+  std::string converted;
+  const xmlChar* content = text::StorableXmlText(text, converted);
   struct FreeNode {
     void operator()(xmlNodePtr node) const { xmlFreeNode(node); }
   };
-  std::unique_ptr<xmlNode, FreeNode> replacement(xmlNewDocText(doc_->Get(), text::AsXml(content)));
+  std::unique_ptr<xmlNode, FreeNode> replacement(xmlNewDocText(doc_->Get(), content));
   if (replacement == nullptr) {
     return;  // out of memory: keep the old content rather than lose it
   }
@@ -96,14 +96,9 @@ void XMLElement::SetAttribute(const std::string& name, const char* value) {
 }
 
 void XMLElement::SetAttributeText(const std::string& name, std::string_view value) {
-  const auto* xmlName = text::AsXml(name);
+  std::string converted;
   // xmlSetProp replaces an existing attribute's value in place, so the order stays.
-  if (text::IsPlainXmlText(value)) {
-    // Plain text holds no NUL, so the terminator is the one after value.
-    xmlSetProp(node_, xmlName, reinterpret_cast<const xmlChar*>(value.data()));
-  } else {
-    xmlSetProp(node_, xmlName, text::AsXml(text::ToXmlText(value)));
-  }
+  xmlSetProp(node_, text::AsXml(name), text::StorableXmlText(value, converted));
 }
 
 void XMLElement::SetAttribute(const std::string& name, std::int32_t value) {
