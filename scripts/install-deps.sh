@@ -10,12 +10,17 @@ packages=(
   pkg-config
   libxml2-dev
   libxlsxwriter-dev
+  # libxlsxwriter's pkg-config file links -lz, which its -dev package does not pull in.
+  zlib1g-dev
   nlohmann-json3-dev
   libcli11-dev
   libgtest-dev
   libgmock-dev
   python3
   python3-openpyxl
+  # The tests check written workbooks against the OOXML schemas with these.
+  unzip
+  libxml2-utils
 )
 
 # Fuzzing needs clang and its libFuzzer runtime as well.
