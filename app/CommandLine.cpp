@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <initializer_list>
 #include <iostream>
 
 #include "ExitCodes.h"
@@ -10,16 +12,36 @@ namespace {
 
 constexpr const char* kProgram = "telm-workbook";
 
-constexpr const char* kExitCodesHelp = R"(Exit status:
-  0  done
-  1  an error was reported: a case or template file that is missing or wrong,
-     an object the case does not have, an output that cannot be written, or
-     an error of the plug-in or the Excel front end
-  2  the command line is wrong
-  3  cancelled: no file name was given for the workbook (generate without
-     --output, and no terminal to ask at)
-  4  no workbook written: the Excel front end (libTelmInterfaceWrapper.so) is
-     not installed beside the plug-in (generate))";
+// What each exit status means, for the help of the commands that can end with it.
+struct ExitCodeHelp {
+  ExitCode code;
+  const char* meaning;
+};
+constexpr ExitCodeHelp kExitCodeMeanings[] = {
+    {kExitDone, "done"},
+    {kExitError,
+     "an error was reported: a case or template file that is missing or wrong,\n"
+     "     an object the case does not have, an output that cannot be written, or\n"
+     "     an error of the plug-in or the Excel front end"},
+    {kExitUsage, "the command line is wrong"},
+    {kExitCancelled,
+     "cancelled: no file name was given for the workbook (no --output, and\n"
+     "     no terminal to ask at)"},
+    {kExitNoFrontEnd,
+     "no workbook written: the Excel front end (libTelmInterfaceWrapper.so) is\n"
+     "     not installed beside the plug-in"},
+};
+
+// The help's list of exit statuses, for a command that can end with `codes`.
+std::string ExitCodesHelp(std::initializer_list<ExitCode> codes) {
+  std::string help = "Exit status:";
+  for (const ExitCodeHelp& entry : kExitCodeMeanings) {
+    if (std::find(codes.begin(), codes.end(), entry.code) != codes.end()) {
+      help += "\n  " + std::to_string(entry.code) + "  " + entry.meaning;
+    }
+  }
+  return help;
+}
 
 constexpr const char* kProgramFooter = R"(
 Examples:
@@ -101,30 +123,35 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
   app.set_version_flag("--version", std::string(kProgram) + " " + TELM_VERSION,
                        "Show the program's version and exit");
   app.require_subcommand(1);
-  app.footer(std::string(kProgramFooter) + kExitCodesHelp);
+  app.footer(std::string(kProgramFooter) +
+             ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitCancelled, kExitNoFrontEnd}));
 
   CLI::App* generate = app.add_subcommand(
       "generate", "Generate an Excel workbook from templates for objects of a case");
   AddWorkbookInputs(*generate, parsed.generate.request);
   generate
       ->add_option("--case-name", parsed.generate.caseName,
-                   "The case name the workbook shows (default: the case's own name)")
+                   "The case name written into the workbook's file properties, as its title "
+                   "(default: the case's own name)")
       ->type_name("NAME");
   generate
       ->add_option("--output", parsed.generate.output,
                    "The workbook file to write; without it you are asked at the terminal")
       ->type_name("FILE");
-  generate->add_flag("-q,--quiet", parsed.generate.quiet, "Do not show the front end's progress");
+  generate->add_flag("-q,--quiet", parsed.generate.quiet,
+                     "Do not show the progress; warnings and errors still show");
   generate->footer(
       "\nExample:\n"
       "  telm-workbook generate --case plant.case.json \\\n"
       "      --template heater.xml --object E-100 \\\n"
       "      --template column.xml --object T-100 --output plant.xlsx\n\n"
       "The Excel front end (libTelmInterfaceWrapper.so, installed beside the plug-in) writes\n"
-      "the workbook and its progress is shown while it works. Without it no workbook is\n"
-      "written and the exit status is 4; 'telm-workbook describe' writes the workbook\n"
-      "description instead.\n\n" +
-      std::string(kExitCodesHelp));
+      "the workbook. Each phase of the work shows its progress: on a terminal on one line\n"
+      "redrawn in place, otherwise a line when it starts and one when it ends. What was\n"
+      "adjusted, skipped or dropped is shown as a warning and summed up at the end. Without\n"
+      "the front end no workbook is written and the exit status is 4; 'telm-workbook\n"
+      "describe' writes the workbook description instead.\n\n" +
+      ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitCancelled, kExitNoFrontEnd}));
 
   CLI::App* describe = app.add_subcommand(
       "describe", "Write the workbook description (XML) for templates and objects to a file");
@@ -132,14 +159,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
   describe->add_option("--output", parsed.describe.output, "The description file to write")
       ->required()
       ->type_name("FILE");
+  describe->add_flag("--indent", parsed.describe.indent,
+                     "Write one element to a line, indented by its depth (white space between "
+                     "elements only, never inside a text)");
+  describe->add_flag("-q,--quiet", parsed.describe.quiet,
+                     "Do not show the progress; warnings and errors still show");
   describe->footer(
       "\nExample:\n"
       "  telm-workbook describe --case plant.case.json --template heater.xml --object E-100 \\\n"
       "      --output heater-description.xml\n\n"
       "The description lists the worksheets, their messages and tables, and the moniker of\n"
-      "the variable behind every cell: what the Excel front end turns into a workbook. An\n"
-      "existing file is replaced only once the new one is complete.\n\n" +
-      std::string(kExitCodesHelp));
+      "the variable behind every cell: what the Excel front end turns into a workbook. It\n"
+      "is written on one line; --indent makes it readable in a text editor. An existing\n"
+      "file is replaced only once the new one is complete.\n\n" +
+      ExitCodesHelp({kExitDone, kExitError, kExitUsage}));
 
   CLI::App* inspect = app.add_subcommand(
       "inspect", "List the objects of a case, or show the variables of one object");
@@ -159,20 +192,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "unit in the case's default unit set, who sets it (specified, calculated ...), the\n"
       "entries of an enumeration, the object an attachment leads to, its label variables and\n"
       "the moniker a workbook cell binds; then the object's tags.\n\n" +
-      std::string(kExitCodesHelp));
+      ExitCodesHelp({kExitDone, kExitError, kExitUsage}));
 
   CLI::App* demo = app.add_subcommand(
       "demo", "Run the bundled gas-plant example: write its description and its workbook");
   demo->add_option("folder", parsed.demo.folder, "Where to write the files (default: telm-demo)")
       ->type_name("DIR");
-  demo->add_flag("-q,--quiet", parsed.demo.quiet, "Do not show the front end's progress");
+  demo->add_flag("-q,--quiet", parsed.demo.quiet,
+                 "Do not show the progress; warnings and errors still show");
   demo->footer(
       "\nExample:\n"
       "  telm-workbook demo /tmp/telm-demo\n\n"
-      "Writes DIR/gas-plant-description.xml and, when the Excel front end is installed,\n"
-      "the workbook DIR/gas-plant.xlsx. Without the front end only the description is\n"
-      "written, and the exit status is still 0.\n\n" +
-      std::string(kExitCodesHelp));
+      "Writes DIR/gas-plant-description.xml (indented) and, when the Excel front end is\n"
+      "installed, the workbook DIR/gas-plant.xlsx. Without the front end only the\n"
+      "description is written, and the exit status is still 0.\n\n" +
+      ExitCodesHelp({kExitDone, kExitError, kExitUsage}));
 
   try {
     app.parse(argc, argv);

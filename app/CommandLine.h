@@ -17,6 +17,8 @@ struct GenerateOptions {
 struct DescribeOptions {
   WorkbookRequest request;
   std::string output;
+  bool indent = false;  // one element to a line
+  bool quiet = false;
 };
 
 struct InspectOptions {

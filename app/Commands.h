@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "ExitCodes.h"
+#include "ProgressDisplay.h"
 #include "WorkbookInputs.h"
 #include "driver/InterfaceGenerator.h"
 
@@ -15,18 +16,24 @@ ExitCode RunDescribe(const DescribeOptions& options);
 ExitCode RunInspect(const InspectOptions& options);
 ExitCode RunDemo(const DemoOptions& options);
 
-// The generator with the pages of every template. A template that is not
-// well-formed XML, or holds a value that cannot be used, raises an input
-// error naming the template, and where in it the problem is.
-std::unique_ptr<OrvexToExcelTransform::InterfaceGenerator> BuildGenerator(
-    const WorkbookInputs& inputs);
+// Whether the templates are read to be used, or only to find their problems.
+enum class TemplateReading { kReading, kChecking };
 
-// Writes the workbook description to `path`; an input error when it cannot be.
+// The generator with the pages of every template, shown as a phase of
+// `display`. A template that is not well-formed XML, or holds a value that
+// cannot be used, raises an input error naming the template, and where in it
+// the problem is.
+std::unique_ptr<OrvexToExcelTransform::InterfaceGenerator> BuildGenerator(
+    const WorkbookInputs& inputs, ProgressDisplay& display,
+    TemplateReading reading = TemplateReading::kReading);
+
+// Writes the workbook description to `path`, its assembly and saving shown
+// on `display`; an input error when it cannot be.
 void WriteDescription(const OrvexToExcelTransform::InterfaceGenerator& generator,
-                      const std::string& path);
+                      const std::string& path, ProgressDisplay& display);
 
 // How a run of the plug-in ended.
-enum class WorkbookResult { kWritten, kFailed, kCancelled, kNoFrontEnd };
+enum class WorkbookResult { kWritten, kFailed, kCancelled, kNoFrontEnd, kTemplateProblem };
 
 struct WorkbookOutcome {
   WorkbookResult result = WorkbookResult::kFailed;
@@ -35,12 +42,14 @@ struct WorkbookOutcome {
   bool askedAtTerminal = false;
   std::string frontEnd;         // where the front end belongs
   std::string frontEndProblem;  // why a front end that is there did not run
+  std::string templateProblem;  // the plug-in's words for a template it could not read
 };
 
 // Runs the plug-in's entry as a host does, the prompt for the workbook's
-// file answered with `output` (empty: asked at the terminal, if there is one).
+// file answered with `output` (empty: asked at the terminal, if there is
+// one), its progress and warnings shown on `display`.
 WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& caseName,
-                                      const std::string& output, bool quiet);
+                                      const std::string& output, ProgressDisplay& display);
 
 // Why no workbook was written, for a run without a front end.
 std::string NoFrontEndExplanation(const WorkbookOutcome& outcome);

@@ -3,6 +3,7 @@
 
 #include "AppError.h"
 #include "Commands.h"
+#include "DescriptionIndent.h"
 #include "ExampleTemplates.h"
 #include "TextTable.h"
 
@@ -29,8 +30,9 @@ void MakeFolder(const fs::path& folder) {
 ExitCode RunDemo(const DemoOptions& options) {
   const fs::path folder(options.folder);
   MakeFolder(folder);
+  ProgressDisplay display(options.quiet);
   const fs::path casePath = kExamples / kCaseFile;
-  std::unique_ptr<SimulationCase> plant = LoadCase(casePath.string());
+  std::unique_ptr<SimulationCase> plant = LoadCase(casePath.string(), display);
 
   std::vector<TemplateForObject> pairs = FindExampleTemplates(kExamples / "templates", *plant);
   if (pairs.empty()) {
@@ -55,12 +57,16 @@ ExitCode RunDemo(const DemoOptions& options) {
 
   const WorkbookInputs inputs = MakeWorkbookInputs(std::move(plant), templates, objects);
   const std::string description = (folder / kDescriptionFile).string();
-  WriteDescription(*BuildGenerator(inputs), description);
+  WriteDescription(*BuildGenerator(inputs, display), description, display);
+  IndentDescription(description, display);
+  display.ClearLine();
   std::cout << "Wrote the workbook description " << description
-            << "\n  (XML: open it in a text editor or a web browser)" << std::endl;
+            << "\n  (XML, one element to a line: open it in a text editor or a web browser)"
+            << std::endl;
 
-  const WorkbookOutcome outcome = GenerateThroughPlugin(
-      inputs, inputs.plant->Name(), (folder / kWorkbookFile).string(), options.quiet);
+  const WorkbookOutcome outcome = GenerateThroughPlugin(inputs, inputs.plant->Name(),
+                                                        (folder / kWorkbookFile).string(), display);
+  display.PrintSummary();
   switch (outcome.result) {
     case WorkbookResult::kWritten:
       std::cout << "Wrote the workbook "
@@ -72,6 +78,9 @@ ExitCode RunDemo(const DemoOptions& options) {
       std::cout << "Only the description was written, no workbook: "
                 << NoFrontEndExplanation(outcome) << ".\n";
       return kExitDone;
+    case WorkbookResult::kTemplateProblem:
+      display.Error(outcome.templateProblem);
+      break;
     case WorkbookResult::kCancelled:
     case WorkbookResult::kFailed:
       break;

@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "OutputPath.h"
 #include "PluginLoader.h"
+#include "PluginProgress.h"
 #include "TerminalSession.h"
 #include "driver/ExcelProgressView.h"
 #include "driver/FrontEndEntry.h"
@@ -71,12 +72,13 @@ class WorkbookFilesBefore {
 }  // namespace
 
 WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& caseName,
-                                      const std::string& output, bool quiet) {
+                                      const std::string& output, ProgressDisplay& display) {
   const PluginLoader plugin;
   WorkbookOutcome outcome;
   outcome.frontEnd = plugin.FrontEndPath().string();
   {
-    TerminalSession session(quiet);
+    TerminalSession session(display);
+    const PluginProgress progress(display);
     if (!output.empty()) {
       session.AnswerPromptsWith(output);
     }
@@ -93,7 +95,10 @@ WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& 
     }
     outcome.file = session.ChosenFile();
     outcome.askedAtTerminal = session.AskedAtTerminal();
-    if (session.PromptCancelled()) {
+    if (session.TemplateProblem()) {
+      outcome.result = WorkbookResult::kTemplateProblem;
+      outcome.templateProblem = session.HeldBackError();
+    } else if (session.PromptCancelled()) {
       outcome.result = WorkbookResult::kCancelled;
     } else if (session.ErrorShown()) {
       outcome.result = WorkbookResult::kFailed;
@@ -116,18 +121,31 @@ std::string NoFrontEndExplanation(const WorkbookOutcome& outcome) {
          ") is not installed beside the plug-in: it belongs at " + outcome.frontEnd;
 }
 
+// The plug-in's words for a template it could not read name no file: read the
+// templates again to find it and say where the problem is.
+ExitCode TemplateProblem(const WorkbookInputs& inputs, const WorkbookOutcome& outcome,
+                         ProgressDisplay& display) {
+  BuildGenerator(inputs, display, TemplateReading::kChecking);  // raises the named problem
+  display.Error(outcome.templateProblem);
+  return kExitError;
+}
+
 ExitCode RunGenerate(const GenerateOptions& options) {
-  const WorkbookInputs inputs = LoadWorkbookInputs(options.request);
+  ProgressDisplay display(options.quiet);
+  const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
   if (!options.output.empty()) {
     CheckOutputPath(options.output);
   }
   // The plug-in reports a bad template only as a template it could not
-  // find; reading them here first names the file and the line.
-  BuildGenerator(inputs);
+  // find, and a template without worksheets not at all; checking them here
+  // first names the file and the line.
+  BuildGenerator(inputs, display, TemplateReading::kChecking);
   const Text caseName = options.caseName.empty() ? inputs.plant->Name() : Text(options.caseName);
-  const WorkbookOutcome outcome =
-      GenerateThroughPlugin(inputs, caseName, options.output, options.quiet);
+  const WorkbookOutcome outcome = GenerateThroughPlugin(inputs, caseName, options.output, display);
+  display.PrintSummary();
   switch (outcome.result) {
+    case WorkbookResult::kTemplateProblem:
+      return TemplateProblem(inputs, outcome, display);
     case WorkbookResult::kWritten:
       if (outcome.workbook.empty()) {
         std::cout << "The Excel front end has finished the workbook for " << outcome.file << "\n";

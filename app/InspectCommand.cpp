@@ -200,7 +200,9 @@ void ShowObject(const SimulationCase& plant, const InspectOptions& options) {
 }  // namespace
 
 ExitCode RunInspect(const InspectOptions& options) {
-  const std::unique_ptr<SimulationCase> plant = LoadCase(options.casePath);
+  ProgressDisplay display(false);
+  const std::unique_ptr<SimulationCase> plant = LoadCase(options.casePath, display);
+  display.ClearLine();
   if (options.object.empty()) {
     ListObjects(*plant, options);
   } else {

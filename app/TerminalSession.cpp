@@ -1,6 +1,5 @@
 #include "TerminalSession.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,66 +8,20 @@
 #include <thread>
 
 #include "OutputPath.h"
+#include "driver/FrontEndEntry.h"
 #include "host/VarDescription.h"
 #include "host/Viewable.h"
 
 namespace {
 
-constexpr const char* kErrorPrefix = "telm-workbook: error: ";
-constexpr const char* kStatusPrefix = "Excel front end: ";
+namespace FrontEnd = OrvexToExcelTransform::FrontEnd;
+
+constexpr const char* kFrontEndPhase = "Excel front end: ";
 
 // What the plug-in shows, in words for the user.
 constexpr std::string_view kFailedSave = "FailedSaveTelmFrontend";
 constexpr std::string_view kBadArgument = "Bad Argument";
 constexpr std::string_view kNoTemplate = "Couldn't find xml file";
-
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-std::string Readable(const std::string& message) {
-  if (EndsWith(message, kFailedSave)) {
-    return "the workbook could not be saved: the Excel front end reported that saving failed "
-           "(check that the folder can be written to and that the workbook is not open in "
-           "another program)";
-  }
-  if (message.starts_with(kBadArgument)) {
-    std::string reason = message.substr(kBadArgument.size());
-    reason.erase(0, reason.find_first_not_of(" \n"));
-    return "a template holds a value that cannot be used: " + reason;
-  }
-  if (message == kNoTemplate) {
-    return "a template could not be read as XML";
-  }
-  return message;
-}
-
-// Continuation lines of a message start under its first word.
-std::string Indented(const std::string& message) {
-  std::string out;
-  for (const char c : message) {
-    out += c;
-    if (c == '\n') {
-      out += "  ";
-    }
-  }
-  return out;
-}
-
-int TerminalWidth(std::FILE* stream) {
-  winsize size{};
-  if (ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-    return size.ws_col;
-  }
-  return 80;
-}
-
-std::FILE* ProgressStream() {
-  if (isatty(STDERR_FILENO) == 0 && isatty(STDOUT_FILENO) != 0) {
-    return stdout;
-  }
-  return stderr;
-}
 
 // "xlsm" as "*.xlsm"; patterns that are already patterns stay as they are.
 std::string AsPattern(const Text& pattern) {
@@ -83,25 +36,28 @@ bool AnswersYes(const std::string& answer) {
   return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
+// The plug-in's errors about a template it could not read: they name no file.
+bool IsTemplateProblem(const std::string& message) {
+  return message == kNoTemplate || message.starts_with(kBadArgument);
+}
+
 }  // namespace
 
-TerminalSession::TerminalSession(bool quiet)
-    : previous_(InstallSessionServices(this)),
-      quiet_(quiet),
-      progress_(ProgressStream()),
-      inPlace_(isatty(fileno(progress_)) != 0) {}
+TerminalSession::TerminalSession(ProgressDisplay& display)
+    : previous_(InstallSessionServices(this)), display_(display) {}
 
 TerminalSession::~TerminalSession() {
-  {
-    const std::lock_guard lock(mutex_);
-    ClearStatusLine();
-  }
   InstallSessionServices(previous_);
 }
 
 bool TerminalSession::ErrorShown() const {
   const std::lock_guard lock(mutex_);
   return errorShown_;
+}
+
+bool TerminalSession::TemplateProblem() const {
+  const std::lock_guard lock(mutex_);
+  return !heldBack_.empty();
 }
 
 bool TerminalSession::PromptCancelled() const {
@@ -129,9 +85,9 @@ Text TerminalSession::ChooseFileName(const FNPromptStruct& prompt) {
   if (answer_.has_value()) {
     path = *answer_;
   } else if (isatty(STDIN_FILENO) != 0) {
+    display_.ClearLine();
     {
       const std::lock_guard lock(mutex_);
-      ClearStatusLine();
       asked_ = true;
     }
     path = AskForFile(prompt);
@@ -194,44 +150,85 @@ std::string TerminalSession::AskForFile(const FNPromptStruct& prompt) {
   }
 }
 
+std::string TerminalSession::Readable(const std::string& message) const {
+  if (message.ends_with(kFailedSave)) {
+    if (!failureCause_.empty()) {
+      return failureCause_;  // the front end's own words
+    }
+    return "the workbook could not be saved: the Excel front end reported that saving failed "
+           "(check that the folder can be written to and that the workbook is not open in "
+           "another program)";
+  }
+  if (message.starts_with(kBadArgument)) {
+    std::string reason = message.substr(kBadArgument.size());
+    reason.erase(0, reason.find_first_not_of(" \n"));
+    return "a template holds a value that cannot be used: " + reason;
+  }
+  if (message == kNoTemplate) {
+    return "a template could not be read as XML";
+  }
+  return message;
+}
+
 void TerminalSession::ShowError(const Text& message) {
-  const std::lock_guard lock(mutex_);
-  ClearStatusLine();
-  errorShown_ = true;
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s%s\n", kErrorPrefix, Indented(Readable(message.Str())).c_str());
-  std::fflush(stderr);
+  std::string shown;
+  {
+    const std::lock_guard lock(mutex_);
+    errorShown_ = true;
+    if (IsTemplateProblem(message.Str()) && heldBack_.empty()) {
+      heldBack_ = Readable(message.Str());
+      return;
+    }
+    shown = Readable(message.Str());
+  }
+  display_.Error(shown);
 }
 
 void TerminalSession::StatusReport(const Text& text, int, const char*) {
-  const std::lock_guard lock(mutex_);
-  DrawStatus(text.Str());
-}
-
-void TerminalSession::StatusClear(int) {
-  const std::lock_guard lock(mutex_);
-  ClearStatusLine();
-}
-
-void TerminalSession::UpdateViews(Viewable* view) {
-  const std::lock_guard lock(mutex_);
-  Viewable* shown = view != nullptr ? view : openView_;
-  if (shown != nullptr && shown == openView_) {
-    DrawStatus(shown->TextValue(VarDescription(":CurrentStatus")).Str());
+  const std::string status = text.Str();
+  if (status.empty()) {
+    return;  // the front end is done; the view's closing ends its phase
   }
+  if (status.starts_with(FrontEnd::kWarningPrefix)) {
+    display_.Warn(status.substr(FrontEnd::kWarningPrefix.size()));
+    return;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    if (status.starts_with(FrontEnd::kErrorPrefix)) {
+      failureCause_ = status.substr(FrontEnd::kErrorPrefix.size());
+      return;
+    }
+    lastStatus_ = status;
+  }
+  display_.UpdatePhase(kFrontEndPhase + status);
 }
+
+void TerminalSession::StatusClear(int) {}
+
+// Every status reaches StatusReport already; a redraw has nothing to add.
+void TerminalSession::UpdateViews(Viewable*) {}
 
 bool TerminalSession::ViewMessage(Viewable* view, const Text& message) {
-  const std::lock_guard lock(mutex_);
   const Text word = message.Token(0);
-  if (word == "View") {
-    openView_ = view;
-    viewOpened_ = true;
-  } else if (word == "CloseView" || word == "CloseViewX") {
-    if (view == openView_) {
+  std::string endLine;
+  {
+    const std::lock_guard lock(mutex_);
+    if (word == "View") {
+      openView_ = view;
+      viewOpened_ = true;
+    } else if ((word == "CloseView" || word == "CloseViewX") && view == openView_ &&
+               openView_ != nullptr) {
       openView_ = nullptr;
+      endLine = failureCause_.empty() ? lastStatus_ : "gave up";
+    } else {
+      return true;
     }
-    ClearStatusLine();
+  }
+  if (word == "View") {
+    display_.StartPhase(std::string(kFrontEndPhase) + "writing the workbook");
+  } else {
+    display_.EndPhase(kFrontEndPhase + endLine);
   }
   return true;
 }
@@ -243,41 +240,4 @@ void TerminalSession::WaitForTurn(int) {
 
 void TerminalSession::YieldTime() {
   std::this_thread::yield();
-}
-
-void TerminalSession::DrawStatus(const std::string& status) {
-  if (quiet_ || status == drawn_) {
-    return;
-  }
-  drawn_ = status;
-  if (status.empty()) {
-    ClearStatusLine();
-    return;
-  }
-  std::string line = kStatusPrefix + status;
-  if (inPlace_) {
-    const auto width = static_cast<std::size_t>(TerminalWidth(progress_));
-    if (line.size() >= width) {
-      // A wrapped line could not be redrawn in place; cut it, not inside a character.
-      std::size_t keep = width > 1 ? width - 1 : 0;
-      while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) {
-        --keep;
-      }
-      line.resize(keep);
-    }
-    std::fprintf(progress_, "\r%s\033[K", line.c_str());
-    lineOpen_ = true;
-  } else {
-    std::fprintf(progress_, "%s\n", line.c_str());
-  }
-  std::fflush(progress_);
-}
-
-void TerminalSession::ClearStatusLine() {
-  if (lineOpen_) {
-    std::fputs("\r\033[K", progress_);
-    std::fflush(progress_);
-    lineOpen_ = false;
-  }
-  drawn_.clear();
 }

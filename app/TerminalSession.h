@@ -5,16 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "ProgressDisplay.h"
 #include "host/SessionServices.h"
 
 // The host's session services for a terminal: answers the plug-in's file
 // prompt (from the command line, or by asking at the terminal), shows its
-// errors on standard error and draws the front end's progress on one line.
-// Installed for its lifetime; the services installed before come back when
-// it goes.
+// errors, and shows the front end's work as a phase of the program's
+// progress, its warnings kept. Installed for its lifetime; the services
+// installed before come back when it goes.
 class TerminalSession : public SessionServices {
  public:
-  explicit TerminalSession(bool quiet);
+  explicit TerminalSession(ProgressDisplay& display);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession() override;
@@ -23,6 +24,10 @@ class TerminalSession : public SessionServices {
   void AnswerPromptsWith(std::string path) { answer_ = std::move(path); }
 
   bool ErrorShown() const;
+  // The plug-in could not read a template: its own words name no file, so
+  // they are held back for the program to find and name the template.
+  bool TemplateProblem() const;
+  const std::string& HeldBackError() const { return heldBack_; }
   // Whether a file prompt was left without a file name.
   bool PromptCancelled() const;
   // Whether the user was asked at the terminal (rather than answered from the command line).
@@ -44,22 +49,19 @@ class TerminalSession : public SessionServices {
  private:
   // Asks at the terminal; empty when the user gives no name.
   std::string AskForFile(const FNPromptStruct& prompt);
-  // Shows `status` on the progress line; the caller holds mutex_.
-  void DrawStatus(const std::string& status);
-  // Ends a progress line drawn in place, so that other output starts on a clean line.
-  void ClearStatusLine();
+  // The plug-in's error in words for the user.
+  std::string Readable(const std::string& message) const;
 
   SessionServices* previous_;
-  const bool quiet_;
-  std::FILE* progress_;  // where the progress goes
-  const bool inPlace_;   // redraw one line of a terminal rather than print lines
+  ProgressDisplay& display_;
   std::optional<std::string> answer_;
 
   // Statuses may come from the front end's own thread.
   mutable std::mutex mutex_;
   Viewable* openView_ = nullptr;
-  std::string drawn_;
-  bool lineOpen_ = false;
+  std::string lastStatus_;    // the front end's last progress status
+  std::string failureCause_;  // why the front end gave up, as it said
+  std::string heldBack_;
   bool errorShown_ = false;
   bool cancelled_ = false;
   bool asked_ = false;

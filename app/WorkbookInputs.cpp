@@ -7,6 +7,7 @@
 
 #include "AppError.h"
 #include "ObjectLookup.h"
+#include "Wording.h"
 #include "host/model/CaseFileLoader.h"
 
 namespace {
@@ -30,15 +31,21 @@ std::string UnreadableBecause(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath) {
+std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath, ProgressDisplay& display) {
   if (const std::string problem = UnreadableBecause(casePath); !problem.empty()) {
     throw InputError("the case file " + casePath + " cannot be read: " + problem);
   }
+  display.StartPhase("Reading the case " + casePath);
+  std::unique_ptr<SimulationCase> plant;
   try {
-    return LoadCaseFile(casePath);
+    plant = LoadCaseFile(casePath);
   } catch (const CaseFileError& error) {
+    display.ClearLine();
     throw InputError(std::string("the case file cannot be loaded: ") + error.what());
   }
+  const auto objects = static_cast<long long>(plant->Objects().size());
+  display.EndPhase("Read the case \"" + plant->Name().Str() + "\": " + Counted(objects, "object"));
+  return plant;
 }
 
 WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
@@ -58,6 +65,7 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
   return inputs;
 }
 
-WorkbookInputs LoadWorkbookInputs(const WorkbookRequest& request) {
-  return MakeWorkbookInputs(LoadCase(request.casePath), request.templates, request.objects);
+WorkbookInputs LoadWorkbookInputs(const WorkbookRequest& request, ProgressDisplay& display) {
+  return MakeWorkbookInputs(LoadCase(request.casePath, display), request.templates,
+                            request.objects);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgressDisplay.h"
 #include "host/HVector.h"
 #include "host/Text.h"
 #include "host/Viewable.h"
@@ -26,9 +27,9 @@ struct WorkbookInputs {
   std::vector<std::string> objectMonikers;  // as the user wrote them, for messages
 };
 
-// Loads a case file; a file that is missing or cannot be loaded raises an
-// input error that says why.
-std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath);
+// Loads a case file, shown as a phase of `display`; a file that is missing or
+// cannot be loaded raises an input error that says why.
+std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath, ProgressDisplay& display);
 
 // Takes the loaded case, finds every object and checks that every template
 // file can be read. Raises an input error for the first problem.
@@ -38,4 +39,4 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
 
 // Loads the case, finds every object and checks that every template file
 // can be read. Raises an input error for the first problem.
-WorkbookInputs LoadWorkbookInputs(const WorkbookRequest& request);
+WorkbookInputs LoadWorkbookInputs(const WorkbookRequest& request, ProgressDisplay& display);

@@ -17,11 +17,9 @@ void Work(const TelmFrontEnd::WorkbookRequest& request, TelmFrontEnd::StatusRepo
   try {
     TelmFrontEnd::WriteWorkbook(request, report);
   } catch (const std::exception& error) {
-    report.Send(std::string("The workbook could not be written: ") + error.what());
-    report.FailedSave();
+    report.Fail(std::string("the workbook could not be written: ") + error.what());
   } catch (...) {
-    report.Send("The workbook could not be written");
-    report.FailedSave();
+    report.Fail("the workbook could not be written: an unexpected error occurred");
   }
 }
 

@@ -70,7 +70,7 @@ bool SheetCells::WriteText(std::int64_t row, std::int64_t column, std::string_vi
 bool SheetCells::WriteNumber(std::int64_t row, std::int64_t column, double number,
                              std::size_t shownWidth, lxw_format* format, const char* what) {
   if (!std::isfinite(number)) {
-    report_.Count("values that are not finite numbers (left empty)");
+    report_.Count("non-finite values (left empty)");
     return WriteBlank(row, column, format, what);
   }
   if (!Place(row, column, what)) {
@@ -96,11 +96,10 @@ bool SheetCells::WriteQueued(const QueuedCell& cell) {
   switch (cell.kind) {
     case Kind::kText:
       // A string cell, never a formula, whatever the text starts with.
-      return Check(worksheet_write_string(sheet_, cell.row, cell.column, cell.text.c_str(),
-                                          cell.format));
-    case Kind::kNumber:
       return Check(
-          worksheet_write_number(sheet_, cell.row, cell.column, cell.number, cell.format));
+          worksheet_write_string(sheet_, cell.row, cell.column, cell.text.c_str(), cell.format));
+    case Kind::kNumber:
+      return Check(worksheet_write_number(sheet_, cell.row, cell.column, cell.number, cell.format));
     case Kind::kBlank:
       break;
   }

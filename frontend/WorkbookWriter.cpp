@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "CellValues.h"
 #include "DescriptionModel.h"
 #include "DropDowns.h"
+#include "LibraryOutput.h"
 #include "Messages.h"
+#include "SaveProgress.h"
 #include "SheetCells.h"
 #include "SheetNames.h"
 #include "Tables.h"
@@ -38,8 +42,9 @@ std::string VbaProject(StatusReporter& report) {
   }
   struct stat file {};
   if (stat(setting, &file) != 0 || !S_ISREG(file.st_mode) || access(setting, R_OK) != 0) {
-    report.Send(std::string("The VBA project ") + setting + " (" + kVbaProjectSetting +
-                ") cannot be read: the workbook is written without macros, as .xlsx");
+    report.Warn("written without macros", std::string("the VBA project ") + setting + " (" +
+                                              kVbaProjectSetting +
+                                              ") cannot be read; the workbook is written as .xlsx");
     return std::string();
   }
   return setting;
@@ -64,13 +69,14 @@ lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::st
                         int number, StatusReporter& report, std::string& name) {
   const SheetName taken = names.Take(wanted, number);
   if (!taken.reason.empty()) {
-    report.Send("Worksheet name \"" + CleanText(wanted) + "\" written as \"" + taken.name +
-                "\": " + taken.reason);
+    report.Warn("worksheet renamed",
+                "\"" + CleanText(wanted) + "\" written as \"" + taken.name + "\": " + taken.reason);
   }
   name = taken.name;
   if (workbook_validate_sheet_name(workbook, name.c_str()) != LXW_NO_ERROR) {
     const SheetName fallback = names.Take("Sheet" + std::to_string(number), number);
-    report.Send("Worksheet name \"" + name + "\" refused; written as \"" + fallback.name + "\"");
+    report.Warn("worksheet renamed", "\"" + name + "\" written as \"" + fallback.name +
+                                         "\": the workbook library refused the name");
     name = fallback.name;
   }
   lxw_worksheet* sheet = AddWorksheet(workbook, name.c_str(), RowStorage::kInMemory);
@@ -105,12 +111,31 @@ void WriteHiddenSheet(lxw_workbook* workbook, const char* name, RowStorage stora
   Protect(cells);
 }
 
+// The cause of a failed save in words for the user.
+std::string SaveFailure(lxw_error error, const std::string& file, int savedErrno) {
+  const std::string system = savedErrno != 0 ? std::string(": ") + std::strerror(savedErrno) : "";
+  switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+      return "the file " + file + " cannot be written" + system;
+    case LXW_ERROR_CREATING_TMPFILE:
+      return "the workbook library cannot make its temporary files" + system;
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return "there is not enough memory";
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return "writing " + file + " failed" + (system.empty() ? " (is the disk full?)" : system);
+    default:
+      return std::string(lxw_strerror(error)) + system;
+  }
+}
+
 }  // namespace
 
 bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
+  const LibraryOutputSilencer silence;
   if (request.fileName.empty()) {
-    report.Send("No file name was given for the workbook");
-    report.FailedSave();
+    report.Fail("no file name was given for the workbook");
     return false;
   }
   const std::string vbaProject = VbaProject(report);
@@ -121,21 +146,21 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
 
   TemporaryFile file(target);
   if (file.Path().empty()) {
-    report.Send("The workbook cannot be saved: " + file.Problem());
-    report.FailedSave();
+    report.Fail("the workbook cannot be saved: " + file.Problem());
     return false;
   }
   lxw_workbook_options options{};
   WorkbookHandle workbook(workbook_new_opt(file.Path().c_str(), &options));
   if (workbook == nullptr) {
-    report.Send("The workbook cannot be made in " + file.Path());
-    report.FailedSave();
+    report.Fail("the workbook cannot be made in " + file.Path() +
+                " (there may not be enough memory)");
     return false;
   }
   if (!vbaProject.empty() &&
       workbook_add_vba_project(workbook.get(), vbaProject.c_str()) != LXW_NO_ERROR) {
-    report.Send("The VBA project " + vbaProject +
-                " was refused: the workbook is written without macros, as .xlsx");
+    report.Warn("written without macros", "the VBA project " + vbaProject +
+                                              " was refused by the workbook library; the "
+                                              "workbook is written as .xlsx");
     file.Retarget(request.fileName + ".xlsx");
   }
   const std::string title = CellText(request.caseName);
@@ -148,8 +173,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
 
   CellStyles styles(workbook.get());
   const ValueLookup values(request.processId);
-  report.Send(values.HostReachable() ? "Cells show the host's current values"
-                                     : "The host is not reachable: cells show their monikers");
+  if (!values.HostReachable()) {
+    report.Warn("values not shown", "the host is not reachable, so cells show their monikers");
+  }
   SheetNamer names({kBindingsSheet, kListsSheet});
   DropDowns lists(report);
   Bindings bindings;
@@ -165,7 +191,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     ++visible;
     bindings.StartSheet(name);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
-                ": " + name + " (" + std::to_string(CellCount(wanted)) + " cells)");
+                ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
     SheetCells cells(sheet, name, report);
     WriteMessages(cells, wanted.messages, styles);
     for (const TableDescription& table : wanted.tables) {
@@ -189,26 +215,33 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     WriteHiddenSheet(workbook.get(), kListsSheet, RowStorage::kInMemory, report,
                      [&](SheetCells& cells) { lists.WriteLists(cells); });
   }
-  report.Send("Writing the bindings sheet: " + std::to_string(bindings.Count()) + " cells");
+  report.Send("Writing the bindings sheet: " + Counted(bindings.Count(), "cell"));
   WriteHiddenSheet(workbook.get(), kBindingsSheet, RowStorage::kToDisk, report,
                    [&](SheetCells& cells) { bindings.Write(cells); });
   report.Summary();
 
-  report.Send("Saving the workbook " + file.Target() + " (" + std::to_string(bindings.Count()) +
-              " cells, " + std::to_string(lists.InlineCount() + lists.RangeCount()) +
-              " drop-down lists)");
-  const lxw_error closed = workbook_close(workbook.release());
+  const std::string contents = Counted(visible, "worksheet") + ", " +
+                               Counted(bindings.Count(), "cell") + ", " +
+                               Counted(lists.InlineCount() + lists.RangeCount(), "drop-down list");
+  report.Send("Saving the workbook " + file.Target() + " (" + contents + ")");
+  lxw_error closed = LXW_NO_ERROR;
+  int closeErrno = 0;
+  {
+    const SaveProgress progress(file.Path(), file.Target(), report);
+    errno = 0;
+    closed = workbook_close(workbook.release());
+    closeErrno = errno;
+  }
   if (closed != LXW_NO_ERROR) {
-    report.Send(std::string("The workbook could not be saved: ") + lxw_strerror(closed));
-    report.FailedSave();
+    report.Fail("the workbook could not be saved: " +
+                SaveFailure(closed, file.Target(), closeErrno));
     return false;
   }
   if (!file.Commit()) {
-    report.Send("The workbook could not be saved: " + file.Problem());
-    report.FailedSave();
+    report.Fail("the workbook could not be saved: " + file.Problem());
     return false;
   }
-  report.Send("Wrote the workbook " + file.Target());
+  report.Send("Wrote the workbook " + file.Target() + ": " + contents);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What the plug-in calls in the front-end library, by these names.
 namespace OrvexToExcelTransform::FrontEnd {
@@ -14,6 +15,15 @@ inline constexpr const char* kEntryName = "GenerateTelmWorkbook";
 // Receives status texts while the front end works: "FailedSave" when saving
 // the workbook failed, and the empty text when the front end is done.
 using StatusCallback = void (*)(const char* status);
+
+// Statuses with a meaning of their own besides those two. One that starts
+// with kWarningPrefix reports something adjusted, skipped or dropped, its kind
+// named up to the next ": " ("Warning: worksheet renamed: ..."); one that
+// starts with kErrorPrefix says why the front end gave up, before it sends
+// kFailedSave. Every other status says how far the work has got.
+inline constexpr const char* kFailedSave = "FailedSave";
+inline constexpr std::string_view kWarningPrefix = "Warning: ";
+inline constexpr std::string_view kErrorPrefix = "Error: ";
 
 // The front end's entry: the finished description (valid during the call,
 // still owned by the caller), the case name, the workbook file name (without

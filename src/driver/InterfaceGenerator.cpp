@@ -8,6 +8,7 @@
 
 #include "driver/ExcelProgressView.h"
 #include "driver/FrontEndLibrary.h"
+#include "driver/ProgressSink.h"
 #include "host/UserInterface.h"
 #include "writer/DescriptionVocabulary.h"
 
@@ -39,9 +40,12 @@ InterfaceGenerator::InterfaceGenerator(const HVector<Text>& templates,
                                 " objects to lay them out for");
   }
   try {
+    PhaseProgress reading(ProgressPhase::kReadingTemplates, templates.Count());
     for (int i = 0; i < templates.Count(); ++i) {
       AddPage(templates[i], objects[i]);
+      reading.Advance(i + 1);
     }
+    reading.Complete();
   } catch (...) {
     // The destructor does not run for a half-made generator: let go of the pages here.
     for (PageNode*& page : pages) {
@@ -83,9 +87,12 @@ MSXMLWrapper::XMLDOM InterfaceGenerator::NewDescription() {
 }
 
 void InterfaceGenerator::WritePages(MSXMLWrapper::XMLElement& root) const {
-  for (const PageNode* page : pages) {
-    page->Write(root);
+  PhaseProgress assembling(ProgressPhase::kAssembling, pages.Count());
+  for (int i = 0; i < pages.Count(); ++i) {
+    pages[i]->Write(root);
+    assembling.Advance(i + 1);
   }
+  assembling.Complete();
 }
 
 bool InterfaceGenerator::GenerateTelmWorkbook(Text caseName, Text fileName) const {
@@ -116,7 +123,16 @@ bool InterfaceGenerator::PrintOutToFile(Text fileName) const {
   const MSXMLWrapper::XMLDOM description = NewDescription();
   MSXMLWrapper::XMLElement root = description.GetRoot();
   WritePages(root);
-  return description.Save(fileName.Str());
+  if (CurrentProgressSink() == nullptr) {
+    return description.Save(fileName.Str());
+  }
+  PhaseProgress saving(ProgressPhase::kSaving, -1);
+  const bool saved =
+      description.Save(fileName.Str(), [&saving](long long written) { saving.Advance(written); });
+  if (saved) {
+    saving.Complete();
+  }
+  return saved;
 }
 
 }  // namespace OrvexToExcelTransform

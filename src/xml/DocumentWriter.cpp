@@ -24,7 +24,9 @@ namespace {
 // before the rename has little left to wait for.
 class Sink {
  public:
-  explicit Sink(int fd) : fd_(fd) { buffer_.reserve(kBufferBytes); }
+  Sink(int fd, const SaveProgress& progress) : fd_(fd), progress_(progress) {
+    buffer_.reserve(kBufferBytes);
+  }
 
   void Write(const char* data, std::size_t length) {
     if (buffer_.size() + length > kBufferBytes) {
@@ -64,10 +66,14 @@ class Sink {
       // Only starts the writeback; the fsync still decides. Ignored where unsupported.
       ::sync_file_range(fd_, written_, static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
       written_ += static_cast<off_t>(length);
+      if (progress_) {
+        progress_(static_cast<long long>(written_));
+      }
     }
   }
 
   int fd_;
+  const SaveProgress& progress_;
   off_t written_ = 0;  // bytes written so far: where the next write starts
   bool failed_ = false;
   std::vector<char> buffer_;
@@ -80,9 +86,9 @@ int WriteChunk(void* context, const char* data, int length) {
   return length;
 }
 
-bool Serialize(xmlDocPtr doc, int fd) {
+bool Serialize(xmlDocPtr doc, int fd, const SaveProgress& progress) {
   ErrorSink errors;
-  Sink sink(fd);
+  Sink sink(fd, progress);
   xmlSaveCtxtPtr save = xmlSaveToIO(&WriteChunk, nullptr, &sink, "UTF-8", 0);
   if (save == nullptr) {
     return false;
@@ -114,7 +120,7 @@ int CreateTemporary(const std::filesystem::path& target, std::string& name) {
 
 }  // namespace
 
-bool SaveDocument(xmlDocPtr doc, const std::string& path) {
+bool SaveDocument(xmlDocPtr doc, const std::string& path, const SaveProgress& progress) {
   const std::filesystem::path target(path);
   if (doc == nullptr || !target.has_filename()) {
     return false;
@@ -129,7 +135,7 @@ bool SaveDocument(xmlDocPtr doc, const std::string& path) {
   if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
     ::fchmod(fd, existing.st_mode & 07777);
   }
-  bool ok = Serialize(doc, fd);
+  bool ok = Serialize(doc, fd, progress);
   ok = ::fsync(fd) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
   ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;

@@ -59,8 +59,8 @@ XMLElement XMLDOM::NewElement(const std::string& name) const {
   return XMLElement(doc_, doc_->NewElement(name));
 }
 
-bool XMLDOM::Save(const std::string& path) const {
-  return doc_ != nullptr && writer::SaveDocument(doc_->Get(), path);
+bool XMLDOM::Save(const std::string& path, const writer::SaveProgress& progress) const {
+  return doc_ != nullptr && writer::SaveDocument(doc_->Get(), path, progress);
 }
 
 xmlDocPtr XMLDOM::Document() const noexcept {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "xml/DocumentHandle.h"
+#include "xml/DocumentWriter.h"
 #include "xml/XMLElement.h"
 
 namespace MSXMLWrapper {
@@ -34,8 +35,9 @@ class XMLDOM {
   XMLElement NewElement(const std::string& name) const;
 
   // Writes the document (UTF-8, with an XML declaration) to path, replacing any file there only
-  // once the new one is complete. Returns whether it did.
-  bool Save(const std::string& path) const;
+  // once the new one is complete. Returns whether it did. `progress`, when given, is told the
+  // bytes written so far as the file grows.
+  bool Save(const std::string& path, const writer::SaveProgress& progress = {}) const;
 
   // The underlying document, to hand to another component during a call; still owned here.
   xmlDocPtr Document() const noexcept;

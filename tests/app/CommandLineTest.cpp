@@ -28,6 +28,18 @@ TEST(CommandLine, EveryCommandHasHelpWithAnExample) {
   }
 }
 
+TEST(CommandLine, EachCommandListsOnlyTheExitCodesItCanEndWith) {
+  for (const char* command : {"describe", "inspect", "demo"}) {
+    const std::string help = RunProgram({command, "--help"}).out;
+    EXPECT_NE(help.find("1  an error was reported"), std::string::npos) << help;
+    EXPECT_EQ(help.find("3  cancelled"), std::string::npos) << command << "\n" << help;
+    EXPECT_EQ(help.find("4  no workbook written"), std::string::npos) << command << "\n" << help;
+  }
+  const std::string generate = RunProgram({"generate", "--help"}).out;
+  EXPECT_NE(generate.find("3  cancelled"), std::string::npos) << generate;
+  EXPECT_NE(generate.find("4  no workbook written"), std::string::npos) << generate;
+}
+
 TEST(CommandLine, VersionIsTheProjectVersion) {
   const ProgramResult version = RunProgram({"--version"});
   EXPECT_EQ(version.exitCode, 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "ProgramRun.h"
 #include "support/TemplateFiles.h"
 
@@ -35,6 +37,37 @@ TEST(Describe, WritesTheWorksheetsOfEveryTemplateForItsObjectInOrder) {
   EXPECT_NE(description.find("<Label>Temperature [K]</Label>"), std::string::npos);
 }
 
+// White space between elements only: taken out again, the text is the one-line description's.
+std::string WithoutSpaceBetweenElements(const std::string& text) {
+  return std::regex_replace(text, std::regex(">[ \n]+<"), "><");
+}
+
+TEST(Describe, IndentPutsOneElementOnALineAndTouchesNoText) {
+  const ScratchFolder folder;
+  std::vector<std::string> arguments = {"describe", "--case", kCase};
+  for (const char* name : {"layouts.xml", "labels.xml", "data-groups.xml"}) {
+    arguments.insert(arguments.end(), {"--template", kTemplates + name, "--object",
+                                       std::string(name) == "layouts.xml" ? "Inlet-Gas" : "E-100"});
+  }
+  arguments.back() = "T-100";  // data groups are for the column
+  std::vector<std::string> indented = arguments;
+  arguments.insert(arguments.end(), {"--output", (folder.Path() / "line.xml").string()});
+  indented.insert(indented.end(),
+                  {"--output", (folder.Path() / "indented.xml").string(), "--indent"});
+  ASSERT_EQ(RunProgram(arguments).exitCode, 0);
+  const ProgramResult run = RunProgram(indented);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string line = folder.Read("line.xml");
+  const std::string text = folder.Read("indented.xml");
+  EXPECT_EQ(WithoutSpaceBetweenElements(text), WithoutSpaceBetweenElements(line));
+  EXPECT_NE(text.find("\n      <Column Label=\"Inlet gas\">\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n          <Moniker ModifyState=\"Specified\">/Inlet-Gas:Temperature"
+                      "</Moniker>\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("\n\n"), std::string::npos);
+}
+
 TEST(Describe, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays) {
   const ScratchFolder folder;
   folder.Write("plant.xml", "old description");
@@ -58,7 +91,7 @@ TEST(Describe, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays) {
   chmod(folder.Path().c_str(), 0755);
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("plant.xml"), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.rfind("telm-workbook: error: ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find("telm-workbook: error: "), std::string::npos) << result.err;
   EXPECT_EQ(folder.Read("plant.xml"), "old description");
 }
 

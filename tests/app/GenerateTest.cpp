@@ -46,13 +46,15 @@ TEST_F(Generate, WithoutOutputAndWithoutATerminalIsCancelled) {
   EXPECT_NE(run.err.find("--output"), std::string::npos) << run.err;
 }
 
-TEST_F(Generate, TheFrontEndGetsTheWorkbookAndItsProgressIsShownLineByLine) {
+TEST_F(Generate, TheFrontEndGetsTheWorkbookAndItsLastStatusEndsItsPhase) {
   const InstalledCopy copy(true);
   ProgramRun run = Run(copy, {"--output", Book(), "--case-name", "Plant A"});
   run.environment.push_back({"TELM_FAKE_FRONTEND_STATUSES", "Writing sheets|Saving|"});
   const ProgramResult result = run.Run();
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, "Excel front end: Writing sheets\nExcel front end: Saving\n");
+  EXPECT_NE(result.err.find("Excel front end: writing the workbook\nExcel front end: Saving in "),
+            std::string::npos)
+      << result.err;
   const std::string record = folder.Read("record.txt");
   EXPECT_NE(record.find("case=Plant A\n"), std::string::npos) << record;
   EXPECT_NE(record.find("file=" + (folder.Path() / "book").string() + "\n"), std::string::npos)
@@ -84,6 +86,29 @@ TEST(GenerateWithTheFrontEnd, WritesTheWorkbook) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Wrote the workbook " + book), std::string::npos) << run.out;
   EXPECT_GT(std::filesystem::file_size(book), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The workbook library's own complaints never reach the terminal; the cause is told in our words.
+TEST(GenerateWithTheFrontEnd, AFailedSaveSaysWhyInItsOwnWordsAndKeepsTheOldWorkbook) {
+  const ScratchFolder folder;
+  folder.Write("book.xlsx", "old workbook");
+  ProgramRun run;
+  run.arguments = {"generate",   "--case",   kCase,
+                   "--template", kTemplate,  "--object",
+                   "Inlet-Gas",  "--output", (folder.Path() / "book.xlsx").string()};
+  run.refuseFileWrites = true;
+  const ProgramResult result = run.Run();
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_EQ(result.err.find("[ERROR]"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("telm-workbook: error: the workbook could not be saved: writing " +
+                            (folder.Path() / "book.xlsx").string() + " failed: File too large"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(folder.Read("book.xlsx"), "old workbook");
 }
 
 }  // namespace

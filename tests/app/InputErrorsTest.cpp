@@ -16,6 +16,10 @@ struct BadInput {
   std::vector<std::string> messages;   // each in the message
 };
 
+void PrintTo(const BadInput& input, std::ostream* out) {
+  *out << input.what;
+}
+
 class InputErrors : public ::testing::TestWithParam<BadInput> {
  protected:
   void SetUp() override {
@@ -43,8 +47,10 @@ TEST_P(InputErrors, AreShownOnceWithStatus1) {
   const ProgramResult run = RunProgram(Arguments());
   EXPECT_FALSE(run.signalled);
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_EQ(run.err.rfind(kPrefix, 0), 0u) << run.err;
-  EXPECT_EQ(run.err.find(kPrefix, 1), std::string::npos) << "one message only: " << run.err;
+  const std::size_t error = run.err.find(kPrefix);
+  ASSERT_NE(error, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(kPrefix, error + 1), std::string::npos) << "one message only: " << run.err;
+  EXPECT_EQ(run.err.find('\n', error), run.err.size() - 1) << "the error comes last: " << run.err;
   for (const std::string& message : GetParam().messages) {
     EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
   }

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +47,21 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
   }
 }
 
+// Reads what the terminal shows until the program has closed it.
+void DrainTerminal(int terminal, std::string& out) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got > 0) {
+      out.append(buffer, static_cast<std::size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // EIO once the last holder of the terminal has closed it
+    }
+  }
+}
+
 }  // namespace
 
 ProgramResult ProgramRun::Run() const {
@@ -70,9 +87,18 @@ ProgramResult ProgramRun::Run() const {
   envp.push_back(nullptr);
   const std::string folder = workingFolder.string();
 
-  int outPipe[2];
-  int errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+  int outPipe[2] = {-1, -1};
+  int errPipe[2] = {-1, -1};
+  int terminal = -1;
+  int terminalSide = -1;
+  if (onTerminal) {
+    winsize size{};
+    size.ws_row = 50;
+    size.ws_col = 200;
+    if (openpty(&terminal, &terminalSide, nullptr, nullptr, &size) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+  } else if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
     throw std::runtime_error("no pipes");
   }
   const pid_t child = fork();
@@ -80,12 +106,22 @@ ProgramResult ProgramRun::Run() const {
     throw std::runtime_error("no fork");
   }
   if (child == 0) {
-    const int nothing = open("/dev/null", O_RDONLY);
-    dup2(nothing, STDIN_FILENO);
-    dup2(outPipe[1], STDOUT_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
-    close(outPipe[0]);
-    close(errPipe[0]);
+    if (onTerminal) {
+      setsid();
+      ioctl(terminalSide, TIOCSCTTY, 0);
+      for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        dup2(terminalSide, stream);
+      }
+      close(terminal);
+      close(terminalSide);
+    } else {
+      const int nothing = open("/dev/null", O_RDONLY);
+      dup2(nothing, STDIN_FILENO);
+      dup2(outPipe[1], STDOUT_FILENO);
+      dup2(errPipe[1], STDERR_FILENO);
+      close(outPipe[0]);
+      close(errPipe[0]);
+    }
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
       _exit(127);
     }
@@ -97,10 +133,16 @@ ProgramResult ProgramRun::Run() const {
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  close(outPipe[1]);
-  close(errPipe[1]);
   ProgramResult result;
-  Drain(outPipe[0], errPipe[0], result.out, result.err);
+  if (onTerminal) {
+    close(terminalSide);
+    DrainTerminal(terminal, result.out);
+    close(terminal);
+  } else {
+    close(outPipe[1]);
+    close(errPipe[1]);
+    Drain(outPipe[0], errPipe[0], result.out, result.err);
+  }
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

@@ -13,14 +13,17 @@ struct ProgramResult {
   std::string err;
 };
 
-// One run of a program as a separate process, without a terminal: standard
-// input is /dev/null, standard output and error are captured.
+// One run of a program as a separate process. Without a terminal, standard
+// input is /dev/null and standard output and error are captured apart; on a
+// terminal (a pseudo-terminal 200 columns wide), all three are the terminal
+// and everything it shows is in `out`.
 struct ProgramRun {
   std::string program = TELM_PROGRAM_PATH;
   std::vector<std::string> arguments;
   std::vector<std::pair<std::string, std::string>> environment;  // added to the test's own
   std::filesystem::path workingFolder;                           // empty: the test's own
   bool refuseFileWrites = false;  // a file-size limit of 0: every write to a file fails
+  bool onTerminal = false;
 
   ProgramResult Run() const;
 };

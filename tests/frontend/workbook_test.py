@@ -15,6 +15,7 @@ import zipfile
 from xml.sax.saxutils import escape, quoteattr
 
 import openpyxl
+from test_clients import check_against_schemas
 
 HARNESS = os.environ["TELM_HARNESS"]
 FRONTEND = os.environ["TELM_FRONTEND"]
@@ -200,7 +201,7 @@ class DropDowns(FrontEndCase):
             got = [c.value if c.value is not None else "" for row in lists_sheet[column_range]
                    for c in row]
             self.assertEqual(got, items, reference)
-        self.assertIn(("worker", "Saving the workbook %s (4 cells, 4 drop-down lists)"
+        self.assertIn(("worker", "Saving the workbook %s (1 worksheet, 4 cells, 4 drop-down lists)"
                        % self.path("book.xlsx")), statuses)
 
     def test_the_same_list_twice_shares_its_range_and_calculated_cells_get_none(self):
@@ -254,8 +255,8 @@ class SheetNames(FrontEndCase):
             "TelmBindings (2)", "_q_"])
         reported = [text for who, text in statuses if "written as" in text]
         self.assertEqual(len(reported), 7, reported)
-        self.assertIn('Worksheet name "A/B:C" written as "A_B_C": characters [ ] : * ? / \\ '
-                      "replaced by _", reported)
+        self.assertIn('Warning: worksheet renamed: "A/B:C" written as "A_B_C": '
+                      "characters [ ] : * ? / \\ replaced by _", reported)
 
 
 class Positions(FrontEndCase):
@@ -274,10 +275,10 @@ class Positions(FrontEndCase):
         self.assertEqual(ws["XFD1048575"].value, "edge")
         texts = [text for who, text in statuses]
         for expected in ("3 messages without a position", "3 messages outside the sheet",
-                         "1 tables without a valid Top or Left", "1 empty tables",
-                         "1 unknown elements", "2 labels outside the sheet",
+                         "1 table without a valid Top or Left", "1 empty table",
+                         "1 unknown element", "2 labels outside the sheet",
                          "2 cells outside the sheet"):
-            self.assertIn("Left out or defaulted: " + expected, texts)
+            self.assertIn("Warning: left out or defaulted: " + expected, texts)
 
     def test_a_table_written_over_another_wins_and_is_counted(self):
         statuses = self.generate(description(sheet(
@@ -286,13 +287,13 @@ class Positions(FrontEndCase):
         ws = self.book()["S"]
         self.assertEqual([ws["A1"].value, ws["A2"].value, ws["A3"].value, ws["A4"].value],
                          [None, "second", "/A:1", "/B:1"])
-        self.assertIn("Left out or defaulted: 1 cells written over by a later one",
+        self.assertIn("Warning: left out or defaulted: 1 cell written over by a later one",
                       [text for _, text in statuses])
 
     def test_statuses_come_from_a_worker_and_end_with_the_empty_one(self):
         statuses = self.generate(description(sheet("S", table(0, 0, [cell("/A:1")]))))
         self.assertTrue(all(who == "worker" for who, _ in statuses[:-1]), statuses)
-        self.assertIn(("worker", "Writing worksheet 1 of 1: S (1 cells)"), statuses)
+        self.assertIn(("worker", "Writing worksheet 1 of 1: S (1 cell)"), statuses)
 
 
 class Saving(FrontEndCase):
@@ -357,6 +358,7 @@ class Program(FrontEndCase):
         self.assertTrue(all(not c.protection.locked for c in inputs))
         drop_downs = sum(len(ws.data_validations.dataValidation) for ws in book.worksheets)
         self.assertGreater(drop_downs, 0)
+        check_against_schemas(self, self.path("demo/gas-plant.xlsx"))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,36 @@
+"""The programs the tests use to read what the project writes, found or skipped.
+
+A test may skip only because a program it needs is not installed, and says
+which. Under CI (CI=true) a missing program fails the test instead, so that
+CI never silently stops covering a path: scripts/install-deps.sh installs
+every program the tests use.
+"""
+import os
+import shutil
+import subprocess
+
+PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The OOXML schema check lives beside the project, not in it.
+VALIDATE = os.path.join(os.path.dirname(PROJECT), "shared", "ooxml", "validate")
+
+
+def require_program(test, name, purpose):
+    """The path of program `name`; skips (or under CI fails) `test` when it is missing."""
+    found = shutil.which(name)
+    if found is None:
+        message = "%s is not installed, so %s cannot be checked; scripts/install-deps.sh " \
+                  "installs it" % (name, purpose)
+        if os.environ.get("CI") == "true":
+            test.fail(message)
+        test.skipTest(message)
+    return found
+
+
+def check_against_schemas(test, book):
+    """Fails `test` unless every part of the workbook `book` is valid by the ECMA-376 schemas."""
+    if not os.path.exists(VALIDATE):
+        test.skipTest("the schema check %s is not beside the project" % VALIDATE)
+    require_program(test, "unzip", "the workbook's parts")
+    require_program(test, "xmllint", "the workbook's parts")
+    run = subprocess.run([VALIDATE, book], capture_output=True, text=True, check=False)
+    test.assertEqual(run.returncode, 0, run.stdout + run.stderr)
