@@ -318,9 +318,38 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   std::fflush(stdout);  // each size's table as soon as it is done, also into a file
 }
 
+constexpr const char* kHelp = R"(Times the workbook generator's phases on synthetic plants and compares
+each with a bare program that produces the same output (its floor).
+
+Usage:
+  telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]
+      The benchmark: for each size (default 10000, 100000 and 1000000 cells)
+      the median time of K runs (default 3) of every phase, by turns with its
+      floor, the memory each phase adds, the peak memory of a whole pipeline,
+      and openpyxl writing the same workbook (unless --no-openpyxl).
+  telm-benchmark --write-plant CELLS FOLDER
+      Writes a synthetic plant of about CELLS bound cells into FOLDER
+      (plant.case.json, stream.xml, column.xml), for profiling.
+  telm-benchmark --pipeline-peak FOLDER
+      Runs one whole pipeline on the plant in FOLDER and prints its peak
+      memory; the benchmark runs itself so, and a profiler can too.
+  telm-benchmark --help
+      Shows this help.
+)";
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "telm-benchmark: error: %s\nRun 'telm-benchmark --help' for its modes.\n",
+               problem);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "--pipeline-peak") {
     return RunPipelineOnce(argv[2]);
   }
@@ -340,8 +369,7 @@ int main(int argc, char** argv) {
     } else if (argument == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]\n");
-      return 2;
+      return Usage(("the option " + argument + " is unknown or lacks its value").c_str());
     }
   }
   if (sizes.empty()) {
