@@ -1,15 +1,18 @@
 #include "xml/DocumentParser.h"
 
 #include <fcntl.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <memory>
 
+#include "xml/AttributeDefaults.h"
 #include "xml/EntityExpansion.h"
 #include "xml/ErrorSink.h"
 #include "xml/XMLExceptions.h"
@@ -19,13 +22,28 @@ namespace MSXMLWrapper::parser {
 namespace {
 
 // No option may load anything or lift a limit: XML_PARSE_NOENT, DTDLOAD, DTDATTR, DTDVALID,
-// XINCLUDE and HUGE all stay off. NOERROR and NOWARNING keep libxml2's own printing off even if
-// a report ever missed the ErrorSink.
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// XINCLUDE and HUGE all stay off (in libxml2 2.9 NOENT and DTDATTR load external entities and
+// the external subset). What those two would do for the document's own declarations is done
+// after the parse instead: internal entities expanded, attribute defaults supplied. NOERROR and
+// NOWARNING keep libxml2's own printing off even if a report ever missed the ErrorSink.
+// BIG_LINES keeps line numbers past 65535 for the elements' Line().
+constexpr int kOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
 
 // Entity references expand only when read; a document whose expansions add up to more than this
 // (bytes of text plus nodes) is rejected at load rather than exhausting memory when read.
 constexpr std::uint64_t kExpansionBudget = 16u << 20;
+
+// An entity reference node as libxml2 makes it, with the line it stands on, which libxml2
+// leaves out: the elements an internal entity adds take that line.
+void ReferenceWithItsLine(void* userData, const xmlChar* name) {
+  xmlSAX2Reference(userData, name);
+  const auto* context = static_cast<xmlParserCtxtPtr>(userData);
+  xmlNodePtr added = context->node != nullptr ? context->node->last : nullptr;
+  if (added != nullptr && added->type == XML_ENTITY_REF_NODE && context->input != nullptr) {
+    added->line = static_cast<unsigned short>(std::min(context->input->line, 65535));
+  }
+}
 
 struct FreeContext {
   void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
@@ -58,6 +76,8 @@ DocumentRef Parse(const char* data, std::size_t size, const std::string* path) {
     throw BadXMLFile(Describe(where, 0, "out of memory"));
   }
   errors.Watch(context.get());
+  context->linenumbers = 1;  // each element's line, for messages that say where
+  context->sax->reference = &ReferenceWithItsLine;
   std::unique_ptr<xmlDoc, FreeDocument> doc(
       xmlCtxtReadMemory(context.get(), data, static_cast<int>(size),
                         path != nullptr ? path->c_str() : nullptr, nullptr, kOptions));
@@ -71,6 +91,8 @@ DocumentRef Parse(const char* data, std::size_t size, const std::string* path) {
   if (!entities::ExpansionWithin(doc.get(), kExpansionBudget)) {
     throw BadXMLFile(Describe(where, 0, "entity expansion exceeds the limit"));
   }
+  entities::ExpandInternalEntities(doc.get());
+  defaults::SupplyAttributeDefaults(doc.get());
   return AdoptDocument(doc.release());
 }
 

@@ -131,4 +131,85 @@ bool ExpansionWithin(xmlDocPtr doc, std::uint64_t budget) {
   return total <= budget;
 }
 
+namespace {
+
+// The line of every node from first on, and below them, becomes `line`.
+void SetLines(xmlNodePtr first, unsigned short line) {
+  std::vector<xmlNodePtr> pending{first};
+  while (!pending.empty()) {
+    xmlNodePtr node = pending.back();
+    if (node == nullptr) {
+      pending.pop_back();
+      continue;
+    }
+    pending.back() = node->next;
+    node->line = line;
+    if (node->type == XML_ELEMENT_NODE) {
+      pending.push_back(node->children);
+    }
+  }
+}
+
+// What `entity` holds, as new nodes of doc; null when it holds nothing.
+xmlNodePtr CopyOfContent(xmlDocPtr doc, xmlEntityPtr entity) {
+  if (entity->children != nullptr) {
+    return xmlDocCopyNodeList(doc, entity->children);
+  }
+  return entity->content != nullptr ? xmlNewDocText(doc, entity->content) : nullptr;
+}
+
+// Puts the content of the entity `ref` stands for in its place; returns the first node put
+// there, or the node after ref when the entity holds nothing.
+xmlNodePtr Expand(xmlNodePtr ref, xmlEntityPtr entity) {
+  xmlNodePtr next = ref->next;
+  xmlNodePtr content = CopyOfContent(ref->doc, entity);
+  if (content != nullptr) {
+    SetLines(content, ref->line);
+    next = content;
+    while (content != nullptr) {
+      xmlNodePtr following = content->next;
+      content->next = nullptr;
+      content->prev = nullptr;
+      content->parent = nullptr;
+      xmlNodePtr placed = xmlAddPrevSibling(ref, content);
+      if (placed != content) {
+        // Merged into a text before it: the copy is spent.
+        if (next == content) {
+          next = placed;
+        }
+      }
+      content = following;
+    }
+  }
+  xmlUnlinkNode(ref);
+  xmlFreeNode(ref);
+  return next;
+}
+
+}  // namespace
+
+void ExpandInternalEntities(xmlDocPtr doc) {
+  if (doc == nullptr) {
+    return;
+  }
+  std::vector<xmlNodePtr> pending{xmlDocGetRootElement(doc)};
+  while (!pending.empty()) {
+    xmlNodePtr node = pending.back();
+    if (node == nullptr) {
+      pending.pop_back();
+      continue;
+    }
+    if (node->type == XML_ENTITY_REF_NODE) {
+      if (xmlEntityPtr entity = ReferencedEntity(node)) {
+        pending.back() = Expand(node, entity);  // what came in is looked at next
+        continue;
+      }
+    }
+    pending.back() = node->next;
+    if (node->type == XML_ELEMENT_NODE) {
+      pending.push_back(node->children);
+    }
+  }
+}
+
 }  // namespace MSXMLWrapper::entities

@@ -51,6 +51,14 @@ std::string XMLElement::GetUpperName() const {
   return text::ToUpperAscii(GetName());
 }
 
+long XMLElement::Line() const {
+  if (node_ == nullptr) {
+    return 0;
+  }
+  const long line = xmlGetLineNo(node_);
+  return line > 0 ? line : 0;
+}
+
 std::string XMLElement::GetText() const {
   return IsEmpty() ? std::string() : ElementText(node_);
 }

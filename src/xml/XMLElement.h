@@ -37,6 +37,10 @@ class XMLElement {
   // GetName with ASCII letters upper-cased; other bytes unchanged.
   std::string GetUpperName() const;
 
+  // The line of the file the element starts on (an element written in an entity: the line of
+  // the entity's reference); 0 when unknown or for an empty wrapper.
+  long Line() const;
+
   // The text content, white space normalised as described in ElementText.h.
   std::string GetText() const;
   // Replaces all content with text, stored literally ("a & b <c>" reads back as written).

@@ -80,6 +80,27 @@ TEST_F(Pages, AttributesAndTheirDefaults) {
             "</OrvexToExcelWorkbook>");
 }
 
+// A worksheet, table, data and message written in entities, and attribute defaults declared in
+// the template, give the description the same template written out gives.
+TEST_F(Pages, EntitiesAndAttributeDefaultsReadAsIfWrittenOut) {
+  const std::string written = Generate({{R"(<Book><WorkSheet Name="Sheet">
+      <Message Top="0" Left="0">Heater</Message>
+      <TABLE Title="Outlet" Units="COLUMN"><DATA>Temperature</DATA><DATA>Pressure</DATA></TABLE>
+      <TABLE Title="Again" Units="COLUMN"><DATA>Temperature</DATA></TABLE>
+    </WorkSheet></Book>)",
+                                         "S1"}});
+  const std::string fromEntities = Generate({{R"(<!DOCTYPE Book [
+      <!ENTITY t "<DATA>Temperature</DATA>">
+      <!ENTITY outlet "<TABLE Title='Outlet'>&t;<DATA>Pressure</DATA></TABLE>">
+      <!ENTITY sheet "<WorkSheet Name='Sheet'><Message Top='0' Left='0'>Heater</Message>&outlet;
+                      <TABLE Title='Again'>&t;</TABLE></WorkSheet>">
+      <!ATTLIST TABLE Units CDATA "COLUMN">
+    ]><Book>&sheet;</Book>)",
+                                              "S1"}});
+  EXPECT_NE(written.find("<Table "), std::string::npos) << written;
+  EXPECT_EQ(fromEntities, written);
+}
+
 TEST_F(Pages, PagesForOneObjectHaveTheirOwnPageObjects) {
   InterfaceGenerator generator;
   const std::string path = folder.Write("a.xml", "<B><WorkSheet/><WorkSheet/></B>");

@@ -236,6 +236,51 @@ TEST(XMLDOMLoad, InternalEntitiesReadAsTheirText) {
   EXPECT_EQ(GetAttribute(doc.GetRoot().GetAttributes(), "tag"), "T&1");
 }
 
+TEST(XMLDOMLoad, ElementsWrittenInAnEntityAreChildrenInDocumentOrderAtTheReferencesLine) {
+  const XMLDOM doc = Parse(
+      "<!DOCTYPE B [\n"
+      "<!ENTITY data \"<DATA>Temperature</DATA>\">\n"
+      "<!ENTITY table \"<TABLE Title='From an entity'>&data;</TABLE><Message>m</Message>\">\n"
+      "]>\n"
+      "<B>\n"
+      "  before &table; after\n"
+      "  <TABLE Title='Written out'/>\n"
+      "</B>");
+  const MSXMLWrapper::XMLElement root = doc.GetRoot();
+  EXPECT_EQ(xmltest::ChildNames(root), (std::vector<std::string>{"TABLE", "Message", "TABLE"}));
+  const MSXMLWrapper::NodeList tables = root.GetElementsByTagName("TABLE");
+  ASSERT_EQ(tables.Length(), 2);
+  const MSXMLWrapper::XMLElement fromEntity(tables.Item(0));
+  EXPECT_EQ(GetAttribute(fromEntity.GetAttributes(), "Title"), "From an entity");
+  EXPECT_EQ(fromEntity.GetText(), "Temperature");
+  EXPECT_EQ(root.GetElementsByTagName("DATA").Length(), 1);
+  EXPECT_EQ(fromEntity.Line(), 6);
+  EXPECT_EQ(MSXMLWrapper::XMLElement(root.GetElementsByTagName("DATA").Item(0)).Line(), 6);
+  EXPECT_EQ(MSXMLWrapper::XMLElement(tables.Item(1)).Line(), 7);
+  EXPECT_EQ(root.GetText(), "before Temperaturem after");
+}
+
+TEST(XMLDOMLoad, AttributeDefaultsOfTheInternalSubsetAreSupplied) {
+  const XMLDOM doc = Parse(
+      "<!DOCTYPE B [\n"
+      "<!ATTLIST TABLE Units CDATA \"ROW\" Title CDATA #IMPLIED Kind CDATA #FIXED \"plain\">\n"
+      "<!ENTITY table \"<TABLE/>\">\n"
+      "]>\n"
+      "<B><TABLE Units=\"COLUMN\"/><TABLE/>&table;<DATA/></B>");
+  const MSXMLWrapper::NodeList tables = doc.GetRoot().GetElementsByTagName("TABLE");
+  ASSERT_EQ(tables.Length(), 3);
+  const std::vector<std::string> units = {"COLUMN", "ROW", "ROW"};
+  for (long i = 0; i < tables.Length(); ++i) {
+    const MSXMLWrapper::AttributeMap attributes =
+        MSXMLWrapper::XMLElement(tables.Item(i)).GetAttributes();
+    EXPECT_EQ(GetAttribute(attributes, "Units"), units[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(GetAttribute(attributes, "Kind"), "plain") << i;
+    EXPECT_EQ(xmlHasProp(attributes.Element(), BAD_CAST "Title"), nullptr) << "it has no default";
+  }
+  const MSXMLWrapper::XMLElement data(doc.GetRoot().GetElementsByTagName("DATA").Item(0));
+  EXPECT_EQ(data.GetAttributes().Element()->properties, nullptr);
+}
+
 struct EncodedFile {
   const char* label;
   std::string bytes;
