@@ -22,6 +22,7 @@ constexpr const char* kFrontEndPhase = "Excel front end: ";
 constexpr std::string_view kFailedSave = "FailedSaveTelmFrontend";
 constexpr std::string_view kBadArgument = "Bad Argument";
 constexpr std::string_view kNoTemplate = "Couldn't find xml file";
+constexpr std::string_view kNoXmlParser = "MSXML6 isn't on the machine";
 
 // "xlsm" as "*.xlsm"; patterns that are already patterns stay as they are.
 std::string AsPattern(const Text& pattern) {
@@ -166,6 +167,10 @@ std::string TerminalSession::Readable(const std::string& message) const {
   }
   if (message == kNoTemplate) {
     return "a template could not be read as XML";
+  }
+  if (message == kNoXmlParser) {
+    return "the plug-in cannot start its XML parser: libxml2 could not make a document (the "
+           "machine may be out of memory)";
   }
   return message;
 }

@@ -24,12 +24,18 @@ std::string BesideThePlugin() {
                                     : path.substr(0, slash + 1) + FrontEnd::kLibraryName;
 }
 
+#ifdef TELM_FRONT_END_STAYS_MAPPED
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#endif
+
 void* OpenFrontEnd() {
-  if (void* handle = dlopen(FrontEnd::kLibraryName, RTLD_NOW | RTLD_LOCAL)) {
+  if (void* handle = dlopen(FrontEnd::kLibraryName, kOpenFlags)) {
     return handle;
   }
   const std::string beside = BesideThePlugin();
-  return beside.empty() ? nullptr : dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return beside.empty() ? nullptr : dlopen(beside.c_str(), kOpenFlags);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/RecordingSession.h"
 #include "support/SmallCase.h"
 #include "support/TemplateFiles.h"
+#include "support/XmlAllocationFailure.h"
 
 namespace {
 
@@ -99,6 +100,15 @@ TEST_F(EntryPoint, ATemplateThatCannotBeReadStopsBeforeThePrompt) {
     Run({Template("<WorkSheet/>"), bad}, {&Object("S1"), &Object("S2")});
     EXPECT_EQ(session.Calls(), (std::vector<std::string>{"ShowError Couldn't find xml file"}));
   }
+}
+
+TEST_F(EntryPoint, AnXmlLayerThatCannotStartIsShownAndStopsTheRun) {
+  const std::string sheet = Template("<Book><WorkSheet/></Book>");
+  {
+    const XmlAllocationFailure noMemory;
+    Run({sheet}, {&Object("S1")});
+  }
+  EXPECT_EQ(session.Calls(), (std::vector<std::string>{"ShowError MSXML6 isn't on the machine"}));
 }
 
 TEST_F(EntryPoint, ExceptionsFromTheHostAreShownNeverThrown) {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
+#include "host/ObjectTypeInfo.h"
 #include "support/RecordingSession.h"
 #include "support/SmallCase.h"
 #include "support/TemplateFiles.h"
@@ -16,16 +21,69 @@ namespace {
 
 using CreateTelmWorkbookEntry = void (*)(Text&, HVector<Text>&, HVector<Viewable*>&);
 
+// Whether a file of that path is mapped into this process.
+bool Mapped(const std::filesystem::path& library) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.ends_with(" " + library.string())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The plug-in's InterfaceGenerator, made and called through the members the
+// plug-in exports, as a host built against its header would.
+class GeneratorInPlugin {
+ public:
+  explicit GeneratorInPlugin(void* library) : library_(library) {
+    Symbol(construct_, "_ZN21OrvexToExcelTransform18InterfaceGeneratorC1Ev");
+    Symbol(destroy_, "_ZN21OrvexToExcelTransform18InterfaceGeneratorD1Ev");
+    Symbol(addPage_, "_ZN21OrvexToExcelTransform18InterfaceGenerator7AddPageERK4TextP8Viewable");
+    Symbol(generate_,
+           "_ZNK21OrvexToExcelTransform18InterfaceGenerator20GenerateTelmWorkbookE4TextS1_");
+    construct_(storage_);
+  }
+  GeneratorInPlugin(const GeneratorInPlugin&) = delete;
+  GeneratorInPlugin& operator=(const GeneratorInPlugin&) = delete;
+  ~GeneratorInPlugin() { destroy_(storage_); }
+
+  void AddPage(const std::string& path, Viewable* object) {
+    addPage_(storage_, Text(path.c_str()), object);
+  }
+  bool GenerateTelmWorkbook(const std::string& file) const {
+    return generate_(storage_, Text("Plant"), Text(file.c_str()));
+  }
+
+ private:
+  template <typename Function>
+  void Symbol(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(library_, name));
+    if (function == nullptr) {
+      throw std::runtime_error(std::string("the plug-in does not export ") + name);
+    }
+  }
+
+  void* library_;
+  void (*construct_)(void*) = nullptr;
+  void (*destroy_)(void*) = nullptr;
+  bool (*addPage_)(void*, const Text&, Viewable*) = nullptr;
+  bool (*generate_)(const void*, Text, Text) = nullptr;
+  alignas(std::max_align_t) unsigned char storage_[1024] = {};  // more than the class needs
+};
+
 class Plugin : public SmallCaseTest {
  protected:
   // Copies the plug-in (and, when asked, the stand-in front end) into a
   // folder of its own and loads it from there.
-  void Load(bool withFrontEnd) {
+  void Load(bool withFrontEnd) { Load(withFrontEnd ? TELM_FAKE_FRONTEND_PATH : nullptr); }
+
+  // With `frontEnd` (a path; null: none) as the front end beside the plug-in.
+  void Load(const char* frontEnd) {
     const std::filesystem::path plugin = folder.Path() / "libTelmWorkbookGenerator.so";
     std::filesystem::copy_file(TELM_PLUGIN_PATH, plugin);
-    if (withFrontEnd) {
-      std::filesystem::copy_file(TELM_FAKE_FRONTEND_PATH,
-                                 folder.Path() / "libTelmInterfaceWrapper.so");
+    if (frontEnd != nullptr) {
+      std::filesystem::copy_file(frontEnd, FrontEnd());
     }
     library = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -38,6 +96,28 @@ class Plugin : public SmallCaseTest {
     setenv("TELM_FAKE_FRONTEND_RECORD", (folder.Path() / "record.txt").c_str(), 1);
     unsetenv("TELM_FAKE_FRONTEND_STATUSES");
     unsetenv("TELM_FAKE_FRONTEND_THREAD");
+  }
+
+  std::filesystem::path FrontEnd() const { return folder.Path() / "libTelmInterfaceWrapper.so"; }
+
+  // Puts another front end in place of the one beside the plug-in, as an installation does:
+  // a new file renamed over the old one.
+  void ReplaceFrontEnd(const char* by) {
+    const std::filesystem::path next = folder.Path() / "next.so";
+    std::filesystem::copy_file(by, next);
+    std::filesystem::rename(next, FrontEnd());
+  }
+
+  void Unload() {
+    if (library != nullptr) {
+      using UpdateStatus = void (*)(const char*);
+      if (auto update = reinterpret_cast<UpdateStatus>(
+              dlsym(library, "_ZN21OrvexToExcelTransform17ExcelProgressView12UpdateStatusEPKc"))) {
+        update("");
+      }
+      dlclose(library);
+      library = nullptr;
+    }
   }
 
   void TearDown() override {
@@ -75,9 +155,10 @@ class Plugin : public SmallCaseTest {
     return calls;
   }
 
+  // The value recorded last under `key`.
   std::string Recorded(const std::string& key) const {
     const std::string record = folder.Read("record.txt");
-    const std::size_t start = record.find(key + "=");
+    const std::size_t start = record.rfind(key + "=");
     if (start == std::string::npos) {
       return "(none)";
     }
@@ -116,6 +197,66 @@ TEST_F(Plugin, TheFrontEndBesideThePluginGetsTheDescriptionAndItsFourCompanions)
                 "StatusReport 2 (no colour) Writing sheets", "StatusReport 2 (no colour) Saving",
                 "StatusReport 2 (no colour) ", "ViewMessage  CloseView", "StatusClear 2"}));
   EXPECT_EQ(*singleton, nullptr);
+}
+
+TEST_F(Plugin, TheHostGetsATurnBeforeTheFrontEndStartsAndAWaitOnceItReturns) {
+  Load(true);
+  Generate("Plant");
+  const std::vector<std::string>& calls = session.Calls();
+  const auto shown = std::find(calls.begin(), calls.end(), "UpdateViews (all)");
+  ASSERT_NE(shown, calls.end()) << ::testing::PrintToString(calls);
+  ASSERT_NE(shown + 1, calls.end());
+  EXPECT_EQ(*(shown + 1), "WaitForTurn 0") << "the turn before the call";
+  EXPECT_EQ(calls.back(), "WaitForTurn 0") << "the wait after it";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "WaitForTurn 0"), 2)
+      << ::testing::PrintToString(calls);
+}
+
+TEST_F(Plugin, GenerateTelmWorkbookAnswersWhetherAFrontEndRan) {
+  struct Case {
+    const char* frontEnd;
+    bool answer;
+  };
+  for (const Case& c : {Case{nullptr, false}, Case{TELM_FAKE_FRONTEND_WITHOUT_ENTRY_PATH, false},
+                        Case{TELM_FAKE_FRONTEND_PATH, true}}) {
+    SCOPED_TRACE(c.frontEnd == nullptr ? "none" : c.frontEnd);
+    Unload();
+    std::filesystem::remove(folder.Path() / "libTelmWorkbookGenerator.so");
+    std::filesystem::remove(FrontEnd());
+    Load(c.frontEnd);
+    session.ClearCalls();
+    {
+      GeneratorInPlugin generator(library);
+      generator.AddPage(folder.Write("sheet.xml", "<Book><WorkSheet Name=\"A\"/></Book>"),
+                        &Object("S1"));
+      EXPECT_EQ(generator.GenerateTelmWorkbook((folder.Path() / "book").string()), c.answer);
+    }
+    EXPECT_EQ(session.CallsStartingWith("ViewMessage").empty(), !c.answer)
+        << ::testing::PrintToString(session.Calls());
+  }
+}
+
+TEST_F(Plugin, TheFrontEndIsUnloadedBeforeTheCallReturnsSoAReplacedOneIsUsedNext) {
+#ifdef TELM_FRONT_END_STAYS_MAPPED
+  GTEST_SKIP() << "the sanitizer build keeps the front end mapped (RTLD_NODELETE), so that its "
+                  "leak reports can name the front end's frames";
+#endif
+  Load(true);
+  Generate("Plant");
+  EXPECT_EQ(Recorded("variant"), "A");
+  EXPECT_FALSE(Mapped(FrontEnd())) << "still mapped after the call";
+  ReplaceFrontEnd(TELM_FAKE_FRONTEND_B_PATH);
+  Generate("Plant");
+  EXPECT_EQ(Recorded("variant"), "B");
+  EXPECT_FALSE(Mapped(FrontEnd()));
+}
+
+TEST_F(Plugin, UnloadedItTakesTheProgressViewsTypeWithIt) {
+  Load(true);
+  EXPECT_NE(ObjectTypeInfo::Find("ExcelProgressViewObject"), nullptr);
+  Unload();
+  EXPECT_EQ(ObjectTypeInfo::Find("ExcelProgressViewObject"), nullptr);
+  EXPECT_FALSE(Mapped(folder.Path() / "libTelmWorkbookGenerator.so"));
 }
 
 TEST_F(Plugin, StatusesMayComeFromTheFrontEndsOwnThread) {

@@ -169,12 +169,24 @@ TEST_F(ProgressView, MessagesCountByTheirFirstWordAndPassOnWhole) {
   EXPECT_FALSE(view->IsVisible());
   EXPECT_TRUE(view->Message(Text("View with more words")));
   EXPECT_TRUE(view->IsVisible());
-  view->Message(Text("Viewing"));
-  EXPECT_TRUE(view->IsVisible());
-  EXPECT_EQ(
-      session.CallsStartingWith("ViewMessage"),
-      (std::vector<std::string>{"ViewMessage  CloseViewX now", "ViewMessage  View with more words",
-                                "ViewMessage  Viewing"}));
+  // Words that only begin like a message are not it: sent while hidden, they leave it hidden.
+  view->Message(Text("CloseView"));
+  for (const char* lookalike : {"Viewing", "ViewX", "view"}) {
+    view->Message(Text(lookalike));
+    EXPECT_FALSE(view->IsVisible()) << lookalike;
+  }
+  EXPECT_TRUE(view->Message(Text("CloseViewXY")));
+  view->Message(Text("View"));
+  for (const char* lookalike : {"CloseViewXY", "CloseViews", "closeview"}) {
+    view->Message(Text(lookalike));
+    EXPECT_TRUE(view->IsVisible()) << lookalike;
+  }
+  EXPECT_EQ(session.CallsStartingWith("ViewMessage"),
+            (std::vector<std::string>{
+                "ViewMessage  CloseViewX now", "ViewMessage  View with more words",
+                "ViewMessage  CloseView", "ViewMessage  Viewing", "ViewMessage  ViewX",
+                "ViewMessage  view", "ViewMessage  CloseViewXY", "ViewMessage  View",
+                "ViewMessage  CloseViewXY", "ViewMessage  CloseViews", "ViewMessage  closeview"}));
 }
 
 TEST_F(ProgressView, ACopyTakesTheFields) {

@@ -5,6 +5,8 @@
 //   TELM_FAKE_FRONTEND_STATUSES  statuses to send, separated by "|" (an empty
 //                                entry sends the empty text)
 //   TELM_FAKE_FRONTEND_THREAD    "1": send them from a thread of its own
+// Built in variants, told apart by the "variant=" line they record: A (the
+// usual one), B (the same, to replace A on disk) and one without the entry.
 #include <libxml/tree.h>
 
 #include <cstdint>
@@ -13,6 +15,15 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef TELM_FAKE_FRONTEND_VARIANT
+#define TELM_FAKE_FRONTEND_VARIANT "A"
+#endif
+#ifdef TELM_FAKE_FRONTEND_WITHOUT_ENTRY
+#define TELM_FAKE_FRONTEND_ENTRY NotTheFrontEndsEntry
+#else
+#define TELM_FAKE_FRONTEND_ENTRY GenerateTelmWorkbook
+#endif
 
 namespace {
 
@@ -51,7 +62,7 @@ std::string Serialised(xmlDocPtr description) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void GenerateTelmWorkbook(
+extern "C" __attribute__((visibility("default"))) void TELM_FAKE_FRONTEND_ENTRY(
     xmlDocPtr description, std::string caseName, std::string fileName, std::uint32_t processId,
     void (*status)(const char*)) {
   const std::thread::id caller = std::this_thread::get_id();
@@ -68,9 +79,10 @@ extern "C" __attribute__((visibility("default"))) void GenerateTelmWorkbook(
     send();
   }
   std::ofstream record(Environment("TELM_FAKE_FRONTEND_RECORD"), std::ios::app);
-  record << "case=" << caseName << "\n"
+  record << "variant=" << TELM_FAKE_FRONTEND_VARIANT << "\n"
+         << "case=" << caseName << "\n"
          << "file=" << fileName << "\n"
-         << "pid=" << processId << "\n"
+         << "pid=" << std::to_string(processId) << "\n"
          << "statuses from=" << (sender == caller ? "caller" : "own thread") << "\n"
          << "description=" << Serialised(description) << "\n";
 }

@@ -63,15 +63,39 @@ TEST(HVector, RemovalKeepsOrderAndCutsLargeSpare) {
   EXPECT_EQ(texts.Count(), 18);
   EXPECT_EQ(texts[0], "0");
   EXPECT_EQ(texts[1], "3");
+  const int spareBefore = texts.Spare();
   texts.Remove(0, 12);
-  // 6 left; a spare of at least twice the step is cut to the step plus the remainder.
+  // 6 left, 12 more spare: a spare of at least twice the step is cut to the step plus what the
+  // spare was beyond a whole number of steps.
   EXPECT_EQ(texts.Count(), 6);
-  EXPECT_LT(texts.Spare(), 2 * texts.GrowthStep());
+  const int spare = spareBefore + 12;
+  ASSERT_GE(spare, 2 * texts.GrowthStep());
+  EXPECT_EQ(texts.Spare(), texts.GrowthStep() + spare % texts.GrowthStep());
   EXPECT_EQ(texts[0], "14");
   EXPECT_EQ(texts.Last(), "19");
   texts.Remove(-1);
   texts.Remove(6);
   EXPECT_EQ(texts.Count(), 6);  // out-of-range removals do nothing
+}
+
+TEST(HVector, ASpareCutAfterRemovalsKeepsTheStepAndTheRemainder) {
+  HVector<int> numbers(4);
+  for (int i = 0; i < 4; ++i) {
+    numbers.Append(i);
+  }
+  numbers.Remove(0, 3);  // 1 left, spare 3: under twice the step, kept
+  EXPECT_EQ(numbers.Spare(), 3);
+  HVector<int> many(4);
+  for (int i = 0; i < 16; ++i) {
+    many.Append(i);
+  }
+  ASSERT_EQ(many.Spare(), 4);
+  many.Remove(0, 11);  // 5 left, spare 15 = three steps and 3: cut to one step and the 3
+  EXPECT_EQ(many.Spare(), 7);
+  EXPECT_EQ(many.Capacity(), 12);
+  EXPECT_EQ(many[0], 11);
+  many.Remove(0, 1);  // spare 8 = two steps and 0: cut to one step
+  EXPECT_EQ(many.Spare(), 4);
 }
 
 TEST(HVector, CopyTakesCountSpareAndStep) {

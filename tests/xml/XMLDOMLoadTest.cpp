@@ -5,6 +5,7 @@
 #include <string>
 
 #include "XmlTestSupport.h"
+#include "support/XmlAllocationFailure.h"
 #include "xml/XMLDOM.h"
 #include "xml/XMLExceptions.h"
 
@@ -114,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                                "<!DOCTYPE a [<!ENTITY e SYSTEM \"e.txt\">]><a v=\"&e;\"/>",
                                "references external entity"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(XMLDOMStartUp, ALibraryThatCannotMakeADocumentRaisesNoMSXML) {
+  const XMLDOM started;  // the parser itself is set up before allocations fail
+  const XmlAllocationFailure noMemory;
+  try {
+    const XMLDOM doc;
+    ADD_FAILURE() << "no NoMSXML";
+  } catch (const MSXMLWrapper::NoMSXML& error) {
+    EXPECT_STREQ(error.what(),
+                 "Error Couldn't load MS XML. Please make sure the computer has a working "
+                 "version of MSXML6 installed");
+  }
+}
 
 TEST(XMLDOMLoad, TextDetailGivesLineAndMessage) {
   EXPECT_EQ(ParseFailure("<a>\n</b>"), "2: Opening and ending tag mismatch: a line 1 and b");
