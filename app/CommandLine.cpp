@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "BashCompletion.h"
 #include "ExitCodes.h"
 
 namespace {
@@ -173,6 +174,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "the workbook DIR/gas-plant.xlsx. Without the front end only the description is\n"
       "written, and the exit status is still 0.\n\n" +
       std::string(kExitCodesHelp));
+
+  // Hidden: the build writes the bash completion script with it.
+  app.add_flag_callback("--bash-completion",
+                        [&app] {
+                          WriteBashCompletion(app, std::cout);
+                          throw CLI::Success();
+                        })
+      ->group("");
 
   try {
     app.parse(argc, argv);
