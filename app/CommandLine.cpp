@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iostream>
 
+#include "BashCompletion.h"
 #include "ExitCodes.h"
 
 namespace {
@@ -207,6 +208,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "installed, the workbook DIR/gas-plant.xlsx. Without the front end only the\n"
       "description is written, and the exit status is still 0.\n\n" +
       ExitCodesHelp({kExitDone, kExitError, kExitUsage}));
+
+  // Hidden: the build writes the bash completion script with it.
+  app.add_flag_callback("--bash-completion",
+                        [&app] {
+                          WriteBashCompletion(app, std::cout);
+                          throw CLI::Success();
+                        })
+      ->group("");
 
   try {
     app.parse(argc, argv);

@@ -5,13 +5,13 @@
 #include "Commands.h"
 #include "DescriptionIndent.h"
 #include "ExampleTemplates.h"
+#include "ProgramLayout.h"
 #include "TextTable.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kExamples = TELM_EXAMPLES_DIR;
 constexpr const char* kCaseFile = "gas-plant.case.json";
 constexpr const char* kDescriptionFile = "gas-plant-description.xml";
 constexpr const char* kWorkbookFile = "gas-plant.xlsx";
@@ -25,18 +25,30 @@ void MakeFolder(const fs::path& folder) {
   }
 }
 
+// The examples installed with the program, or linked into the build tree.
+fs::path BundledExamples() {
+  const fs::path examples = ExamplesFolder();
+  if (examples.empty()) {
+    throw InputError(
+        "the demo cannot find its examples: the system does not say where this program is "
+        "(/proc/self/exe cannot be read)");
+  }
+  return examples;
+}
+
 }  // namespace
 
 ExitCode RunDemo(const DemoOptions& options) {
+  const fs::path examples = BundledExamples();
   const fs::path folder(options.folder);
   MakeFolder(folder);
   ProgressDisplay display(options.quiet);
-  const fs::path casePath = kExamples / kCaseFile;
+  const fs::path casePath = examples / kCaseFile;
   std::unique_ptr<SimulationCase> plant = LoadCase(casePath.string(), display);
 
-  std::vector<TemplateForObject> pairs = FindExampleTemplates(kExamples / "templates", *plant);
+  std::vector<TemplateForObject> pairs = FindExampleTemplates(examples / "templates", *plant);
   if (pairs.empty()) {
-    std::cout << "The example templates (" << (kExamples / "templates").string()
+    std::cout << "The example templates (" << (examples / "templates").string()
               << ") are not there; the demo uses a small set of its own, written to "
               << (folder / "templates").string() << "\n";
     pairs = WriteBuiltInTemplates(folder / "templates");

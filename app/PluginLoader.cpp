@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "AppError.h"
+#include "ProgramLayout.h"
 #include "driver/FrontEndEntry.h"
 
 namespace {
@@ -10,16 +11,6 @@ namespace {
 std::string LastLoadError() {
   const char* error = dlerror();
   return error == nullptr ? std::string("unknown reason") : std::string(error);
-}
-
-// Where the build and an installation put the libraries: lib/ beside the program's bin/.
-std::filesystem::path LibraryFolderOfProgram() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
-    return std::filesystem::path();
-  }
-  return program.parent_path().parent_path() / "lib";
 }
 
 }  // namespace
@@ -30,8 +21,12 @@ PluginLoader::PluginLoader() {
   handle_ = dlopen(kPluginName, RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
     const std::string byName = LastLoadError();
-    const std::filesystem::path beside = LibraryFolderOfProgram() / kPluginName;
-    handle_ = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+    for (const std::filesystem::path& folder : PluginFolders()) {
+      handle_ = dlopen((folder / kPluginName).c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (handle_ != nullptr) {
+        break;
+      }
+    }
     if (handle_ == nullptr) {
       throw InputError("the workbook generator plug-in " + std::string(kPluginName) +
                        " cannot be loaded: " + byName);

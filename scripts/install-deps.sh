@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and tests with, skipping
 # those already present. Safe to run again; needs root (or sudo) only when
-# something is missing.
+# something is missing. --fuzzing adds what scripts/fuzz.sh needs, --packaging
+# what scripts/package.sh and scripts/try-package.sh need.
 set -euo pipefail
 
 packages=(
@@ -21,12 +22,24 @@ packages=(
   # The tests check written workbooks against the OOXML schemas with these.
   unzip
   libxml2-utils
+  # The build makes the man page from the program's --help.
+  help2man
 )
 
-# Fuzzing needs clang and its libFuzzer runtime as well.
-if [ "${1:-}" = "--fuzzing" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+for option in "$@"; do
+  case $option in
+    # Fuzzing needs clang and its libFuzzer runtime as well.
+    --fuzzing) packages+=(clang libclang-rt-14-dev) ;;
+    # The Debian package: CPack's DEB generator reads each file's type with file(1) and
+    # the libraries it needs with dpkg-shlibdeps; scripts/try-package.sh makes a second
+    # Debian root with debootstrap to install it in.
+    --packaging) packages+=(dpkg-dev file debootstrap) ;;
+    *)
+      echo "install-deps: unknown option $option (there are --fuzzing and --packaging)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,7 +49,7 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all build and test packages are present"
+  echo "install-deps: every package needed is present"
   exit 0
 fi
 

@@ -184,6 +184,10 @@ InstalledCopy::InstalledCopy(bool withFakeFrontEnd) {
   if (withFakeFrontEnd) {
     fs::copy_file(TELM_FAKE_FRONTEND_PATH, root_ / "lib" / "libTelmInterfaceWrapper.so");
   }
+  // The examples where the program looks for them, as in the build tree.
+  const fs::path examples = (root_ / "bin" / TELM_EXAMPLES_DIR_FROM_PROGRAM).lexically_normal();
+  fs::create_directories(examples.parent_path());
+  fs::create_directory_symlink(TELM_EXAMPLES_DIR, examples);
 }
 
 InstalledCopy::~InstalledCopy() {

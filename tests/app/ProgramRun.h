@@ -35,8 +35,9 @@ ProgramResult RunProgram(std::vector<std::string> arguments);
 std::string LineWith(const std::string& text, const std::string& part);
 
 // The program and its libraries copied into a folder of their own (bin/ and
-// lib/, as built), so that a test decides whether a front end lies beside the
-// plug-in whatever the build folder holds.
+// lib/, as built, and the examples linked in where the program finds them), so
+// that a test decides whether a front end lies beside the plug-in whatever the
+// build folder holds.
 class InstalledCopy {
  public:
   explicit InstalledCopy(bool withFakeFrontEnd);
