@@ -193,6 +193,17 @@ TEST_F(TableDataTest, LabelsFromLabelVariablesComeBeforeParentNames) {
   EXPECT_EQ(rowLabels.RowLabelMoniker().GetMoniker(), "Feed:Note");
 }
 
+TEST_F(TableDataTest, LabelMonikersReadFromThePagesObjectRowMonikerLabelsFromTheSubObject) {
+  const TableData data = Data(
+      "H1", R"(<DATA LabelMoniker=":Note" RowMonikerLabel=":Name">Temperature</DATA>)", "Feed");
+  EXPECT_EQ(Texts(data.GetLineLabels()), (Labels{"hot"}));     // H1's note
+  EXPECT_EQ(Texts(data.GetPositionLabels()), (Labels{"S1"}));  // the feed's name
+  // A row moniker label without ":" names an object, not a variable: no label.
+  EXPECT_TRUE(Data("H1", R"(<DATA Label="D" RowMonikerLabel="Name">Duty</DATA>)")
+                  .GetPositionLabels()
+                  .IsEmpty());
+}
+
 TEST_F(TableDataTest, AUniqueTagResult) {
   MatrixInfoMessage search{Text("Key")};
   ASSERT_TRUE(Object("H1").GenMessage(search));
