@@ -175,6 +175,21 @@ TEST_F(TableDataTest, FlatLabelsJoinTheVariableLabelPositionAndLine) {
   EXPECT_EQ(Texts(Data("H1", R"(<DATA UseParentObjectName="no" Label="In">Feed:Temperature</DATA>)")
                       .GetFlatLabels()),
             (Labels{"Feed:Temperature-In"}));
+  // A single value's line label is the DATA text too, so by default it shows twice.
+  struct Case {
+    const char* xml;
+    const char* label;
+  };
+  for (const Case& c : {
+           Case{"<DATA>Duty</DATA>", "Duty-Duty"},
+           Case{R"(<DATA IsVarNameDescriptive="NO">Duty</DATA>)", "Duty"},
+           Case{R"(<DATA Label="Heat duty">Duty</DATA>)", "Duty-Heat duty"},
+           Case{R"(<DATA VarLabel="Q" IsVarNameDescriptive="NO">Duty</DATA>)", "Q-Duty"},
+           Case{R"(<RAWMONIKER Label="Q">:Duty</RAWMONIKER>)", "Q"},
+       }) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(Texts(Data("H1", c.xml).GetFlatLabels()), (Labels{c.label}));
+  }
 }
 
 TEST_F(TableDataTest, LabelsFromLabelVariablesComeBeforeParentNames) {
