@@ -47,6 +47,10 @@ TEST_F(PathFilters, NumericComparisons) {
            Case{R"(PathFilter="Temperature" PathFilterValue="300" FilterType="g")", true, false},
            Case{R"(PathFilter="Temperature" PathFilterValue="3e2xyz")", true, false},
            Case{R"(PathFilter="Temperature" PathFilterValue=" 3.5e2" FilterType="L")", true, false},
+           // An attachment holds no number: it reads as the host's "no value", -32767.
+           Case{R"(PathFilter="FluidPackage" PathFilterValue="0" FilterType="L")", true, true},
+           Case{R"(PathFilter="FluidPackage" PathFilterValue="-32767.5" FilterType="G")", true,
+                true},
        }) {
     SCOPED_TRACE(c.attributes);
     EXPECT_EQ(ChainPasses(Filter("S1", c.attributes)), c.s1Passes);
@@ -65,6 +69,12 @@ TEST_F(PathFilters, TextComparisons) {
   EXPECT_TRUE(ChainPasses(Filter("H1", hot)));
   EXPECT_FALSE(ChainPasses(Filter("H1", noText)));
   EXPECT_FALSE(ChainPasses(Filter("H1", greater)));
+  // Any way of writing -32767 compares texts; any other value ignores FilterText and compares
+  // the text's number, "no value" (-32767), which is not 1.
+  EXPECT_TRUE(ChainPasses(
+      Filter("H1", R"(PathFilter="Note" PathFilterValue="-32767.0" FilterText="hot")")));
+  EXPECT_TRUE(ChainPasses(
+      Filter("H1", R"(PathFilter="Note" PathFilterValue="1" FilterText="hot" FilterType="N")")));
 }
 
 TEST_F(PathFilters, TheVariableIsRelativeToTheEndOfThePath) {
@@ -72,6 +82,9 @@ TEST_F(PathFilters, TheVariableIsRelativeToTheEndOfThePath) {
       Filter("H1", R"(PathFilter="Temperature" PathFilterValue="300")", "Feed");
   EXPECT_EQ(filter.variable.GetMoniker(), "Feed:Temperature");
   EXPECT_TRUE(ChainPasses(filter));
+  // Names after an unknown one are ignored: this tests the attachment itself.
+  EXPECT_EQ(Filter("H1", R"(PathFilter="Feed:Nothing" PathFilterValue="0")").variable.GetMoniker(),
+            ":Feed");
   // An object that cannot be reached fails every test.
   EXPECT_FALSE(ChainPasses(
       Filter("S3", R"(PathFilter="FluidPackage:Method" PathFilterValue="0" FilterType="N")")));

@@ -70,6 +70,11 @@ TEST_F(DataGroups, ColumnMergeListsLinesOneAfterAnother) {
              {"/C1:StageTemperature[0]", "/C1:StageTemperature[1]", "/C1:StageTemperature[2]"}}));
   EXPECT_TRUE(group.GetPositionLabels().IsEmpty());  // the first member's: K-values have none
   EXPECT_EQ(Texts(group.GetLineLabels()), (Labels{"T"}));
+  // The members' labels only: the group's own Label is not used.
+  EXPECT_EQ(Texts(Group("C1", std::string(R"(<DATAGROUP MergeType="COLUMN" Label="G">)") +
+                                  kMembers + "</DATAGROUP>")
+                      .GetLineLabels()),
+            (Labels{"T"}));
 }
 
 TEST_F(DataGroups, AttributeValues) {

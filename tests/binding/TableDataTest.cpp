@@ -175,6 +175,21 @@ TEST_F(TableDataTest, FlatLabelsJoinTheVariableLabelPositionAndLine) {
   EXPECT_EQ(Texts(Data("H1", R"(<DATA UseParentObjectName="no" Label="In">Feed:Temperature</DATA>)")
                       .GetFlatLabels()),
             (Labels{"Feed:Temperature-In"}));
+  // A single value's line label is the DATA text too, so by default it shows twice.
+  struct Case {
+    const char* xml;
+    const char* label;
+  };
+  for (const Case& c : {
+           Case{"<DATA>Duty</DATA>", "Duty-Duty"},
+           Case{R"(<DATA IsVarNameDescriptive="NO">Duty</DATA>)", "Duty"},
+           Case{R"(<DATA Label="Heat duty">Duty</DATA>)", "Duty-Heat duty"},
+           Case{R"(<DATA VarLabel="Q" IsVarNameDescriptive="NO">Duty</DATA>)", "Q-Duty"},
+           Case{R"(<RAWMONIKER Label="Q">:Duty</RAWMONIKER>)", "Q"},
+       }) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(Texts(Data("H1", c.xml).GetFlatLabels()), (Labels{c.label}));
+  }
 }
 
 TEST_F(TableDataTest, LabelsFromLabelVariablesComeBeforeParentNames) {
@@ -191,6 +206,17 @@ TEST_F(TableDataTest, LabelsFromLabelVariablesComeBeforeParentNames) {
   const TableData rowLabels =
       Data("H1", R"(<DATA Label="T" RowMonikerLabel=":Note">Temperature</DATA>)", "Feed");
   EXPECT_EQ(rowLabels.RowLabelMoniker().GetMoniker(), "Feed:Note");
+}
+
+TEST_F(TableDataTest, LabelMonikersReadFromThePagesObjectRowMonikerLabelsFromTheSubObject) {
+  const TableData data = Data(
+      "H1", R"(<DATA LabelMoniker=":Note" RowMonikerLabel=":Name">Temperature</DATA>)", "Feed");
+  EXPECT_EQ(Texts(data.GetLineLabels()), (Labels{"hot"}));     // H1's note
+  EXPECT_EQ(Texts(data.GetPositionLabels()), (Labels{"S1"}));  // the feed's name
+  // A row moniker label without ":" names an object, not a variable: no label.
+  EXPECT_TRUE(Data("H1", R"(<DATA Label="D" RowMonikerLabel="Name">Duty</DATA>)")
+                  .GetPositionLabels()
+                  .IsEmpty());
 }
 
 TEST_F(TableDataTest, AUniqueTagResult) {

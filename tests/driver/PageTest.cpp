@@ -101,6 +101,27 @@ TEST_F(Pages, EntitiesAndAttributeDefaultsReadAsIfWrittenOut) {
   EXPECT_EQ(fromEntities, written);
 }
 
+TEST_F(Pages, TheFirstElementIsPlacedFromTheWorksheetsCornerLikeAnyOther) {
+  struct Case {
+    const char* tableAttributes;
+    const char* table;
+  };
+  for (const Case& c : {
+           // Below: Spacing rows under Top, at Left.
+           Case{"", R"(<Table Vertical="False" Top="6" Left="3">)"},
+           Case{R"(Spacing="0" HorizontalSpacing="2")",
+                R"(<Table Vertical="False" Top="5" Left="5">)"},
+           // Beside: at Top, Spacing columns right of Left.
+           Case{R"(Location="Side")", R"(<Table Vertical="False" Top="5" Left="4">)"},
+       }) {
+    SCOPED_TRACE(c.tableAttributes);
+    const std::string xml = std::string(R"(<B><WorkSheet Top="5" Left="3"><TABLE )") +
+                            c.tableAttributes + "><DATA>Temperature</DATA></TABLE></WorkSheet></B>";
+    const std::string description = Generate({{xml.c_str(), "S1"}});
+    EXPECT_NE(description.find(c.table), std::string::npos) << description;
+  }
+}
+
 TEST_F(Pages, PagesForOneObjectHaveTheirOwnPageObjects) {
   InterfaceGenerator generator;
   const std::string path = folder.Write("a.xml", "<B><WorkSheet/><WorkSheet/></B>");

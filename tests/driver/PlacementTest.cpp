@@ -51,6 +51,10 @@ TEST_F(Placement, WhereASectionStarts) {
            Case{R"(<SUBSECTION Location="Xyz"/>)", {13, 4, 13, 4, false}},
            // Beside: at the previous top, one column right of its right.
            Case{R"(<SUBSECTION Location="side"/>)", {10, 9, 10, 9, false}},
+           // Only the first letter counts: "Beside" starts with B, so it means below.
+           Case{R"(<SUBSECTION Location="Beside"/>)", {13, 4, 13, 4, false}},
+           Case{R"(<SUBSECTION Location="Right"/>)", {13, 4, 13, 4, false}},
+           Case{R"(<SUBSECTION Location=" Side"/>)", {13, 4, 13, 4, false}},
            Case{R"(<SUBSECTION Location="S" VerticalSpacing="2"/>)", {12, 9, 12, 9, false}},
            Case{R"(<SUBSECTION Location="Below" Spacing="0" HorizontalSpacing="3"/>)",
                 {12, 7, 12, 7, false}},
@@ -96,12 +100,26 @@ TEST_F(Placement, DisplayConditions) {
            Case{R"(<SUBSECTION DisplayVariable="Temperature" DisplayValue="301"/>)", false},
            Case{R"(<SUBSECTION DisplayVariable="Temperature"/>)", false},  // NaN equals nothing
            Case{R"(<SUBSECTION DisplayVariable="NoSuchVariable" DisplayValue="0"/>)", false},
+           // An attachment holds no number: it reads as the host's "no value", -32767.
+           Case{R"(<SUBSECTION DisplayVariable="FluidPackage" DisplayValue="-32767"/>)", true},
+           // A path is no variable name, even one that leads to a variable (Method "Ideal" is 7).
+           Case{R"(<SUBSECTION DisplayVariable="FluidPackage:Method" DisplayValue="7"/>)", false},
            Case{R"(<SUBSECTION DisplayValue="5"/>)", true},
        }) {
     SCOPED_TRACE(c.xml);
     const PlacementRect written = WriteSection(c.xml, kPrevious);
     EXPECT_EQ(written == kPrevious, !c.shown);
   }
+}
+
+TEST_F(Placement, OnlyATableBesideATallerElementKeepsItsBottom) {
+  const PlacementRect tall{0, 0, 40, 3, false};
+  const char* table = R"(<TABLE Location="S"><DATA>Temperature</DATA></TABLE>)";
+  // Title and headings (2 rows) and one line with its label (2 rows): 4 rows, 1 column.
+  EXPECT_EQ(WriteSection(table, tall), (PlacementRect{0, 4, 40, 5, false}));
+  EXPECT_EQ(
+      WriteSection(std::string(R"(<SUBSECTION Location="S">)") + table + "</SUBSECTION>", tall),
+      (PlacementRect{0, 4, 4, 5, false}));
 }
 
 TEST_F(Placement, AHiddenSectionReturnsThePreviousRectangleWhole) {

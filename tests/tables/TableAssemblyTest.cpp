@@ -72,10 +72,37 @@ TEST_F(TableAssembly, ALabelMonikerGivesThePositionLabels) {
   EXPECT_TRUE(Table("C1", R"(<TABLE Header="COLUMN" LabelMoniker=":StageName"/>)")
                   ->GetTablePositionLabels()
                   .IsEmpty());
+  // Read from the page's object, also below a SubObject (H1's Note, not the feed's).
+  EXPECT_EQ(Texts(Table("H1", R"(<TABLE SubObject="Feed" LabelMoniker=":Note">
+      <DATA>Temperature</DATA></TABLE>)")
+                      ->GetTablePositionLabels()),
+            (Labels{"hot"}));
   // ":" is no moniker: the data sources are asked instead.
   EXPECT_EQ(Texts(Table("C1", R"(<TABLE LabelMoniker=":">)" + std::string(kCoolStages) + "</TABLE>")
                       ->GetTablePositionLabels()),
             (Labels{"Top", "Middle"}));
+}
+
+TEST_F(TableAssembly, LineLabelsAreEachSourcesLabelsInTurnWhateverTheirLines) {
+  // Two lines each time: a raw moniker has no label, a composition without Label has one per
+  // component. The labels after such a source stand beside the wrong line.
+  struct Case {
+    std::string children;
+    Labels expected;
+  };
+  for (const Case& c : {
+           Case{R"(<RAWMONIKER>:Temperature</RAWMONIKER><DATA>FluidPackage</DATA>)",
+                {"FluidPackage"}},
+           Case{R"(<DATA>Composition</DATA><DATA Label="T">Temperature</DATA>)",
+                {"Methane", "Ethane", "T"}},
+           Case{R"(<DATA Label="C">Composition</DATA><DATA Label="T">Temperature</DATA>)",
+                {"C", "T"}},
+       }) {
+    SCOPED_TRACE(c.children);
+    const auto table = Table("S1", "<TABLE>" + c.children + "</TABLE>");
+    EXPECT_EQ(table->GetTableCells().Count(), 2);
+    EXPECT_EQ(Texts(table->GetTableLineLabels()), c.expected);
+  }
 }
 
 TEST_F(TableAssembly, CellGridsFollowEachOther) {

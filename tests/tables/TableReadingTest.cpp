@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 #include "binding/TableData.h"
+#include "binding/TableDataGroup.h"
 #include "layout/PageNode.h"
 #include "xml/XMLExceptions.h"
 
@@ -100,6 +101,54 @@ TEST_F(TableReading, UniqueTagChildrenStandWhereTheyAreAndTheAttributeComesLast)
   // From a sub-object that is not there, the search finds nothing.
   EXPECT_TRUE(
       Table("S3", R"(<TABLE SubObject="FluidPackage" UniqueTag="Key"/>)")->DataSources().IsEmpty());
+  // The attribute searches from the page's object whatever SubObject says; the element from
+  // the level's sub-object. Neither result is filtered (the Note filter drops the DATA only).
+  EXPECT_EQ(SourceMonikers(*Table("H1", R"(<TABLE SubObject="Feed" UniqueTag="Key"/>)")),
+            (std::vector<std::string>{":Duty", "Feed:Temperature"}));
+  EXPECT_EQ(SourceMonikers(*Table("H1", R"(<TABLE SubObject="Feed"><UNIQUETAG>Key</UNIQUETAG>
+      </TABLE>)")),
+            (std::vector<std::string>{"Feed:Temperature"}));
+  EXPECT_EQ(SourceMonikers(
+                *Table("H1", R"(<TABLE PathFilter="Note" PathFilterValue="-32767" FilterText="cold">
+      <UNIQUETAG>Key</UNIQUETAG><DATA>Duty</DATA></TABLE>)")),
+            (std::vector<std::string>{":Duty", "Feed:Temperature"}));
+}
+
+TEST_F(TableReading, NamesAreFollowedUpToTheFirstUnknownOne) {
+  struct Case {
+    const char* subObject;
+    const char* child;
+    const char* moniker;
+  };
+  for (const Case& c : {
+           Case{"Feed:Nothing", "<DATA>Temperature</DATA>", "Feed:Temperature"},
+           Case{"Nothing", "<DATA>Duty</DATA>", ":Duty"},
+           // Duty is no attachment: the variable is looked up on the page's object again.
+           Case{"Duty", "<DATA>Note</DATA>", ":Note"},
+           // A misspelt variable after an attachment binds the attachment.
+           Case{"", "<DATA>Feed:Nothing</DATA>", ":Feed"},
+           // A raw moniker is read from the page's object whatever SubObject says.
+           Case{"Feed", "<RAWMONIKER>:Duty</RAWMONIKER>", ":Duty"},
+       }) {
+    SCOPED_TRACE(std::string(c.subObject) + " " + c.child);
+    const auto table = Table(
+        "H1", std::string(R"(<TABLE SubObject=")") + c.subObject + "\">" + c.child + "</TABLE>");
+    EXPECT_EQ(SourceMonikers(*table), (std::vector<std::string>{c.moniker}));
+  }
+}
+
+TEST_F(TableReading, AGroupTakesItsLevelsSubObjectAndFiltersNotItsOwn) {
+  // The group's SubObject and failing filter are not read, nor is a SUBTABLE inside it.
+  const auto table = Table("H1", R"(<TABLE SubObject="Feed">
+      <DATAGROUP SubObject="FluidPackage" PathFilter="Note" PathFilterValue="-32767" FilterText="cold">
+        <DATA>Temperature</DATA><SUBTABLE><DATA>Composition</DATA></SUBTABLE>
+      </DATAGROUP></TABLE>)");
+  ASSERT_EQ(table->DataSources().Count(), 1);
+  const auto* group = dynamic_cast<const TableDataGroup*>(table->DataSources()[0]);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Children().Count(), 1);
+  EXPECT_EQ(dynamic_cast<const TableData*>(group->Children()[0])->Variable().GetMoniker(),
+            "Feed:Temperature");
 }
 
 TEST_F(TableReading, KeepTestsAndDisplay) {

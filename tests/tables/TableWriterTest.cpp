@@ -40,7 +40,9 @@ TEST_F(TableWriter, UnitsGoOnTheLabelsOfTheSheetDirectionTheyName) {
         Case{R"(Units="COLUMN" Orientation="VER")", "<Label>A</Label><Label>B</Label>"},
         Case{R"(Units="ROW")", "<Label>A</Label><Label>B</Label>"},
         Case{R"(Units="ROW" Orientation="VER")", "<Label>A [K]</Label><Label>B</Label>"},
-        Case{R"(Units="BOTH")", "<Label>A [K]</Label><Label>B</Label>"}}) {
+        Case{R"(Units="BOTH")", "<Label>A [K]</Label><Label>B</Label>"},
+        // A position label takes the unit of the first line's cell there, whatever the others hold.
+        Case{R"(Units="ROW" LabelMoniker=":Name")", R"(<Column Label="S1 [K]">)"}}) {
     SCOPED_TRACE(c.attributes);
     EXPECT_NE(Write("S1", std::string("<TABLE ") + c.attributes + ">" + kScalars + "</TABLE>")
                   .find(c.firstLabel),
@@ -90,6 +92,70 @@ TEST_F(TableWriter, OneColumnWritesEachMonikerOnceCalculatedLast) {
                 Cell("/S1:Temperature") + Cell("/S1:FluidPackage", "Calculated") +
                 "</Column></Table></WorkSheet>");
   EXPECT_EQ(written, (PlacementRect{5, 2, 8, 4, false}));  // extent (1, 2)
+}
+
+TEST_F(TableWriter, OneColumnIsOneRowHorizontallyAndOneColumnVertically) {
+  const char* children =
+      R"(<DATA IsVarNameDescriptive="NO" Label="T">Temperature</DATA><DATA Label="F">FluidPackage</DATA>)";
+  struct Case {
+    const char* attributes;
+    const char* start;
+    PlacementRect written;
+  };
+  for (const Case& c : {
+           // Header plays no part: the labels are written all the same.
+           Case{R"(Header="NONE" Units="ROW")",
+                R"(<Table Vertical="False" Top="5" Left="2"><LabelColumn><Label>T [K]</Label>)",
+                {5, 2, 8, 4, false}},
+           // Vertical: a column of two cells beside their labels, filling columns 2-3 but
+           // reserving column 2 only. Units with ROW or BOTH, whatever the orientation.
+           Case{R"(Orientation="Vertical" Units="COLUMN")",
+                R"(<Table Vertical="True" Top="5" Left="2"><LabelColumn><Label>T</Label>)",
+                {5, 2, 9, 3, false}},
+           Case{R"(Orientation="Vertical" Units="BOTH")",
+                R"(<Table Vertical="True" Top="5" Left="2"><LabelColumn><Label>T [K]</Label>)",
+                {5, 2, 9, 3, false}},
+       }) {
+    SCOPED_TRACE(c.attributes);
+    PlacementRect written;
+    const std::string sheet = Write(
+        "S1",
+        std::string(R"(<TABLE OneColumn="True" )") + c.attributes + ">" + children + "</TABLE>",
+        kAbove, &written);
+    EXPECT_NE(sheet.find(c.start), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<Label>FluidPackage-F</Label>"), std::string::npos) << sheet;
+    EXPECT_EQ(written, c.written);
+  }
+}
+
+TEST_F(TableWriter, TheRoomALayoutReservesIsNotAlwaysTheRoomItFills) {
+  struct Case {
+    const char* object;
+    std::string xml;
+    PlacementRect written;
+  };
+  for (const Case& c : {
+           // Horizontal by position, S1's name left of its row: fills rows 5-7 and columns 2-4,
+           // reserves rows 5-8 (the headings row twice) and columns 2-3 (not the label column).
+           Case{"S1",
+                std::string(R"(<TABLE LabelMoniker=":Name">)") + kScalars + "</TABLE>",
+                {5, 2, 9, 4, false}},
+           // Vertical by position: fills and reserves rows 5-8 and columns 2-3.
+           Case{"S1",
+                std::string(R"(<TABLE Orientation="Vertical" LabelMoniker=":Name">)") + kScalars +
+                    "</TABLE>",
+                {5, 2, 9, 4, false}},
+           // Vertical by line, the stage names on top: fills rows 5-7 and columns 2-5, reserves
+           // rows 5-8.
+           Case{"C1",
+                R"(<TABLE Orientation="Vertical"><DATA Label="T">StageTemperature</DATA></TABLE>)",
+                {5, 2, 9, 6, false}},
+       }) {
+    SCOPED_TRACE(c.xml);
+    PlacementRect written;
+    Write(c.object, c.xml, kAbove, &written);
+    EXPECT_EQ(written, c.written);
+  }
 }
 
 TEST_F(TableWriter, OneColumnLabelsFewerThanCellsArePaddedWithEmptyLabels) {
