@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "host/Viewable.h"
-#include "layout/TemplateWords.h"
+#include "xml/TemplateKeywords.h"
 
 namespace OrvexToExcelTransform {
 

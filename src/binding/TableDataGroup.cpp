@@ -6,7 +6,7 @@
 
 #include "binding/TableData.h"
 #include "host/VariableTypes.h"
-#include "layout/TemplateWords.h"
+#include "xml/TemplateKeywords.h"
 
 namespace OrvexToExcelTransform {
 

@@ -6,7 +6,7 @@
 #include "binding/TableData.h"
 #include "binding/TableDataGroup.h"
 #include "host/MessageInfo.h"
-#include "layout/TemplateWords.h"
+#include "xml/TemplateKeywords.h"
 
 namespace OrvexToExcelTransform {
 

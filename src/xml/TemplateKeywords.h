@@ -4,6 +4,8 @@
 
 #include "xml/AttributeMap.h"
 
+// The words of the template language are read the same way by every reader of
+// templates (layout and binding alike), which all stand on the XML layer.
 namespace OrvexToExcelTransform {
 
 // Template keywords are compared after upper-casing, ASCII letters only.

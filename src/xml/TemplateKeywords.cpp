@@ -1,4 +1,4 @@
-#include "layout/TemplateWords.h"
+#include "xml/TemplateKeywords.h"
 
 #include <cctype>
 
