@@ -32,8 +32,9 @@ seed case_file_fuzzer "$here"/examples/*.json
 seed description_fuzzer "$here"/tests/data/e2e/*.xml
 
 # libxlsxwriter 1.1.4 leaks the formula of every drop-down list kept in a
-# range; that leak is the library's, not a finding of ours.
-export LSAN_OPTIONS="suppressions=$here/tests/frontend/lsan-suppressions.txt"
+# range; that leak is the library's, not a finding of ours (whole stacks, so
+# the suppression can name the library's call).
+export LSAN_OPTIONS="suppressions=$here/tests/frontend/lsan-suppressions.txt:fast_unwind_on_malloc=0"
 
 status=0
 pids=()

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,6 +45,24 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
       }
     }
   }
+}
+
+// A pseudo-terminal 200 columns wide. Its program side is taken from the
+// terminal itself rather than by its name in /dev/pts, which a chroot may not
+// have mounted.
+void OpenTerminal(int& terminal, int& programSide) {
+  terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  programSide = ioctl(terminal, TIOCGPTPEER, O_RDWR | O_NOCTTY);
+  if (programSide < 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  winsize size{};
+  size.ws_row = 50;
+  size.ws_col = 200;
+  ioctl(programSide, TIOCSWINSZ, &size);
 }
 
 // Reads what the terminal shows until the program has closed it.
@@ -92,12 +110,7 @@ ProgramResult ProgramRun::Run() const {
   int terminal = -1;
   int terminalSide = -1;
   if (onTerminal) {
-    winsize size{};
-    size.ws_row = 50;
-    size.ws_col = 200;
-    if (openpty(&terminal, &terminalSide, nullptr, nullptr, &size) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
+    OpenTerminal(terminal, terminalSide);
   } else if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
     throw std::runtime_error("no pipes");
   }

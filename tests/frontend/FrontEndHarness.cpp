@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   caller = std::this_thread::get_id();
-  void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose, so that a leak report can still name the front end's frames.
+  void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (library == nullptr) {
     std::fprintf(stderr, "%s\n", dlerror());
     return 3;
