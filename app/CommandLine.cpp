@@ -77,6 +77,18 @@ void AddWorkbookInputs(CLI::App& command, WorkbookRequest& request) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->type_name("OBJECT");
+  command
+      .add_option("--max-template-size", request.maxTemplateBytes,
+                  "Refuse a template larger than this before reading it (default 64MB; "
+                  "suffixes KB, MB, GB)")
+      ->transform(CLI::AsSizeValue(false))
+      ->type_name("SIZE");
+  command
+      .add_option("--max-cells", request.maxCells,
+                  "Stop with an error when the description would hold more cells than this "
+                  "(default 10000000)")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N");
 }
 
 // Template i goes with object i: the counts must agree.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "ExitCodes.h"
@@ -48,8 +49,11 @@ struct WorkbookOutcome {
 // Runs the plug-in's entry as a host does, the prompt for the workbook's
 // file answered with `output` (empty: asked at the terminal, if there is
 // one), its progress and warnings shown on `display`.
+// A file name chosen at the terminal is refused when it is one of `runInputs`.
 WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& caseName,
-                                      const std::string& output, ProgressDisplay& display);
+                                      const std::string& output,
+                                      const std::vector<std::string>& runInputs,
+                                      ProgressDisplay& display);
 
 // Why no workbook was written, for a run without a front end.
 std::string NoFrontEndExplanation(const WorkbookOutcome& outcome);

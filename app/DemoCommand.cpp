@@ -5,8 +5,10 @@
 #include "Commands.h"
 #include "DescriptionIndent.h"
 #include "ExampleTemplates.h"
+#include "OutputPath.h"
 #include "ProgramLayout.h"
 #include "TextTable.h"
+#include "WorkbookFileName.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +71,15 @@ ExitCode RunDemo(const DemoOptions& options) {
 
   const WorkbookInputs inputs = MakeWorkbookInputs(std::move(plant), templates, objects);
   const std::string description = (folder / kDescriptionFile).string();
+  const std::string workbook =
+      WorkbookFileFor((folder / kWorkbookFile).string(), WorkbookHasMacros()).path;
+  std::vector<std::string> read = templates;
+  read.push_back(casePath.string());
+  for (const std::string& output : {description, workbook}) {
+    CheckOutputIsNoInput(output, read);
+    CheckOutputPath(output);
+    PrepareToWrite(output, display);
+  }
   WriteDescription(*BuildGenerator(inputs, display), description, display);
   IndentDescription(description, display);
   display.ClearLine();
@@ -76,8 +87,8 @@ ExitCode RunDemo(const DemoOptions& options) {
             << "\n  (XML, one element to a line: open it in a text editor or a web browser)"
             << std::endl;
 
-  const WorkbookOutcome outcome = GenerateThroughPlugin(inputs, inputs.plant->Name(),
-                                                        (folder / kWorkbookFile).string(), display);
+  const WorkbookOutcome outcome =
+      GenerateThroughPlugin(inputs, inputs.plant->Name(), workbook, read, display);
   display.PrintSummary();
   switch (outcome.result) {
     case WorkbookResult::kWritten:

@@ -90,8 +90,11 @@ void WriteDescription(const InterfaceGenerator& generator, const std::string& pa
 
 ExitCode RunDescribe(const DescribeOptions& options) {
   ProgressDisplay display(options.quiet);
-  const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
+  CheckOutputIsNoInput(options.output, RunInputs(options.request));
   CheckOutputPath(options.output);
+  PrepareToWrite(options.output, display);
+  ApplyLimits(options.request);
+  const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
   const std::unique_ptr<InterfaceGenerator> generator = BuildGenerator(inputs, display);
   WriteDescription(*generator, options.output, display);
   if (options.indent) {

@@ -15,6 +15,7 @@
 
 #include "AppError.h"
 #include "Wording.h"
+#include "files/SafeReplacement.h"
 
 namespace {
 
@@ -143,20 +144,6 @@ class IndentingCopy {
   std::size_t unindentedFrom_ = 0;  // the depth of the mixed element being copied as it stands
 };
 
-// A new file beside `path` for the indented text; -1 when none can be made.
-int CreateBeside(const std::string& path, std::string& name) {
-  name = path + ".indent-XXXXXX";
-  std::vector<char> pattern(name.begin(), name.end());
-  pattern.push_back('\0');
-  const int fd = mkstemp(pattern.data());
-  name = pattern.data();
-  struct stat existing {};
-  if (fd >= 0 && ::stat(path.c_str(), &existing) == 0) {
-    ::fchmod(fd, existing.st_mode & 07777);
-  }
-  return fd;
-}
-
 }  // namespace
 
 void IndentDescription(const std::string& path, ProgressDisplay& display) {
@@ -171,12 +158,12 @@ void IndentDescription(const std::string& path, ProgressDisplay& display) {
   if (reader == nullptr) {
     throw fail("it cannot be read");
   }
-  std::string temporary;
-  FileOutput output;
-  output.fd = CreateBeside(path, temporary);
-  if (output.fd < 0) {
-    throw fail(std::string("no file can be made beside it (") + std::strerror(errno) + ")");
+  TelmFiles::SafeReplacement file(path);
+  if (!file.Ready()) {
+    throw fail(file.Problem());
   }
+  FileOutput output;
+  output.fd = file.Descriptor();
   bool ok = false;
   {
     xmlOutputBufferPtr buffer =
@@ -191,12 +178,12 @@ void IndentDescription(const std::string& path, ProgressDisplay& display) {
       ok = IndentingCopy(reader.get(), writer.get()).Run() && xmlTextWriterFlush(writer.get()) >= 0;
     }
   }
-  ok = ok && !output.failed && ::fsync(output.fd) == 0;
-  ok = ::close(output.fd) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(temporary.c_str());
-    throw fail("the disk may be full");
+  if (!ok || output.failed) {
+    throw fail(output.failed ? "writing it failed (is the disk full?)"
+                             : "it is not well-formed XML");
+  }
+  if (!file.Commit()) {
+    throw fail(file.Problem());
   }
   std::error_code ignored;
   display.EndPhase("Indented the description " + path + ": " +

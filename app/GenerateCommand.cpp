@@ -12,6 +12,7 @@
 #include "PluginLoader.h"
 #include "PluginProgress.h"
 #include "TerminalSession.h"
+#include "WorkbookFileName.h"
 #include "driver/ExcelProgressView.h"
 #include "driver/FrontEndEntry.h"
 
@@ -72,12 +73,14 @@ class WorkbookFilesBefore {
 }  // namespace
 
 WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& caseName,
-                                      const std::string& output, ProgressDisplay& display) {
+                                      const std::string& output,
+                                      const std::vector<std::string>& runInputs,
+                                      ProgressDisplay& display) {
   const PluginLoader plugin;
   WorkbookOutcome outcome;
   outcome.frontEnd = plugin.FrontEndPath().string();
   {
-    TerminalSession session(display);
+    TerminalSession session(display, runInputs);
     const PluginProgress progress(display);
     if (!output.empty()) {
       session.AnswerPromptsWith(output);
@@ -130,18 +133,37 @@ ExitCode TemplateProblem(const WorkbookInputs& inputs, const WorkbookOutcome& ou
   return kExitError;
 }
 
+// The workbook file --output names, by the program's rule for its ending;
+// checked, and prepared for, before anything is read or written.
+std::string WorkbookOutput(const GenerateOptions& options, ProgressDisplay& display) {
+  if (options.output.empty()) {
+    return std::string();
+  }
+  const WorkbookFileName file = WorkbookFileFor(options.output, WorkbookHasMacros());
+  if (!file.refusal.empty()) {
+    throw UsageError(file.refusal);
+  }
+  CheckOutputIsNoInput(file.path, RunInputs(options.request));
+  CheckOutputPath(file.path);
+  if (!file.adjustment.empty()) {
+    display.Warn("workbook name adjusted: " + file.adjustment);
+  }
+  PrepareToWrite(file.path, display);
+  return file.path;
+}
+
 ExitCode RunGenerate(const GenerateOptions& options) {
   ProgressDisplay display(options.quiet);
+  const std::string output = WorkbookOutput(options, display);
+  ApplyLimits(options.request);
   const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
-  if (!options.output.empty()) {
-    CheckOutputPath(options.output);
-  }
   // The plug-in reports a bad template only as a template it could not
   // find, and a template without worksheets not at all; checking them here
   // first names the file and the line.
   BuildGenerator(inputs, display, TemplateReading::kChecking);
   const Text caseName = options.caseName.empty() ? inputs.plant->Name() : Text(options.caseName);
-  const WorkbookOutcome outcome = GenerateThroughPlugin(inputs, caseName, options.output, display);
+  const WorkbookOutcome outcome =
+      GenerateThroughPlugin(inputs, caseName, output, RunInputs(options.request), display);
   display.PrintSummary();
   switch (outcome.result) {
     case WorkbookResult::kTemplateProblem:

@@ -1,39 +1,84 @@
 #include "OutputPath.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
+#include <chrono>
 #include <filesystem>
 
 #include "AppError.h"
+#include "Cancellation.h"
+#include "files/PartialFiles.h"
+#include "files/SafeReplacement.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A partial file this old, of a process that is gone, is no write still under way.
+constexpr std::chrono::hours kAbandonedAfter{1};
+
+// The file a path names, for comparing: its device and inode when it exists,
+// else its canonical folder and name.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  fs::path where;
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+  FileIdentity identity;
+  struct stat file {};
+  if (::stat(path.c_str(), &file) == 0) {
+    identity.exists = true;
+    identity.device = file.st_dev;
+    identity.inode = file.st_ino;
+    return identity;
+  }
+  std::error_code error;
+  const fs::path named(TelmFiles::ResolveReplacementTarget(path).path);
+  const fs::path folder = fs::weakly_canonical(fs::absolute(named.parent_path(), error), error);
+  identity.where = folder / named.filename();
+  return identity;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  if (a.exists != b.exists) {
+    return false;
+  }
+  return a.exists ? a.device == b.device && a.inode == b.inode : a.where == b.where;
+}
+
+}  // namespace
 
 std::string OutputPathProblem(const std::string& path) {
-  namespace fs = std::filesystem;
-  if (path.empty()) {
-    return "no file name was given";
-  }
-  const fs::path file(path);
-  std::error_code error;
-  if (fs::is_directory(file, error)) {
-    return path + " is a folder; give the name of a file to write in it";
-  }
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (!fs::exists(folder, error)) {
-    return "the folder " + folder.string() + " does not exist; create it first or choose " +
-           "another folder";
-  }
-  if (!fs::is_directory(folder, error)) {
-    return folder.string() + " is not a folder, so " + path + " cannot be written";
-  }
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    return "the folder " + folder.string() + " cannot be written to (" + std::strerror(errno) + ")";
-  }
-  return std::string();
+  return TelmFiles::ResolveReplacementTarget(path).problem;
 }
 
 void CheckOutputPath(const std::string& path) {
   if (const std::string problem = OutputPathProblem(path); !problem.empty()) {
     throw InputError(problem);
   }
+}
+
+void CheckOutputIsNoInput(const std::string& output, const std::vector<std::string>& inputs) {
+  const FileIdentity written = IdentityOf(output);
+  for (const std::string& input : inputs) {
+    if (!input.empty() && SameFile(written, IdentityOf(input))) {
+      throw InputError("the output " + output + " is " +
+                       (input == output ? std::string("one of this run's inputs")
+                                        : "the same file as the input " + input) +
+                       "; writing it would replace what the run reads: choose another name");
+    }
+  }
+}
+
+void PrepareToWrite(const std::string& path, ProgressDisplay& display) {
+  const TelmFiles::ReplacementTarget target = TelmFiles::ResolveReplacementTarget(path);
+  for (const std::string& removed :
+       TelmFiles::RemoveAbandonedPartialFiles(target.folder, kAbandonedAfter)) {
+    display.Warn("partial file removed: " + removed +
+                 " was left by an earlier run that was stopped before it could finish");
+  }
+  Cancellation::WillWrite(path);
 }

@@ -1,11 +1,25 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// What stands in the way of writing a file at `path`: a folder that does not
-// exist or cannot be written to, or a folder where the file should be. Empty
-// when nothing does.
+#include "ProgressDisplay.h"
+
+// What stands in the way of writing a file at `path` the safe way (the new
+// file beside the old, then renamed over it): a folder that does not exist or
+// cannot be written to, a folder where the file should be, an existing file
+// that is read-only. Empty when nothing does.
 std::string OutputPathProblem(const std::string& path);
 
 // Raises an input error naming the problem, if there is one.
 void CheckOutputPath(const std::string& path);
+
+// Raises an input error when `output` would replace one of the run's `inputs`
+// (the case file, a template, ...): the same file (device and inode) for one
+// that exists, the same folder and name otherwise, symbolic links followed.
+void CheckOutputIsNoInput(const std::string& output, const std::vector<std::string>& inputs);
+
+// Before `path` is written: partial files that stopped runs left in its folder
+// more than an hour ago are removed (each said on `display`), and the partial
+// file of this run is removed should the user stop it.
+void PrepareToWrite(const std::string& path, ProgressDisplay& display);

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <thread>
 
+#include "AppError.h"
 #include "OutputPath.h"
+#include "WorkbookFileName.h"
 #include "driver/FrontEndEntry.h"
 #include "host/VarDescription.h"
 #include "host/Viewable.h"
@@ -44,8 +46,10 @@ bool IsTemplateProblem(const std::string& message) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(ProgressDisplay& display)
-    : previous_(InstallSessionServices(this)), display_(display) {}
+TerminalSession::TerminalSession(ProgressDisplay& display, std::vector<std::string> runInputs)
+    : previous_(InstallSessionServices(this)),
+      display_(display),
+      runInputs_(std::move(runInputs)) {}
 
 TerminalSession::~TerminalSession() {
   InstallSessionServices(previous_);
@@ -100,6 +104,7 @@ Text TerminalSession::ChooseFileName(const FNPromptStruct& prompt) {
 }
 
 std::string TerminalSession::AskForFile(const FNPromptStruct& prompt) {
+  const bool macros = WorkbookHasMacros();
   std::cerr << prompt.caption.Str();
   if (!prompt.filters.IsEmpty()) {
     std::cerr << " (";
@@ -109,10 +114,9 @@ std::string TerminalSession::AskForFile(const FNPromptStruct& prompt) {
     }
     std::cerr << ")";
   }
-  if ((prompt.flags & FNPromptStruct::kAddExtension) != 0 && !prompt.extension.IsEmpty()) {
-    std::cerr << "; a name without an extension gets ." << prompt.extension.Str();
-  }
-  std::cerr << "\n";
+  // The workbook's ending is the front end's choice, whatever the prompt suggests.
+  std::cerr << "; the workbook is written as " << (macros ? ".xlsm" : ".xlsx")
+            << ", which a name ending otherwise gets added\n";
   for (;;) {
     std::cerr << "File name (an empty line cancels): " << std::flush;
     std::string line;
@@ -125,19 +129,29 @@ std::string TerminalSession::AskForFile(const FNPromptStruct& prompt) {
       return std::string();
     }
     line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-    std::filesystem::path path(line);
-    if ((prompt.flags & FNPromptStruct::kAddExtension) != 0 && !path.has_extension() &&
-        !prompt.extension.IsEmpty()) {
-      path += "." + prompt.extension.Str();
+    const WorkbookFileName file = WorkbookFileFor(line, macros);
+    std::string problem = file.refusal;
+    if (problem.empty()) {
+      problem = OutputPathProblem(file.path);
     }
-    if (const std::string problem = OutputPathProblem(path.string()); !problem.empty()) {
+    if (problem.empty()) {
+      try {
+        CheckOutputIsNoInput(file.path, runInputs_);
+      } catch (const AppError& error) {
+        problem = error.what();
+      }
+    }
+    if (!problem.empty()) {
       std::cerr << problem << "\n";
       continue;
     }
+    if (!file.adjustment.empty()) {
+      std::cerr << file.adjustment << "\n";
+    }
     std::error_code ignored;
     if ((prompt.flags & FNPromptStruct::kConfirmOverwrite) != 0 &&
-        std::filesystem::exists(path, ignored)) {
-      std::cerr << path.string() << " exists. Replace it? [y/N] " << std::flush;
+        std::filesystem::exists(file.path, ignored)) {
+      std::cerr << file.path << " exists. Replace it? [y/N] " << std::flush;
       std::string answer;
       if (!std::getline(std::cin, answer)) {
         std::cerr << "\n";
@@ -147,7 +161,8 @@ std::string TerminalSession::AskForFile(const FNPromptStruct& prompt) {
         continue;
       }
     }
-    return path.string();
+    PrepareToWrite(file.path, display_);
+    return file.path;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ProgressDisplay.h"
 #include "host/SessionServices.h"
@@ -15,7 +16,8 @@
 // installed before come back when it goes.
 class TerminalSession : public SessionServices {
  public:
-  explicit TerminalSession(ProgressDisplay& display);
+  // A file name asked at the terminal must not be one of `runInputs`.
+  TerminalSession(ProgressDisplay& display, std::vector<std::string> runInputs);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession() override;
@@ -54,6 +56,7 @@ class TerminalSession : public SessionServices {
 
   SessionServices* previous_;
   ProgressDisplay& display_;
+  const std::vector<std::string> runInputs_;
   std::optional<std::string> answer_;
 
   // Statuses may come from the front end's own thread.

@@ -1,6 +1,7 @@
 #include "WorkbookInputs.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,9 +49,43 @@ std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath, ProgressDi
   return plant;
 }
 
+namespace {
+
+// A size in megabytes, as the user gives the limit.
+std::string Megabytes(std::uint64_t bytes) {
+  return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+}
+
+void CheckTemplateSize(const std::string& path, std::uint64_t maxTemplateBytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > maxTemplateBytes) {
+    throw InputError("the template " + path + " is " + Megabytes(size) + ", more than the " +
+                     Megabytes(maxTemplateBytes) + " that --max-template-size allows: reading " +
+                     "it would take many times that in memory; if the template is right, " +
+                     "raise the limit (--max-template-size " + Megabytes(size) + ")");
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RunInputs(const WorkbookRequest& request) {
+  std::vector<std::string> inputs{request.casePath};
+  inputs.insert(inputs.end(), request.templates.begin(), request.templates.end());
+  if (const char* project = std::getenv("TELM_VBA_PROJECT")) {
+    inputs.emplace_back(project);
+  }
+  return inputs;
+}
+
+void ApplyLimits(const WorkbookRequest& request) {
+  SetHostSetting(kMaxDescriptionCellsSetting, std::to_string(request.maxCells));
+}
+
 WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
                                   const std::vector<std::string>& templates,
-                                  const std::vector<std::string>& objects) {
+                                  const std::vector<std::string>& objects,
+                                  std::uint64_t maxTemplateBytes) {
   WorkbookInputs inputs;
   inputs.plant = std::move(plant);
   for (std::size_t i = 0; i < templates.size() && i < objects.size(); ++i) {
@@ -58,6 +93,7 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
     if (const std::string problem = UnreadableBecause(path); !problem.empty()) {
       throw InputError("the template " + path + " cannot be read: " + problem);
     }
+    CheckTemplateSize(path, maxTemplateBytes);
     inputs.templates.Append(Text(path));
     inputs.objects.Append(&FindCaseObject(*inputs.plant, objects[i]));
     inputs.objectMonikers.push_back(objects[i]);
@@ -66,6 +102,6 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
 }
 
 WorkbookInputs LoadWorkbookInputs(const WorkbookRequest& request, ProgressDisplay& display) {
-  return MakeWorkbookInputs(LoadCase(request.casePath, display), request.templates,
-                            request.objects);
+  return MakeWorkbookInputs(LoadCase(request.casePath, display), request.templates, request.objects,
+                            request.maxTemplateBytes);
 }

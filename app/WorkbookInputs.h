@@ -1,22 +1,37 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ProgressDisplay.h"
 #include "host/HVector.h"
+#include "host/HostSettings.h"
 #include "host/Text.h"
 #include "host/Viewable.h"
 #include "host/model/SimulationCase.h"
 
+// A template larger than this is refused before it is read, unless the user
+// allows more: reading one takes many times its size in memory.
+inline constexpr std::uint64_t kDefaultMaxTemplateBytes = 64ULL * 1024 * 1024;
+
 // What the command line names for a workbook: a case file and templates,
-// template i for object i.
+// template i for object i, and the limits of the run.
 struct WorkbookRequest {
   std::string casePath;
   std::vector<std::string> templates;
   std::vector<std::string> objects;
+  std::uint64_t maxTemplateBytes = kDefaultMaxTemplateBytes;
+  long long maxCells = kDefaultMaxDescriptionCells;
 };
+
+// Every file the run reads (the case file, the templates, a VBA project), so
+// that no output replaces one of them.
+std::vector<std::string> RunInputs(const WorkbookRequest& request);
+
+// Tells the plug-in the run's limits, through the host's settings.
+void ApplyLimits(const WorkbookRequest& request);
 
 // The loaded case (the active one while this lives) and the plug-in's
 // arguments made from a request.
@@ -32,10 +47,12 @@ struct WorkbookInputs {
 std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath, ProgressDisplay& display);
 
 // Takes the loaded case, finds every object and checks that every template
-// file can be read. Raises an input error for the first problem.
+// file can be read and is no larger than `maxTemplateBytes`. Raises an input
+// error for the first problem.
 WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
                                   const std::vector<std::string>& templates,
-                                  const std::vector<std::string>& objects);
+                                  const std::vector<std::string>& objects,
+                                  std::uint64_t maxTemplateBytes = kDefaultMaxTemplateBytes);
 
 // Loads the case, finds every object and checks that every template file
 // can be read. Raises an input error for the first problem.

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "AppError.h"
+#include "Cancellation.h"
 #include "CommandLine.h"
 #include "Commands.h"
 
@@ -25,6 +26,7 @@ ExitCode Run(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Cancellation::Install();
   CommandLine line;
   if (const std::optional<int> ended = ParseCommandLine(argc, argv, line)) {
     return *ended;

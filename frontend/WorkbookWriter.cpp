@@ -21,8 +21,9 @@
 #include "SheetCells.h"
 #include "SheetNames.h"
 #include "Tables.h"
-#include "TemporaryFile.h"
 #include "TextChecks.h"
+#include "VbaProject.h"
+#include "files/SafeReplacement.h"
 
 namespace TelmFrontEnd {
 
@@ -35,19 +36,10 @@ struct WorkbookCloser {
 };
 using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookCloser>;
 
-std::string VbaProject(StatusReporter& report) {
+// The VBA project the setting names; empty when none is set.
+std::string VbaProjectSetting() {
   const char* setting = std::getenv(kVbaProjectSetting);
-  if (setting == nullptr || *setting == '\0') {
-    return std::string();
-  }
-  struct stat file {};
-  if (stat(setting, &file) != 0 || !S_ISREG(file.st_mode) || access(setting, R_OK) != 0) {
-    report.Warn("written without macros", std::string("the VBA project ") + setting + " (" +
-                                              kVbaProjectSetting +
-                                              ") cannot be read; the workbook is written as .xlsx");
-    return std::string();
-  }
-  return setting;
+  return setting == nullptr ? std::string() : std::string(setting);
 }
 
 // How a worksheet keeps its cells until the workbook is saved: in memory,
@@ -138,30 +130,38 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     report.Fail("no file name was given for the workbook");
     return false;
   }
-  const std::string vbaProject = VbaProject(report);
+  const std::string vbaProject = VbaProjectSetting();
+  if (!vbaProject.empty()) {
+    if (const std::string problem = VbaProjectProblem(vbaProject); !problem.empty()) {
+      report.Fail(problem + "; no workbook was written");
+      return false;
+    }
+  }
   const std::string target = request.fileName + (vbaProject.empty() ? ".xlsx" : ".xlsm");
 
   report.Send("Reading the workbook description");
   const WorkbookDescription description = ReadDescription(request.description, report);
 
-  TemporaryFile file(target);
-  if (file.Path().empty()) {
+  TelmFiles::SafeReplacement file(target);
+  if (!file.Ready()) {
     report.Fail("the workbook cannot be saved: " + file.Problem());
     return false;
   }
+  // The library's own temporary files go beside the workbook too: a full
+  // system temporary folder must not spoil it.
   lxw_workbook_options options{};
-  WorkbookHandle workbook(workbook_new_opt(file.Path().c_str(), &options));
+  options.tmpdir = const_cast<char*>(file.Folder().c_str());
+  WorkbookHandle workbook(workbook_new_opt(file.PartialPath().c_str(), &options));
   if (workbook == nullptr) {
-    report.Fail("the workbook cannot be made in " + file.Path() +
+    report.Fail("the workbook cannot be made in " + file.PartialPath() +
                 " (there may not be enough memory)");
     return false;
   }
   if (!vbaProject.empty() &&
       workbook_add_vba_project(workbook.get(), vbaProject.c_str()) != LXW_NO_ERROR) {
-    report.Warn("written without macros", "the VBA project " + vbaProject +
-                                              " was refused by the workbook library; the "
-                                              "workbook is written as .xlsx");
-    file.Retarget(request.fileName + ".xlsx");
+    report.Fail("the VBA project " + vbaProject +
+                " was refused by the workbook library; no workbook was written");
+    return false;
   }
   const std::string title = CellText(request.caseName);
   lxw_doc_properties properties{};
@@ -227,7 +227,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   lxw_error closed = LXW_NO_ERROR;
   int closeErrno = 0;
   {
-    const SaveProgress progress(file.Path(), file.Target(), report);
+    const SaveProgress progress(file.PartialPath(), file.Target(), report);
     errno = 0;
     closed = workbook_close(workbook.release());
     closeErrno = errno;

@@ -12,10 +12,6 @@
 // file. Sends "FailedSave" when the workbook could not be saved.
 namespace TelmFrontEnd {
 
-// Names the VBA project file (vbaProject.bin) to embed: the workbook is then
-// written as .xlsm with it.
-inline constexpr const char* kVbaProjectSetting = "TELM_VBA_PROJECT";
-
 struct WorkbookRequest {
   xmlDocPtr description = nullptr;
   std::string caseName;

@@ -10,6 +10,7 @@
 #include "driver/FrontEndLibrary.h"
 #include "driver/ProgressSink.h"
 #include "host/UserInterface.h"
+#include "writer/CellBudget.h"
 #include "writer/DescriptionVocabulary.h"
 
 namespace OrvexToExcelTransform {
@@ -87,6 +88,7 @@ MSXMLWrapper::XMLDOM InterfaceGenerator::NewDescription() {
 }
 
 void InterfaceGenerator::WritePages(MSXMLWrapper::XMLElement& root) const {
+  const CellBudget budget;
   PhaseProgress assembling(ProgressPhase::kAssembling, pages.Count());
   for (int i = 0; i < pages.Count(); ++i) {
     pages[i]->Write(root);

@@ -29,12 +29,15 @@ class InterfaceGenerator {
 
   // Builds the description, hands it to the front end with the progress view
   // showing its statuses, and unloads the front end. False when there is no
-  // front end (nothing is shown then); true otherwise.
+  // front end (nothing is shown then); true otherwise. A description that
+  // would pass the host's cell limit (host/HostSettings.h) raises
+  // std::length_error before the front end is called.
   TELM_API bool GenerateTelmWorkbook(Text caseName, Text fileName) const;
 
   // Writes the description, without case name and process id, to `fileName`;
   // an existing file is replaced only once the new one is complete. Returns
-  // whether the file was written.
+  // whether the file was written. Past the host's cell limit it raises
+  // std::length_error, and nothing is written.
   TELM_API bool PrintOutToFile(Text fileName) const;
 
   const HVector<PageNode*>& Pages() const { return pages; }

@@ -1,5 +1,7 @@
 #include "writer/CellWriter.h"
 
+#include "writer/CellBudget.h"
+
 #include "host/UnitConversion.h"
 #include "writer/DescriptionVocabulary.h"
 
@@ -18,6 +20,7 @@ const char* ModifyStateText(ModifyState state) {
 }
 
 void WriteCell(const ExcelCell& cell, MSXMLWrapper::XMLElement& parent) {
+  CellBudget::Spend();
   MSXMLWrapper::XMLElement written = parent.AppendChild(Description::kCell);
   MSXMLWrapper::XMLElement moniker = written.AppendChild(Description::kMoniker);
   moniker.SetText(cell.Moniker().Str());

@@ -2,16 +2,12 @@
 
 #include <fcntl.h>
 #include <libxml/xmlsave.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
+#include "files/SafeReplacement.h"
 #include "xml/ErrorSink.h"
 
 namespace MSXMLWrapper::writer {
@@ -99,50 +95,14 @@ bool Serialize(xmlDocPtr doc, int fd, const SaveProgress& progress) {
   return written >= 0 && closed >= 0 && flushed && !errors.HasError();
 }
 
-// A new, empty file with a name of its own beside target; -1 when none can be made.
-int CreateTemporary(const std::filesystem::path& target, std::string& name) {
-  static std::atomic<unsigned> counter{0};
-  const auto stamp =
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  // Part of the name only, so that a long file name still leaves room for the suffix.
-  std::string base(1, '.');  // appended to: GCC 12 warns wrongly on "." + text when optimising
-  base += target.filename().string().substr(0, 100);
-  base += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = (target.parent_path() / (base + std::to_string(counter++))).string();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-      return fd;
-    }
-  }
-  return -1;
-}
-
 }  // namespace
 
 bool SaveDocument(xmlDocPtr doc, const std::string& path, const SaveProgress& progress) {
-  const std::filesystem::path target(path);
-  if (doc == nullptr || !target.has_filename()) {
+  if (doc == nullptr) {
     return false;
   }
-  std::string temporary;
-  const int fd = CreateTemporary(target, temporary);
-  if (fd < 0) {
-    return false;
-  }
-  // A replaced file keeps its permissions; a new one gets the usual ones from the umask.
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    ::fchmod(fd, existing.st_mode & 07777);
-  }
-  bool ok = Serialize(doc, fd, progress);
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(temporary.c_str());
-  }
-  return ok;
+  TelmFiles::SafeReplacement file(path);
+  return file.Descriptor() >= 0 && Serialize(doc, file.Descriptor(), progress) && file.Commit();
 }
 
 }  // namespace MSXMLWrapper::writer

@@ -21,6 +21,8 @@ HARNESS = os.environ["TELM_HARNESS"]
 FRONTEND = os.environ["TELM_FRONTEND"]
 PROGRAM = os.environ["TELM_PROGRAM"]
 EXAMPLES = os.environ["TELM_EXAMPLES"]
+# A compound file, as vbaProject.bin is one, starts with these bytes.
+COMPOUND_FILE_SIGNATURE = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"
 
 
 def cell(moniker, state="Specified", values=()):
@@ -330,18 +332,33 @@ class Saving(FrontEndCase):
     def test_a_vba_project_makes_an_xlsm_with_it_embedded(self):
         project = self.path("vbaProject.bin")
         with open(project, "wb") as out:
-            out.write(b"\xd0\xcf\x11\xe0" + b"\0" * 508)
+            out.write(COMPOUND_FILE_SIGNATURE + b"\0" * 504)
         self.generate(self.simple, env={"TELM_VBA_PROJECT": project})
         self.assertFalse(os.path.exists(self.path("book.xlsx")))
         with zipfile.ZipFile(self.path("book.xlsm")) as archive:
             self.assertIn("xl/vbaProject.bin", archive.namelist())
 
-    def test_an_unreadable_vba_project_gives_an_xlsx_and_says_so(self):
-        statuses = self.generate(self.simple,
-                                 env={"TELM_VBA_PROJECT": self.path("missing.bin")})
-        self.assertTrue(os.path.exists(self.path("book.xlsx")))
-        self.assertFalse(os.path.exists(self.path("book.xlsm")))
-        self.assertTrue(any("cannot be read" in text for _, text in statuses), statuses)
+    def test_only_a_plausible_vba_project_is_embedded_else_nothing_is_written(self):
+        def project(name, content):
+            with open(self.path(name), "wb") as out:
+                out.write(content)
+            return self.path(name)
+        cases = {
+            "missing": (self.path("missing.bin"), "cannot be read"),
+            "the environment": ("/proc/self/environ", "not a file a VBA project can be in"),
+            "a folder": (self.folder, "not a file a VBA project can be in"),
+            "too small": (project("small.bin", COMPOUND_FILE_SIGNATURE), "8 bytes long"),
+            "not a project": (project("text.bin", b"x" * 600), "is not a VBA project"),
+        }
+        for what, (path, reason) in cases.items():
+            with self.subTest(what):
+                statuses = self.generate(self.simple, env={"TELM_VBA_PROJECT": path})
+                texts = [text for _, text in statuses]
+                self.assertIn("FailedSave", texts)
+                self.assertTrue(any(text.startswith("Error: the VBA project " + path) and reason
+                                    in text for text in texts), texts)
+                self.assertFalse(os.path.exists(self.path("book.xlsx")))
+                self.assertFalse(os.path.exists(self.path("book.xlsm")))
 
 
 class Program(FrontEndCase):

@@ -1,0 +1,75 @@
+#include "Cancellation.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
+
+#include "files/PartialFiles.h"
+#include "files/SafeReplacement.h"
+
+namespace Cancellation {
+
+namespace {
+
+// Everything the handler touches is made beforehand: it may only call
+// functions that are safe in a signal handler (unlink, write, _exit).
+constexpr std::size_t kMostTargets = 32;
+std::array<std::array<char, PATH_MAX>, kMostTargets> partialFiles{};
+std::atomic<std::size_t> partialCount{0};
+bool onTerminal = false;
+
+void Write(const char* text) {
+  const std::size_t length = std::strlen(text);
+  for (std::size_t done = 0; done < length;) {
+    const ssize_t written = ::write(STDERR_FILENO, text + done, length - done);
+    if (written <= 0) {
+      return;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+void Cancel(int signal) {
+  const std::size_t count = partialCount.load();
+  for (std::size_t i = 0; i < count && i < kMostTargets; ++i) {
+    ::unlink(partialFiles[i].data());
+  }
+  Write(onTerminal ? "\r\033[K" : "\n");
+  Write(
+      "telm-workbook: cancelled: nothing more was written, and files that were there are as "
+      "they were\n");
+  ::_exit(128 + signal);
+}
+
+}  // namespace
+
+void Install() {
+  onTerminal = ::isatty(STDERR_FILENO) != 0;
+  struct sigaction action {};
+  action.sa_handler = &Cancel;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaddset(&action.sa_mask, signal);
+  }
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+void WillWrite(const std::string& target) {
+  const std::string resolved = TelmFiles::ResolveReplacementTarget(target).path;
+  const std::string partial =
+      TelmFiles::PartialFileName(resolved.empty() ? target : resolved, ::getpid());
+  const std::size_t slot = partialCount.load();
+  if (slot >= kMostTargets || partial.size() >= PATH_MAX) {
+    return;
+  }
+  std::memcpy(partialFiles[slot].data(), partial.c_str(), partial.size() + 1);
+  partialCount.store(slot + 1);
+}
+
+}  // namespace Cancellation

@@ -1,0 +1,173 @@
+#include "files/SafeReplacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "files/PartialFiles.h"
+
+namespace TelmFiles {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Symbolic links are followed at most this far, as the system itself does.
+constexpr int kMaxLinks = 40;
+
+std::string SystemError() {
+  return std::strerror(errno);
+}
+
+// The file a chain of symbolic links from `path` ends at (which may not exist yet).
+fs::path FinalTarget(fs::path path) {
+  for (int links = 0; links < kMaxLinks; ++links) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) {
+      return path;
+    }
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) {
+      return path;
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path;
+}
+
+// Whether the user may change the existing file at `path`. A file without any
+// write permission is taken as read-only also for a user (such as root) whom
+// the system would let write it: its owner made it so on purpose.
+bool Writable(const std::string& path, const struct stat& file) {
+  return (file.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+// The mode a new file gets from the umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+ReplacementTarget ResolveReplacementTarget(const std::string& requested) {
+  ReplacementTarget target;
+  if (requested.empty()) {
+    target.problem = "no file name was given";
+    return target;
+  }
+  const fs::path file = FinalTarget(requested);
+  target.path = file.string();
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  target.folder = folder.string();
+  std::error_code error;
+  if (fs::is_directory(file, error)) {
+    target.problem = target.path + " is a folder; give the name of a file to write in it";
+    return target;
+  }
+  if (!fs::exists(folder, error)) {
+    target.problem =
+        "the folder " + target.folder + " does not exist; create it first or choose another folder";
+    return target;
+  }
+  if (!fs::is_directory(folder, error)) {
+    target.problem = target.folder + " is not a folder, so " + target.path + " cannot be written";
+    return target;
+  }
+  struct stat existing {};
+  if (::stat(target.path.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) {
+      target.problem = "cannot replace " + target.path + ": it is not a regular file";
+    } else if (!Writable(target.path, existing)) {
+      target.problem = "cannot replace " + target.path +
+                       ": it is read-only; make it writable or choose another name";
+    } else if (::access(target.folder.c_str(), W_OK | X_OK) != 0) {
+      target.problem = target.folder + " must be writable to replace " + target.path + " safely";
+    }
+    return target;
+  }
+  if (::access(target.folder.c_str(), W_OK | X_OK) != 0) {
+    target.problem =
+        "the folder " + target.folder + " cannot be written to (" + SystemError() + ")";
+  }
+  return target;
+}
+
+SafeReplacement::SafeReplacement(const std::string& requested)
+    : target_(ResolveReplacementTarget(requested)) {
+  if (!target_.problem.empty()) {
+    problem_ = target_.problem;
+    return;
+  }
+  const std::string partial = PartialFileName(target_.path, ::getpid());
+  // A partial file of this very process and target can only be a leftover of it: start afresh.
+  ::unlink(partial.c_str());
+  descriptor_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (descriptor_ < 0) {
+    problem_ = "no file can be made in " + target_.folder + " to write " + target_.path + " (" +
+               SystemError() + ")";
+    return;
+  }
+  partial_ = partial;
+  // A replaced file keeps its permissions; a new one gets those the umask gives.
+  struct stat existing {};
+  const mode_t mode =
+      ::stat(target_.path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+  ::fchmod(descriptor_, mode);
+}
+
+SafeReplacement::~SafeReplacement() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+  }
+  if (!partial_.empty()) {
+    ::unlink(partial_.c_str());
+  }
+}
+
+void SafeReplacement::Fail(const std::string& what) {
+  problem_ = what + " (" + SystemError() + ")";
+}
+
+bool SafeReplacement::Commit() {
+  if (partial_.empty()) {
+    if (problem_.empty()) {
+      problem_ = "nothing was written for " + target_.path;
+    }
+    return false;
+  }
+  // A library may have written the file by its name, past the descriptor made here.
+  if (descriptor_ < 0) {
+    descriptor_ = ::open(partial_.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (descriptor_ < 0 || ::fsync(descriptor_) != 0) {
+    Fail("writing " + target_.path + " to the disk failed");
+    return false;
+  }
+  const int closed = ::close(descriptor_);
+  descriptor_ = -1;
+  if (closed != 0) {
+    Fail("writing " + target_.path + " to the disk failed");
+    return false;
+  }
+  if (std::rename(partial_.c_str(), target_.path.c_str()) != 0) {
+    Fail(target_.path + " could not be replaced");
+    return false;
+  }
+  partial_.clear();
+  // The rename lasts only once the folder that records it is on the disk too.
+  const int folder = ::open(target_.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+}  // namespace TelmFiles
