@@ -51,19 +51,32 @@ std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath, ProgressDi
 
 namespace {
 
-// A size in megabytes, as the user gives the limit.
-std::string Megabytes(std::uint64_t bytes) {
-  return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+// A size as the user gives the limit: "64 MB", "512 KB", "1000 bytes".
+std::string SizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t kKilobyte = 1024;
+  constexpr std::uint64_t kMegabyte = 1024 * kKilobyte;
+  if (bytes >= kMegabyte && bytes % kMegabyte == 0) {
+    return std::to_string(bytes / kMegabyte) + " MB";
+  }
+  if (bytes >= kKilobyte && bytes % kKilobyte == 0) {
+    return std::to_string(bytes / kKilobyte) + " KB";
+  }
+  return std::to_string(bytes) + " bytes";
+}
+
+// Rounded up to a whole megabyte, for a limit that would admit the file.
+std::string MegabytesAtLeast(std::uint64_t bytes) {
+  return std::to_string((bytes + (1 << 20) - 1) >> 20) + "MB";
 }
 
 void CheckTemplateSize(const std::string& path, std::uint64_t maxTemplateBytes) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > maxTemplateBytes) {
-    throw InputError("the template " + path + " is " + Megabytes(size) + ", more than the " +
-                     Megabytes(maxTemplateBytes) + " that --max-template-size allows: reading " +
+    throw InputError("the template " + path + " is " + SizeText(size) + ", more than the " +
+                     SizeText(maxTemplateBytes) + " that --max-template-size allows: reading " +
                      "it would take many times that in memory; if the template is right, " +
-                     "raise the limit (--max-template-size " + Megabytes(size) + ")");
+                     "raise the limit (--max-template-size " + MegabytesAtLeast(size) + ")");
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -147,6 +148,10 @@ ProgramResult ProgramRun::Run() const {
     _exit(127);
   }
   ProgramResult result;
+  std::thread watcher;
+  if (whileRunning) {
+    watcher = std::thread(whileRunning, child);
+  }
   if (onTerminal) {
     close(terminalSide);
     DrainTerminal(terminal, result.out);
@@ -155,6 +160,9 @@ ProgramResult ProgramRun::Run() const {
     close(outPipe[1]);
     close(errPipe[1]);
     Drain(outPipe[0], errPipe[0], result.out, result.err);
+  }
+  if (watcher.joinable()) {
+    watcher.join();
   }
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

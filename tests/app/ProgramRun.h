@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,8 @@ struct ProgramRun {
   std::filesystem::path workingFolder;                           // empty: the test's own
   bool refuseFileWrites = false;  // a file-size limit of 0: every write to a file fails
   bool onTerminal = false;
+  // Called with the program's process id while it runs, on a thread of its own.
+  std::function<void(pid_t)> whileRunning;
 
   ProgramResult Run() const;
 };
