@@ -17,6 +17,7 @@
 #include "DropDowns.h"
 #include "LibraryOutput.h"
 #include "Messages.h"
+#include "PackageCheck.h"
 #include "SaveProgress.h"
 #include "SheetCells.h"
 #include "SheetNames.h"
@@ -224,6 +225,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
                                Counted(bindings.Count(), "cell") + ", " +
                                Counted(lists.InlineCount() + lists.RangeCount(), "drop-down list");
   report.Send("Saving the workbook " + file.Target() + " (" + contents + ")");
+  const int worksheets = workbook->num_worksheets;
   lxw_error closed = LXW_NO_ERROR;
   int closeErrno = 0;
   {
@@ -235,6 +237,14 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   if (closed != LXW_NO_ERROR) {
     report.Fail("the workbook could not be saved: " +
                 SaveFailure(closed, file.Target(), closeErrno));
+    return false;
+  }
+  report.Send("Checking the workbook " + file.Target());
+  if (const std::string problem = PackageProblem(file.PartialPath(), worksheets);
+      !problem.empty()) {
+    report.Fail("the workbook could not be saved: what was written is not a whole workbook (" +
+                problem + "; is the disk full?); " +
+                "an earlier file of that name is left as it was");
     return false;
   }
   if (!file.Commit()) {

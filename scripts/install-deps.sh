@@ -13,6 +13,8 @@ packages=(
   libxlsxwriter-dev
   # libxlsxwriter's pkg-config file links -lz, which its -dev package does not pull in.
   zlib1g-dev
+  # The front end checks the package it wrote, and apply reads workbooks back.
+  libzip-dev
   nlohmann-json3-dev
   libcli11-dev
   libgtest-dev

@@ -1,0 +1,91 @@
+// A full temporary folder, or a full disk, never costs a good workbook: tried
+// in a private mount namespace with small in-memory file systems.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ProgramRun.h"
+#include "support/RequiredProgram.h"
+#include "support/TemplateFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCase = TELM_EXAMPLES_DIR "/gas-plant.case.json";
+
+// Many worksheets: more than the small file systems hold once written.
+std::string LargeTemplate(const fs::path& folder) {
+  std::string text = "<Book>";
+  for (int i = 0; i < 2000; ++i) {
+    text += "<WorkSheet Name=\"S" + std::to_string(i) +
+            "\"><TABLE><DATA>Temperature</DATA><DATA>Pressure</DATA></TABLE></WorkSheet>";
+  }
+  const fs::path file = folder / "large.xml";
+  std::ofstream(file) << text << "</Book>";
+  return file.string();
+}
+
+// The program run in a mount namespace of its own, after `mounts` and before `after` (shell
+// commands, which see the namespace's files); its exit status is the program's.
+ProgramRun InANamespace(const std::string& mounts, std::vector<std::string> arguments,
+                        const std::string& after = "true") {
+  ProgramRun run;
+  run.program = "/usr/bin/unshare";
+  run.arguments = {"-m", "sh", "-c",
+                   mounts + " && { \"$0\" \"$@\"; status=$?; " + after + "; exit $status; }",
+                   TELM_PROGRAM_PATH};
+  run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
+  return run;
+}
+
+class FullDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TELM_REQUIRE(NotRoot("mounting a small file system"));
+    TELM_REQUIRE(MissingForTest("unshare"));
+    // Outside /tmp, which the first test replaces.
+    folder = fs::path(TELM_SCRATCH_DIR) / ("full-disk-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "target");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  fs::path folder;
+};
+
+TEST_F(FullDisk, AFullSystemTemporaryFolderDoesNotSpoilTheWorkbook) {
+  const ProgramResult run =
+      InANamespace("mount -t tmpfs -o size=4k tmpfs /tmp",
+                   {"generate", "--case", kCase, "--template", LargeTemplate(folder), "--object",
+                    "Inlet-Gas", "--output", (folder / "target" / "book.xlsx").string(), "--quiet"})
+          .Run();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The front end checked the package before it kept it; the sheets are there.
+  EXPECT_GT(fs::file_size(folder / "target" / "book.xlsx"), 20000u);
+}
+
+TEST_F(FullDisk, AFullDiskKeepsTheOldWorkbookAndSaysWhy) {
+  const fs::path target = folder / "target";
+  const ProgramResult run =
+      InANamespace("mount -t tmpfs -o size=64k tmpfs " + target.string() +
+                       " && echo old workbook > " + (target / "book.xlsx").string(),
+                   {"generate", "--case", kCase, "--template", LargeTemplate(folder), "--object",
+                    "Inlet-Gas", "--output", (target / "book.xlsx").string(), "--quiet"},
+                   "echo \"kept: $(cat " + (target / "book.xlsx").string() +
+                       ")\"; echo \"left: $(ls -A " + target.string() + ")\"")
+          .Run();
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("telm-workbook: error: the workbook could not be saved"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("[ERROR]"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("kept: old workbook\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("left: book.xlsx\n"), std::string::npos) << "no partial file: " << run.out;
+}
+
+}  // namespace
