@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -66,6 +67,14 @@ namespace TelmFrontEnd {
 
 namespace {
 
+// A spreadsheet program holds no number of a larger magnitude: the largest
+// double is written as 1.797693134862316E+308 and read back as infinity.
+constexpr double kLargestSheetNumber = 9.99999999999999E+307;
+
+bool SheetCanHold(double number) {
+  return std::isfinite(number) && std::fabs(number) <= kLargestSheetNumber;
+}
+
 // The characters of the number as the sheet shows it, with its unit.
 std::size_t ShownWidth(double number, const std::string& unit) {
   char digits[32];
@@ -84,6 +93,11 @@ bool WriteBoundCell(SheetCells& sheet, std::int64_t row, std::int64_t column, co
   const CellValue value = values.Read(cell.moniker);
   switch (value.kind) {
     case CellValue::Kind::kNumber: {
+      if (!SheetCanHold(value.number)) {
+        // Locked, so that nothing the user types there can pass for the case's value.
+        sheet.Report().Count("numbers a sheet cannot hold (left empty and locked)");
+        return sheet.WriteBlank(row, column, styles.Cell(ModifyState::kCalculated), "cells");
+      }
       return sheet.WriteNumber(row, column, value.number, ShownWidth(value.number, value.unit),
                                styles.Cell(cell.state, value.unit), "cells");
     }

@@ -118,4 +118,13 @@ std::string CellText(std::string_view text, bool* cut) {
   return tooLong ? CutToUtf16Length(clean, kMaxCellText) : clean;
 }
 
+std::string Quoted(std::string_view text) {
+  std::string clean = CleanText(text);
+  const std::size_t length = Utf16Length(clean);
+  if (length <= kLongestQuote) {
+    return clean;
+  }
+  return CutToUtf16Length(clean, kLongestQuote) + "... (" + std::to_string(length) + " characters)";
+}
+
 }  // namespace TelmFrontEnd

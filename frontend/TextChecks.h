@@ -26,4 +26,9 @@ std::string CutToUtf16Length(std::string_view text, std::size_t units);
 // A cell's text: cleaned and cut to what a cell holds. `cut` tells whether it was cut.
 std::string CellText(std::string_view text, bool* cut = nullptr);
 
+// A text of the description as a status quotes it: cleaned, and past
+// kLongestQuote characters cut there, with "..." and its whole length.
+inline constexpr std::size_t kLongestQuote = 60;
+std::string Quoted(std::string_view text);
+
 }  // namespace TelmFrontEnd

@@ -63,7 +63,7 @@ lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::st
   const SheetName taken = names.Take(wanted, number);
   if (!taken.reason.empty()) {
     report.Warn("worksheet renamed",
-                "\"" + CleanText(wanted) + "\" written as \"" + taken.name + "\": " + taken.reason);
+                "\"" + Quoted(wanted) + "\" written as \"" + taken.name + "\": " + taken.reason);
   }
   name = taken.name;
   if (workbook_validate_sheet_name(workbook, name.c_str()) != LXW_NO_ERROR) {

@@ -102,6 +102,19 @@ TEST(TextChecks, InvalidBytesAndControlsAreReplaced) {
   EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80"), 2u);
 }
 
+TEST(TextChecks, AStatusQuotesALongTextByItsStartAndLength) {
+  EXPECT_EQ(Quoted("Feed"), "Feed");
+  EXPECT_EQ(Quoted(std::string(60, 'n')), std::string(60, 'n'));
+  EXPECT_EQ(Quoted(std::string(10'000'000, 'n')),
+            std::string(60, 'n') + "... (10000000 characters)");
+  // Cut between characters, counted as the sheet counts them.
+  std::string accents;
+  for (int i = 0; i < 61; ++i) {
+    accents += "\xC3\xA4";
+  }
+  EXPECT_EQ(Quoted(accents), accents.substr(0, 120) + "... (61 characters)");
+}
+
 struct ListCase {
   std::vector<std::string> items;
   ListPlacement placement;

@@ -378,5 +378,29 @@ class Program(FrontEndCase):
         check_against_schemas(self, self.path("demo/gas-plant.xlsx"))
 
 
+class Numbers(FrontEndCase):
+    def test_numbers_a_sheet_cannot_hold_are_left_empty_locked_and_reported(self):
+        with open(os.path.join(EXAMPLES, "gas-plant.case.json"), encoding="utf-8") as source:
+            text = source.read()
+        text = text.replace('"Pressure": {"value": 6000,', '"Pressure": {"value": 1e308,', 1)
+        text = text.replace('"Temperature": {"value": 278.15,',
+                            '"Temperature": {"value": 9.99999999999999e307,', 1)
+        case = self.path("plant.case.json")
+        with open(case, "w", encoding="utf-8") as out:
+            out.write(text)
+        run = subprocess.run([PROGRAM, "generate", "--case", case, "--template",
+                              os.path.join(EXAMPLES, "templates", "layouts.xml"), "--object",
+                              "Inlet-Gas", "--output", self.path("book.xlsx")],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("numbers a sheet cannot hold (left empty and locked)", run.stderr)
+        book = self.book()
+        cells = {moniker: book[s][r] for s, r, moniker, _ in bindings(book)[1]}
+        pressure = cells["/Inlet-Gas:Pressure"]
+        self.assertIsNone(pressure.value)
+        self.assertTrue(pressure.protection.locked)
+        self.assertEqual(cells["/Inlet-Gas:Temperature"].value, 9.99999999999999e307)
+
+
 if __name__ == "__main__":
     unittest.main()
