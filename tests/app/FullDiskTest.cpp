@@ -2,6 +2,7 @@
 // in a private mount namespace with small in-memory file systems.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -40,11 +41,20 @@ ProgramRun InANamespace(const std::string& mounts, std::vector<std::string> argu
   return run;
 }
 
+// Why no private mount namespace can be made here; empty when one can.
+std::string NoMountNamespace() {
+  const int status = std::system("unshare -m true >/dev/null 2>&1");
+  return status == 0 ? std::string()
+                     : "no private mount namespace can be made on this machine (its root is not "
+                       "a mount point, as in a bare chroot)";
+}
+
 class FullDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     TELM_REQUIRE(NotRoot("mounting a small file system"));
     TELM_REQUIRE(MissingForTest("unshare"));
+    TELM_REQUIRE_MACHINE(NoMountNamespace());
     // Outside /tmp, which the first test replaces.
     folder = fs::path(TELM_SCRATCH_DIR) / ("full-disk-" + std::to_string(getpid()));
     fs::remove_all(folder);

@@ -175,6 +175,16 @@ ProgramResult ProgramRun::Run() const {
   return result;
 }
 
+std::string NoPseudoTerminal() {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0) {
+    return "this machine offers no pseudo-terminal (/dev/ptmx cannot be opened, as in a bare "
+           "chroot)";
+  }
+  close(terminal);
+  return std::string();
+}
+
 ProgramResult RunProgram(std::vector<std::string> arguments) {
   ProgramRun run;
   run.arguments = std::move(arguments);

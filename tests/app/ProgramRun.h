@@ -33,6 +33,9 @@ struct ProgramRun {
   ProgramResult Run() const;
 };
 
+// Why this machine offers no pseudo-terminal for `onTerminal`; empty when it does.
+std::string NoPseudoTerminal();
+
 // Shorthand: the build's program with these arguments.
 ProgramResult RunProgram(std::vector<std::string> arguments);
 

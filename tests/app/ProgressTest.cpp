@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "ProgramRun.h"
+#include "support/RequiredProgram.h"
 #include "support/TemplateFiles.h"
 
 namespace {
@@ -100,6 +101,7 @@ TEST_F(Progress, ManyWarningsOfOneKindShowTheFirstFewAndCountTheRest) {
 }
 
 TEST_F(Progress, OnATerminalOneLineIsRedrawnAndWarningsGetLinesOfTheirOwn) {
+  TELM_REQUIRE_MACHINE(NoPseudoTerminal());
   const ProgramResult run = Generate({}, 1, true);
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::string& shown = run.out;
