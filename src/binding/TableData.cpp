@@ -137,15 +137,21 @@ bool TableData::TakeLabelSource(const VarDescription& description) {
 }
 
 bool TableData::DeriveLabelMonikers() {
-  ObjectPath rest = path;
-  while (!rest.IsEmpty()) {
-    const VariableNameInfo* step = rest.Last();
-    rest.RemoveLast();
-    const Text prefix = PathMoniker(rest);
+  for (int end = path.Count() - 1; end >= 0; --end) {
+    const VariableNameInfo* step = path[end];
+    // The moniker of the steps before this one, made only for a step with
+    // label variables: the first two found end the search, so a long path
+    // makes at most three.
+    Text prefix;
+    bool prefixMade = false;
     for (int k = VariableNameInfo::kLabelVariableCount - 1; k >= 0; --k) {
       const VarDescription& labelVariable = step->LabelVariable(k);
       if (labelVariable.IsEmpty()) {
         continue;
+      }
+      if (!prefixMade) {
+        prefix = PathMoniker(path, end);
+        prefixMade = true;
       }
       const VarDescription joined(JoinMoniker(prefix, labelVariable.GetMoniker()), 0);
       if (!joined.IsEmpty() && !TakeLabelSource(joined)) {
@@ -156,16 +162,28 @@ bool TableData::DeriveLabelMonikers() {
   return false;
 }
 
+int TableData::StepsToLastObject() const {
+  const Viewable* object = owner->object;
+  for (int k = 0; k < path.Count(); ++k) {
+    const VarDescription& step = path[k]->Description();
+    if (!step.ObjectPath().empty() || step.NFlexDimensions(0) > 0) {
+      return path.Count();  // not an attachment by its name alone: the host decides
+    }
+    object = object->AttachedObject(VarDescription(AttachedForm(step.GetMoniker()), 0));
+    if (object == nullptr) {
+      return k;
+    }
+  }
+  return path.Count();
+}
+
 void TableData::DeriveParentNameLabels() {
   if (!useParentObjectName) {
     return;
   }
-  ObjectPath rest = path;
-  while (!rest.IsEmpty()) {
-    rest.RemoveLast();
-    const Text parent = PathMoniker(rest);
-    const VarDescription name =
-        parent.IsEmpty() ? VarDescription() : VarDescription(AttachedForm(parent) + ":Name", 0);
+  // The parts of the path beyond the last object it reaches lead to no object, so to no name.
+  for (int end = std::min(path.Count() - 1, StepsToLastObject()); end > 0; --end) {
+    const VarDescription name(AttachedForm(PathMoniker(path, end)) + ":Name", 0);
     if (HasText(name) && !name.IsEmpty() && !TakeLabelSource(name)) {
       return;
     }
