@@ -2,11 +2,13 @@
 // compares them with bare programs that produce the same output.
 //
 //   telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]
+//   telm-benchmark --growth [--largest N] [--time-limit S]
 //
 // It runs itself as `telm-benchmark --pipeline-peak FOLDER` to measure the
 // peak memory of one whole pipeline in a process of its own. To profile one
 // pipeline run, write a plant with `telm-benchmark --write-plant CELLS FOLDER`
-// and run the profiler on `telm-benchmark --pipeline-peak FOLDER`.
+// and run the profiler on `telm-benchmark --pipeline-peak FOLDER`. The growth
+// mode runs each input as `telm-benchmark --growth-run FOLDER OBJECT S`.
 #include <dlfcn.h>
 #include <libxml/tree.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 
 #include "BareWorkbookFloor.h"
 #include "BareXmlFloor.h"
+#include "GrowthBenchmark.h"
 #include "PeakMemory.h"
 #include "SyntheticCase.h"
 #include "driver/FrontEndEntry.h"
@@ -39,7 +42,7 @@ using OrvexToExcelTransform::InterfaceGenerator;
 using Clock = std::chrono::steady_clock;
 
 struct Measurement {
-  double seconds = 0.0;       // median over the runs
+  double seconds = 0.0;         // median over the runs
   std::int64_t addedBytes = 0;  // the most resident memory the phase added, over the runs
 };
 
@@ -123,10 +126,9 @@ void IgnoreStatus(const char*) {}
 OrvexToExcelTransform::FrontEnd::Entry FrontEnd() {
   void* library = dlopen(OrvexToExcelTransform::FrontEnd::kLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    const std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe")
-                                             .parent_path()
-                                             .parent_path() /
-                                         "lib" / OrvexToExcelTransform::FrontEnd::kLibraryName;
+    const std::filesystem::path beside =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib" /
+        OrvexToExcelTransform::FrontEnd::kLibraryName;
     library = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
   }
   return library == nullptr ? nullptr
@@ -247,16 +249,15 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   const HVector<Viewable*>& objects = plant.objects;
 
   std::unique_ptr<InterfaceGenerator> generator;
-  const Measurement reading =
-      Measure(runs, {[&] { generator.reset(); },
-                     [&] { generator = std::make_unique<InterfaceGenerator>(templates, objects); }});
+  const Measurement reading = Measure(
+      runs, {[&] { generator.reset(); },
+             [&] { generator = std::make_unique<InterfaceGenerator>(templates, objects); }});
 
   // The bare copy is made from the description of the same turn.
   std::unique_ptr<MSXMLWrapper::XMLDOM> description;
   xmlDocPtr bare = nullptr;
   const auto [assembly, bareBuild] = MeasureAgainstFloor(
-      runs,
-      {[&] { description.reset(); }, [&] { description = AssembleDescription(*generator); }},
+      runs, {[&] { description.reset(); }, [&] { description = AssembleDescription(*generator); }},
       {[&] {
          xmlFreeDoc(bare);
          bare = nullptr;
@@ -265,9 +266,9 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   const long cells = CountCells(xmlDocGetRootElement(description->Document()));
   const std::string saved = (folder / "description.xml").string();
   const std::string bareSaved = (folder / "bare.xml").string();
-  const auto [saving, bareSave] = MeasureAgainstFloor(
-      runs, {[] {}, [&] { description->Save(saved); }},
-      {[] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); }});
+  const auto [saving, bareSave] =
+      MeasureAgainstFloor(runs, {[] {}, [&] { description->Save(saved); }},
+                          {[] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); }});
   xmlFreeDoc(bare);
 
   Measurement frontEnd;
@@ -276,17 +277,16 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   if (entry != nullptr) {
     const std::string workbook = (folder / "workbook").string();
     const std::string bareBook = (folder / "bare.xlsx").string();
-    std::tie(frontEnd, bareWorkbook) = MeasureAgainstFloor(
-        runs,
-        {[] {},
-         [&] {
-           entry(description->Document(), "Synthetic plant", workbook,
-                 static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
-         }},
-        {[] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); }});
+    std::tie(frontEnd, bareWorkbook) =
+        MeasureAgainstFloor(runs,
+                            {[] {},
+                             [&] {
+                               entry(description->Document(), "Synthetic plant", workbook,
+                                     static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
+                             }},
+                            {[] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); }});
   }
-  const OpenpyxlTimes openpyxl =
-      withOpenpyxl ? OpenpyxlSeconds(cells, folder) : OpenpyxlTimes{};
+  const OpenpyxlTimes openpyxl = withOpenpyxl ? OpenpyxlSeconds(cells, folder) : OpenpyxlTimes{};
 
   std::printf("\n%ld cells (%d streams, %d columns, %d components, %d stages), median of %d runs\n",
               cells, size.streams, size.columns, size.components, size.stages, runs);
@@ -318,7 +318,8 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   std::fflush(stdout);  // each size's table as soon as it is done, also into a file
 }
 
-constexpr const char* kHelp = R"(Times the workbook generator's phases on synthetic plants and compares
+constexpr const char* kHelp =
+    R"(Times the workbook generator's phases on synthetic plants and compares
 each with a bare program that produces the same output (its floor).
 
 Usage:
@@ -327,6 +328,14 @@ Usage:
       the median time of K runs (default 3) of every phase, by turns with its
       floor, the memory each phase adds, the peak memory of a whole pipeline,
       and openpyxl writing the same workbook (unless --no-openpyxl).
+  telm-benchmark --growth [--largest N] [--time-limit S]
+      Inputs that are small for what they ask, at 10000, 100000 and 1000000
+      steps or objects (up to N, default 1000000): a unique-tag search along
+      a chain of objects, a DATA path and a SubObject path of that many
+      attachments, and a case of that many objects. Each runs once in a
+      process of its own, stopped after S seconds (default 600); the table
+      gives the seconds of loading the case and of writing the description,
+      the peak memory, and the ratio of time and memory to the size before.
   telm-benchmark --write-plant CELLS FOLDER
       Writes a synthetic plant of about CELLS bound cells into FOLDER
       (plant.case.json, stream.xml, column.xml), for profiling.
@@ -353,6 +362,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--pipeline-peak") {
     return RunPipelineOnce(argv[2]);
   }
+  if (argc == 5 && std::string(argv[1]) == "--growth-run") {
+    return RunGrowthInput(argv[2], argv[3], std::atoi(argv[4]));
+  }
   if (argc == 4 && std::string(argv[1]) == "--write-plant") {
     WritePlant(SizeForCells(std::atoll(argv[2])), argv[3]);
     return 0;
@@ -360,9 +372,21 @@ int main(int argc, char** argv) {
   std::vector<std::int64_t> sizes;
   int runs = 3;
   bool withOpenpyxl = true;
+  bool growth = false;
+  long largest = 1000000;
+  int timeLimit = 600;
+  bool timingOptions = false;  // the ones the growth mode does not take
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--cells" && i + 1 < argc) {
+    timingOptions = timingOptions || argument == "--cells" || argument == "--runs" ||
+                    argument == "--no-openpyxl";
+    if (argument == "--growth") {
+      growth = true;
+    } else if (argument == "--largest" && i + 1 < argc && std::atol(argv[i + 1]) > 0) {
+      largest = std::atol(argv[++i]);
+    } else if (argument == "--time-limit" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      timeLimit = std::atoi(argv[++i]);
+    } else if (argument == "--cells" && i + 1 < argc) {
       sizes.push_back(std::atoll(argv[++i]));
     } else if (argument == "--no-openpyxl") {
       withOpenpyxl = false;
@@ -371,6 +395,12 @@ int main(int argc, char** argv) {
     } else {
       return Usage(("the option " + argument + " is unknown or lacks its value").c_str());
     }
+  }
+  if (growth) {
+    if (timingOptions) {
+      return Usage("--growth takes only --largest and --time-limit");
+    }
+    return RunGrowthBenchmark(largest, timeLimit);
   }
   if (sizes.empty()) {
     sizes = {10000, 100000, 1000000};
