@@ -19,6 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The exit status of a run that could not have the memory it asked for.
+constexpr int kOutOfMemory = 3;
+
 struct GrowthRun {
   double loading = 0.0;      // seconds
   double description = 0.0;  // seconds
@@ -42,14 +45,27 @@ RunOutcome RunChild(const std::filesystem::path& folder, const char* object, int
     return {std::nullopt, "could not be started"};
   }
   GrowthRun run;
+  char line[512] = "";
   const bool read =
-      std::fscanf(child, "%lf %lf %lld", &run.loading, &run.description, &run.peakBytes) == 3;
+      std::fgets(line, sizeof line, child) != nullptr &&
+      std::sscanf(line, "%lf %lf %lld", &run.loading, &run.description, &run.peakBytes) == 3;
   const int status = pclose(child);
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
     return {std::nullopt, "stopped after " + std::to_string(timeLimit) + " s"};
   }
+  if (WIFSIGNALED(status)) {
+    // Such as an abort where the heap gave out in a destructor.
+    return {std::nullopt, "ended by signal " + std::to_string(WTERMSIG(status))};
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory) {
+    return {std::nullopt, "ran out of memory"};
+  }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !read) {
-    return {std::nullopt, "failed"};
+    std::string reason = line;
+    if (!reason.empty() && reason.back() == '\n') {
+      reason.pop_back();
+    }
+    return {std::nullopt, reason.empty() ? "failed" : "failed: " + reason};
   }
   return {run, ""};
 }
@@ -83,10 +99,8 @@ void PrintHeading() {
               "above bare run", "time ratio", "memory ratio");
 }
 
-}  // namespace
-
-int RunGrowthInput(const std::filesystem::path& folder, const char* object, int timeLimitSeconds) {
-  alarm(static_cast<unsigned>(timeLimitSeconds));
+// Loads the case and writes the description; prints the seconds and the peak memory.
+int RunGrowthInputOnce(const std::filesystem::path& folder, const char* object) {
   const auto start = Clock::now();
   const std::unique_ptr<SimulationCase> loaded = LoadCaseFile((folder / "case.json").string());
   const auto loadedAt = Clock::now();
@@ -104,6 +118,20 @@ int RunGrowthInput(const std::filesystem::path& folder, const char* object, int 
               std::chrono::duration<double>(described - loadedAt).count(),
               static_cast<long long>(PeakMemory()));
   return 0;
+}
+
+}  // namespace
+
+int RunGrowthInput(const std::filesystem::path& folder, const char* object, int timeLimitSeconds) {
+  alarm(static_cast<unsigned>(timeLimitSeconds));
+  try {
+    return RunGrowthInputOnce(folder, object);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (const std::exception& error) {
+    std::printf("%s\n", error.what());  // in place of the figures, for the table
+    return 1;
+  }
 }
 
 int RunGrowthBenchmark(long largest, int timeLimitSeconds) {
