@@ -10,7 +10,7 @@ VarDescription SeenFrom(const Text& path, const VarDescription& moniker) {
   if (path.IsEmpty() || moniker.IsEmpty()) {
     return moniker;
   }
-  const char* separator = moniker.ObjectPath().empty() ? "" : "/";
+  const char* separator = !moniker.HasObjectPath() ? "" : "/";
   return VarDescription(path + separator + moniker.GetMoniker());
 }
 
