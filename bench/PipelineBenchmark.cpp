@@ -42,7 +42,7 @@ using OrvexToExcelTransform::InterfaceGenerator;
 using Clock = std::chrono::steady_clock;
 
 struct Measurement {
-  double seconds = 0.0;         // median over the runs
+  double seconds = 0.0;       // median over the runs
   std::int64_t addedBytes = 0;  // the most resident memory the phase added, over the runs
 };
 
@@ -126,9 +126,10 @@ void IgnoreStatus(const char*) {}
 OrvexToExcelTransform::FrontEnd::Entry FrontEnd() {
   void* library = dlopen(OrvexToExcelTransform::FrontEnd::kLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    const std::filesystem::path beside =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib" /
-        OrvexToExcelTransform::FrontEnd::kLibraryName;
+    const std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe")
+                                             .parent_path()
+                                             .parent_path() /
+                                         "lib" / OrvexToExcelTransform::FrontEnd::kLibraryName;
     library = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
   }
   return library == nullptr ? nullptr
@@ -249,15 +250,16 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   const HVector<Viewable*>& objects = plant.objects;
 
   std::unique_ptr<InterfaceGenerator> generator;
-  const Measurement reading = Measure(
-      runs, {[&] { generator.reset(); },
-             [&] { generator = std::make_unique<InterfaceGenerator>(templates, objects); }});
+  const Measurement reading =
+      Measure(runs, {[&] { generator.reset(); },
+                     [&] { generator = std::make_unique<InterfaceGenerator>(templates, objects); }});
 
   // The bare copy is made from the description of the same turn.
   std::unique_ptr<MSXMLWrapper::XMLDOM> description;
   xmlDocPtr bare = nullptr;
   const auto [assembly, bareBuild] = MeasureAgainstFloor(
-      runs, {[&] { description.reset(); }, [&] { description = AssembleDescription(*generator); }},
+      runs,
+      {[&] { description.reset(); }, [&] { description = AssembleDescription(*generator); }},
       {[&] {
          xmlFreeDoc(bare);
          bare = nullptr;
@@ -266,9 +268,9 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   const long cells = CountCells(xmlDocGetRootElement(description->Document()));
   const std::string saved = (folder / "description.xml").string();
   const std::string bareSaved = (folder / "bare.xml").string();
-  const auto [saving, bareSave] =
-      MeasureAgainstFloor(runs, {[] {}, [&] { description->Save(saved); }},
-                          {[] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); }});
+  const auto [saving, bareSave] = MeasureAgainstFloor(
+      runs, {[] {}, [&] { description->Save(saved); }},
+      {[] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); }});
   xmlFreeDoc(bare);
 
   Measurement frontEnd;
@@ -277,16 +279,17 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   if (entry != nullptr) {
     const std::string workbook = (folder / "workbook").string();
     const std::string bareBook = (folder / "bare.xlsx").string();
-    std::tie(frontEnd, bareWorkbook) =
-        MeasureAgainstFloor(runs,
-                            {[] {},
-                             [&] {
-                               entry(description->Document(), "Synthetic plant", workbook,
-                                     static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
-                             }},
-                            {[] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); }});
+    std::tie(frontEnd, bareWorkbook) = MeasureAgainstFloor(
+        runs,
+        {[] {},
+         [&] {
+           entry(description->Document(), "Synthetic plant", workbook,
+                 static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
+         }},
+        {[] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); }});
   }
-  const OpenpyxlTimes openpyxl = withOpenpyxl ? OpenpyxlSeconds(cells, folder) : OpenpyxlTimes{};
+  const OpenpyxlTimes openpyxl =
+      withOpenpyxl ? OpenpyxlSeconds(cells, folder) : OpenpyxlTimes{};
 
   std::printf("\n%ld cells (%d streams, %d columns, %d components, %d stages), median of %d runs\n",
               cells, size.streams, size.columns, size.components, size.stages, runs);
@@ -318,8 +321,7 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   std::fflush(stdout);  // each size's table as soon as it is done, also into a file
 }
 
-constexpr const char* kHelp =
-    R"(Times the workbook generator's phases on synthetic plants and compares
+constexpr const char* kHelp = R"(Times the workbook generator's phases on synthetic plants and compares
 each with a bare program that produces the same output (its floor).
 
 Usage:
