@@ -21,7 +21,8 @@ std::string GrowthTest::Describe(const std::string& templateText, const char* ob
 }
 
 double GrowthFactor(int size, const std::function<std::int64_t(int)>& measure) {
-  const auto small = static_cast<double>(measure(size));
-  const auto large = static_cast<double>(measure(2 * size));
-  return small > 0 ? large / small : 0.0;
+  const auto single = static_cast<double>(measure(size));
+  const auto twice = static_cast<double>(measure(2 * size));
+  const auto fourTimes = static_cast<double>(measure(4 * size));
+  return twice > single ? (fourTimes - twice) / (twice - single) : 0.0;
 }

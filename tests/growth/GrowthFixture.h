@@ -24,6 +24,8 @@ class GrowthTest : public ::testing::Test {
   ScratchFolder folder;
 };
 
-// What `measure` gives for twice `size` divided by what it gives for `size`:
-// about 2 where it grows in proportion, 4 where it grows with the square.
+// How much `measure` grows from twice `size` to four times it, divided by how
+// much it grows from `size` to twice it: about 2 where it grows in
+// proportion, 4 with the square, 8 with the cube. What does not depend on the
+// size (the program's own buffers, the template's other parts) cancels out.
 double GrowthFactor(int size, const std::function<std::int64_t(int)>& measure);
