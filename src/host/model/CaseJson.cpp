@@ -1,6 +1,9 @@
 #include "host/model/CaseJson.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/model/CaseFileError.h"

@@ -18,8 +18,12 @@ VarDescription SeenFrom(const Text& path, const VarDescription& moniker) {
 
 TagSearch::TagSearch(const std::vector<ModelObject*>& documentObjects, const Text& tag) {
   for (const ModelObject* object : documentObjects) {
-    steps_.push_back(Step{kStart, object->GetName()});
-    Collect(*object, tag, static_cast<std::int32_t>(steps_.size() - 1));
+    // A step only for an object with the tag: the others are never a result's path.
+    const std::size_t foundBefore = found_.size();
+    Collect(*object, tag, static_cast<std::int32_t>(steps_.size()));
+    if (found_.size() > foundBefore) {
+      steps_.push_back(Step{kStart, object->GetName()});
+    }
   }
 }
 
