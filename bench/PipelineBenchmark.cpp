@@ -2,11 +2,13 @@
 // compares them with bare programs that produce the same output.
 //
 //   telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]
+//   telm-benchmark --growth [--largest N] [--time-limit S]
 //
 // It runs itself as `telm-benchmark --pipeline-peak FOLDER` to measure the
 // peak memory of one whole pipeline in a process of its own. To profile one
 // pipeline run, write a plant with `telm-benchmark --write-plant CELLS FOLDER`
-// and run the profiler on `telm-benchmark --pipeline-peak FOLDER`.
+// and run the profiler on `telm-benchmark --pipeline-peak FOLDER`. The growth
+// mode runs each input as `telm-benchmark --growth-run FOLDER OBJECT S`.
 #include <dlfcn.h>
 #include <libxml/tree.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@
 
 #include "BareWorkbookFloor.h"
 #include "BareXmlFloor.h"
+#include "GrowthBenchmark.h"
 #include "PeakMemory.h"
 #include "SyntheticCase.h"
 #include "driver/FrontEndEntry.h"
@@ -327,6 +330,14 @@ Usage:
       the median time of K runs (default 3) of every phase, by turns with its
       floor, the memory each phase adds, the peak memory of a whole pipeline,
       and openpyxl writing the same workbook (unless --no-openpyxl).
+  telm-benchmark --growth [--largest N] [--time-limit S]
+      Inputs that are small for what they ask, at 10000, 100000 and 1000000
+      steps or objects (up to N, default 1000000): a unique-tag search along
+      a chain of objects, a DATA path and a SubObject path of that many
+      attachments, and a case of that many objects. Each runs once in a
+      process of its own, stopped after S seconds (default 600); the table
+      gives the seconds of loading the case and of writing the description,
+      the peak memory, and the ratio of time and memory to the size before.
   telm-benchmark --write-plant CELLS FOLDER
       Writes a synthetic plant of about CELLS bound cells into FOLDER
       (plant.case.json, stream.xml, column.xml), for profiling.
@@ -353,6 +364,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--pipeline-peak") {
     return RunPipelineOnce(argv[2]);
   }
+  if (argc == 5 && std::string(argv[1]) == "--growth-run") {
+    return RunGrowthInput(argv[2], argv[3], std::atoi(argv[4]));
+  }
   if (argc == 4 && std::string(argv[1]) == "--write-plant") {
     WritePlant(SizeForCells(std::atoll(argv[2])), argv[3]);
     return 0;
@@ -360,9 +374,21 @@ int main(int argc, char** argv) {
   std::vector<std::int64_t> sizes;
   int runs = 3;
   bool withOpenpyxl = true;
+  bool growth = false;
+  long largest = 1000000;
+  int timeLimit = 600;
+  bool timingOptions = false;  // the ones the growth mode does not take
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--cells" && i + 1 < argc) {
+    timingOptions = timingOptions || argument == "--cells" || argument == "--runs" ||
+                    argument == "--no-openpyxl";
+    if (argument == "--growth") {
+      growth = true;
+    } else if (argument == "--largest" && i + 1 < argc && std::atol(argv[i + 1]) > 0) {
+      largest = std::atol(argv[++i]);
+    } else if (argument == "--time-limit" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      timeLimit = std::atoi(argv[++i]);
+    } else if (argument == "--cells" && i + 1 < argc) {
       sizes.push_back(std::atoll(argv[++i]));
     } else if (argument == "--no-openpyxl") {
       withOpenpyxl = false;
@@ -371,6 +397,12 @@ int main(int argc, char** argv) {
     } else {
       return Usage(("the option " + argument + " is unknown or lacks its value").c_str());
     }
+  }
+  if (growth) {
+    if (timingOptions) {
+      return Usage("--growth takes only --largest and --time-limit");
+    }
+    return RunGrowthBenchmark(largest, timeLimit);
   }
   if (sizes.empty()) {
     sizes = {10000, 100000, 1000000};

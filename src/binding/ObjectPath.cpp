@@ -1,5 +1,7 @@
 #include "binding/ObjectPath.h"
 
+#include "binding/MonikerJoin.h"
+
 namespace OrvexToExcelTransform {
 
 namespace {
@@ -15,6 +17,21 @@ Text LastColonToSlash(Text text) {
                 text.Str().substr(static_cast<std::size_t>(colon) + 1));
   }
   return text;
+}
+
+// Takes the next name off the front of `rest`, as Text::Token(":") does: the
+// colons before it are skipped, and the one after it goes with it.
+std::string_view NextName(std::string_view& rest) {
+  const std::size_t begin = rest.find_first_not_of(':');
+  if (begin == std::string_view::npos) {
+    rest = std::string_view();
+    return rest;
+  }
+  const std::size_t end = rest.find(':', begin);
+  const std::string_view name =
+      rest.substr(begin, end == std::string_view::npos ? end : end - begin);
+  rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  return name;
 }
 
 const VariableNameInfo* VariableNamed(const ObjectTypeInfo* type, const Text& name) {
@@ -44,10 +61,11 @@ ObjectPath ExtendPath(const Text& moniker, const PageObject* pageObject, ObjectP
 
 ObjectPath ResolveSteps(const Text& moniker, const ObjectTypeInfo* type) {
   ObjectPath steps;
-  Text rest = moniker;
-  while (!rest.IsEmpty() && type != UnknownObject && type != nullptr) {
-    const Text token = rest.Token(Text(":"));
-    const VariableNameInfo* step = VariableNamed(type, token);
+  // A view walks the names: taking each off a copy of the text would cost the square of its length.
+  std::string_view rest = moniker.View();
+  while (!rest.empty() && type != UnknownObject && type != nullptr) {
+    const Text name(NextName(rest));
+    const VariableNameInfo* step = VariableNamed(type, name);
     if (step == nullptr) {
       break;  // the names after an unknown one are ignored
     }
@@ -61,19 +79,21 @@ Text JoinMoniker(const Text& prefix, const Text& moniker) {
   if (moniker.IsEmpty()) {
     return prefix;
   }
-  Text joined = prefix.Length() < 2 ? Text() : LastColonToSlash(prefix);
-  if (!joined.IsEmpty() && !moniker.BeginsWith(":")) {
-    joined.Append('/');
-  }
-  return joined.Append(moniker);
+  MonikerJoin joined(prefix);
+  joined.Append(moniker.View());
+  return joined.Joined();
 }
 
 Text PathMoniker(const ObjectPath& path) {
-  Text moniker;
-  for (const VariableNameInfo* step : path) {
-    moniker = JoinMoniker(moniker, step->Description().GetMoniker());
+  return PathMoniker(path, path.Count());
+}
+
+Text PathMoniker(const ObjectPath& path, int steps) {
+  MonikerJoin moniker;
+  for (int i = 0; i < steps && i < path.Count(); ++i) {
+    moniker.Append(path[i]->Description().GetMoniker().View());
   }
-  return moniker;
+  return moniker.Joined();
 }
 
 Text AttachedForm(const Text& moniker) {

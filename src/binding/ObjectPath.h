@@ -26,6 +26,9 @@ ObjectPath ResolveSteps(const Text& moniker, const ObjectTypeInfo* type);
 // The moniker of the whole path: every step but the last becomes a "/"
 // separated object path, the last stays the variable ("A/B:C").
 Text PathMoniker(const ObjectPath& path);
+// The moniker of the first `steps` steps of the path. Each costs the length
+// of the moniker it makes, so ask only for the ones a label needs.
+Text PathMoniker(const ObjectPath& path, int steps);
 
 // `prefix` and `moniker` joined: the last ":" of the prefix becomes "/" (a
 // prefix of fewer than two characters counts as empty).

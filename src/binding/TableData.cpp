@@ -16,6 +16,36 @@ bool IsMoniker(const Text& moniker) {
   return !moniker.IsEmpty() && moniker != ":";
 }
 
+// The part of `range` that cells are made for along dimension `dimension` of
+// `variable`: all of it while the dimension runs; a fixed index alone, or
+// nothing when the index is beyond what the object holds.
+IndexRange CellRange(const VarDescription& variable, int dimension, const IndexRange& range) {
+  const std::int32_t fixed = variable.DimensionIndex(dimension);
+  if (fixed == VarDescription::kRunning) {
+    return range;
+  }
+  return fixed >= range.first && fixed <= range.last ? IndexRange{fixed, fixed} : IndexRange{};
+}
+
+// The cell of `variable` at index i of its first dimension and j of its
+// second: each running dimension takes its own index, a fixed one keeps its.
+VarDescription CellAt(const VarDescription& variable, std::int32_t i, std::int32_t j = 0) {
+  VarDescription filled = variable;
+  if (variable.DimensionIndex(0) == VarDescription::kRunning) {
+    filled.FillRunning({i, j});
+  } else {
+    filled.FillRunning({j});
+  }
+  return filled;
+}
+
+// The index a fixed dimension of `variable` keeps along its lines (the
+// second dimension of two, the only one of one), kRunning when they run.
+std::int32_t FixedLineIndex(const VarDescription& variable) {
+  const int dimensions = variable.NFlexDimensions(0);
+  return dimensions == 0 ? VarDescription::kRunning : variable.DimensionIndex(dimensions - 1);
+}
+
 // The type a path ends at, as ExtendPath chooses its starting type.
 const ObjectTypeInfo* EndType(const ObjectPath& path, const PageObject& pageObject) {
   const ObjectTypeInfo* type = UnknownObject;
@@ -137,15 +167,21 @@ bool TableData::TakeLabelSource(const VarDescription& description) {
 }
 
 bool TableData::DeriveLabelMonikers() {
-  ObjectPath rest = path;
-  while (!rest.IsEmpty()) {
-    const VariableNameInfo* step = rest.Last();
-    rest.RemoveLast();
-    const Text prefix = PathMoniker(rest);
+  for (int end = path.Count() - 1; end >= 0; --end) {
+    const VariableNameInfo* step = path[end];
+    // The moniker of the steps before this one, made only for a step with
+    // label variables: the first two found end the search, so a long path
+    // makes at most three.
+    Text prefix;
+    bool prefixMade = false;
     for (int k = VariableNameInfo::kLabelVariableCount - 1; k >= 0; --k) {
       const VarDescription& labelVariable = step->LabelVariable(k);
       if (labelVariable.IsEmpty()) {
         continue;
+      }
+      if (!prefixMade) {
+        prefix = PathMoniker(path, end);
+        prefixMade = true;
       }
       const VarDescription joined(JoinMoniker(prefix, labelVariable.GetMoniker()), 0);
       if (!joined.IsEmpty() && !TakeLabelSource(joined)) {
@@ -156,16 +192,28 @@ bool TableData::DeriveLabelMonikers() {
   return false;
 }
 
+int TableData::StepsToLastObject() const {
+  const Viewable* object = owner->object;
+  for (int k = 0; k < path.Count(); ++k) {
+    const VarDescription& step = path[k]->Description();
+    if (!step.ObjectPath().empty() || step.NFlexDimensions(0) > 0) {
+      return path.Count();  // not an attachment by its name alone: the host decides
+    }
+    object = object->AttachedObject(VarDescription(AttachedForm(step.GetMoniker()), 0));
+    if (object == nullptr) {
+      return k;
+    }
+  }
+  return path.Count();
+}
+
 void TableData::DeriveParentNameLabels() {
   if (!useParentObjectName) {
     return;
   }
-  ObjectPath rest = path;
-  while (!rest.IsEmpty()) {
-    rest.RemoveLast();
-    const Text parent = PathMoniker(rest);
-    const VarDescription name =
-        parent.IsEmpty() ? VarDescription() : VarDescription(AttachedForm(parent) + ":Name", 0);
+  // The parts of the path beyond the last object it reaches lead to no object, so to no name.
+  for (int end = std::min(path.Count() - 1, StepsToLastObject()); end > 0; --end) {
+    const VarDescription name(AttachedForm(PathMoniker(path, end)) + ":Name", 0);
     if (HasText(name) && !name.IsEmpty() && !TakeLabelSource(name)) {
       return;
     }
@@ -199,7 +247,7 @@ bool TableData::HasText(const VarDescription& description) const {
 
 void TableData::Rebuild() {
   BuildPositionLabels();
-  BuildLineLabels();
+  BuildLineLabelsAt(FixedLineIndex(variable));
   if (variable.IsEmpty()) {
     variable = VarDescription(kUnknownVariable, 0);
     return;
@@ -227,9 +275,12 @@ void TableData::BuildPositionLabels() {
     case 1: {
       const HVector<IndexRange> ranges =
           GetPathDimensions(rowLabelMoniker, owner->object, kAllDimensions);
+      // Positions run along the variable's first dimension: a fixed index there leaves one.
+      const std::int32_t fixed =
+          variable.NFlexDimensions(0) == 0 ? VarDescription::kRunning : variable.DimensionIndex(0);
       for (std::int32_t i = ranges.IsEmpty() ? 0 : ranges[0].first;
            !ranges.IsEmpty() && i <= ranges[0].last; ++i) {
-        if (ChainPassesAt(filters, i)) {
+        if ((fixed == VarDescription::kRunning || i == fixed) && ChainPassesAt(filters, i)) {
           VarDescription filled = rowLabelMoniker;
           filled.FillRunning({i});
           positionLabels.Append(TextThrough(filled));
@@ -260,12 +311,12 @@ void TableData::ExpandMonikers() {
       if (ranges.IsEmpty()) {
         break;
       }
+      // A fixed index beyond the data leaves the line without cells, as a filter would.
+      const IndexRange positions = CellRange(variable, 0, ranges[0]);
       MonikerLine line;
-      for (std::int32_t i = ranges[0].first; i <= ranges[0].last; ++i) {
+      for (std::int32_t i = positions.first; i <= positions.last; ++i) {
         if (ChainPassesAt(filters, i)) {
-          VarDescription filled = variable;
-          filled.FillRunning({i});
-          line.Append(filled.GetFilledMoniker(false));
+          line.Append(CellAt(variable, i).GetFilledMoniker(false));
         }
       }
       maxLineLength = line.Count();
@@ -277,13 +328,13 @@ void TableData::ExpandMonikers() {
       if (ranges.Count() < 2) {
         break;  // a dimension the host does not report gives no index
       }
-      for (std::int32_t j = ranges[1].first; j <= ranges[1].last; ++j) {
+      const IndexRange positions = CellRange(variable, 0, ranges[0]);
+      const IndexRange lines = CellRange(variable, 1, ranges[1]);
+      for (std::int32_t j = lines.first; j <= lines.last; ++j) {
         MonikerLine line;
-        for (std::int32_t i = ranges[0].first; i <= ranges[0].last; ++i) {
+        for (std::int32_t i = positions.first; i <= positions.last; ++i) {
           if (ChainPassesAt(filters, i, j)) {
-            VarDescription filled = variable;
-            filled.FillRunning({i, j});
-            line.Append(filled.GetFilledMoniker(false));
+            line.Append(CellAt(variable, i, j).GetFilledMoniker(false));
           }
         }
         maxLineLength = std::max(maxLineLength, line.Count());

@@ -61,6 +61,8 @@ class TableData : public TableDataBase {
  private:
   bool DeriveLabelMonikers();
   void DeriveParentNameLabels();
+  // How many steps from the start of the path lead to objects that are there.
+  int StepsToLastObject() const;
   bool HasText(const VarDescription& description) const;
   // Puts `description` where the next missing label source goes: the line
   // labels' moniker first, then the position labels'. False when both are set.

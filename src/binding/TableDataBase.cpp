@@ -35,6 +35,13 @@ Text TableDataBase::TextThrough(const VarDescription& description) const {
 }
 
 void TableDataBase::BuildLineLabels() {
+  BuildLineLabelsAt(VarDescription::kRunning);
+}
+
+void TableDataBase::BuildLineLabelsAt(std::int32_t only) {
+  const auto kept = [only](std::int32_t index) {
+    return only == VarDescription::kRunning || index == only;
+  };
   lineLabels.RemoveAll();
   if (!label.IsEmpty()) {
     lineLabels.Append(label);
@@ -57,18 +64,22 @@ void TableDataBase::BuildLineLabels() {
     case 1:
       for (std::int32_t i = ranges.IsEmpty() ? 0 : ranges[0].first;
            !ranges.IsEmpty() && i <= ranges[0].last; ++i) {
-        VarDescription filled = labelMoniker;
-        filled.FillRunning({i});
-        lineLabels.Append(TextThrough(filled));
+        if (kept(i)) {
+          VarDescription filled = labelMoniker;
+          filled.FillRunning({i});
+          lineLabels.Append(TextThrough(filled));
+        }
       }
       break;
     case 2:
       // One label per index of the second dimension, at the first index of the first.
       for (std::int32_t j = ranges.Count() < 2 ? 0 : ranges[1].first;
            ranges.Count() >= 2 && j <= ranges[1].last; ++j) {
-        VarDescription filled = labelMoniker;
-        filled.FillRunning({ranges[0].first, j});
-        lineLabels.Append(TextThrough(filled));
+        if (kept(j)) {
+          VarDescription filled = labelMoniker;
+          filled.FillRunning({ranges[0].first, j});
+          lineLabels.Append(TextThrough(filled));
+        }
       }
       break;
     default:

@@ -47,6 +47,11 @@ class TableDataBase {
   TableDataBase(const MSXMLWrapper::XMLElement& element, const PageObject* pageObject);
   TableDataBase(Text labelText, VarDescription labelVariable, const PageObject* pageObject);
 
+  // As BuildLineLabels, keeping of the labels read through a LabelMoniker over
+  // dimensions only the one at index `only` (all for VarDescription::kRunning):
+  // the line that a fixed index leaves.
+  void BuildLineLabelsAt(std::int32_t only);
+
   // The text `description` reads on the object it leads to from the page's
   // object; empty when there is no such object.
   Text TextThrough(const VarDescription& description) const;

@@ -53,11 +53,11 @@ void VarDescription::Parse(const Text& moniker) {
     pathText.remove_suffix(1);  // "/Object/" names the object, as "/Object" does
   }
   bool valid = true;
+  objectPath_ = Text(pathText);
   while (valid && !pathText.empty()) {
     const std::size_t slash = pathText.find('/');
     const std::string_view segment = pathText.substr(0, slash);
     valid = !segment.empty() && std::none_of(segment.begin(), segment.end(), IsSegmentForbidden);
-    objectPath_.emplace_back(segment);
     pathText = slash == std::string_view::npos ? std::string_view() : pathText.substr(slash + 1);
     valid = valid && !(slash != std::string_view::npos && pathText.empty());
   }
@@ -107,8 +107,23 @@ void VarDescription::Parse(const Text& moniker) {
   }
 }
 
+std::vector<Text> VarDescription::ObjectPath() const {
+  std::vector<Text> segments;
+  if (objectPath_.IsEmpty()) {
+    return segments;
+  }
+  std::string_view rest = objectPath_.View();
+  for (std::size_t slash = rest.find('/'); slash != std::string_view::npos;
+       slash = rest.find('/')) {
+    segments.emplace_back(rest.substr(0, slash));
+    rest.remove_prefix(slash + 1);
+  }
+  segments.emplace_back(rest);
+  return segments;
+}
+
 bool VarDescription::IsEmpty() const {
-  return wellFormed_ && !absolute_ && objectPath_.empty() && variableName_.IsEmpty();
+  return wellFormed_ && !absolute_ && objectPath_.IsEmpty() && variableName_.IsEmpty();
 }
 
 bool VarDescription::IsEqual(const VarDescription& other) const {
@@ -169,12 +184,7 @@ Text VarDescription::Format(bool withVariableIndex) const {
   if (absolute_) {
     text.Append('/');
   }
-  for (std::size_t i = 0; i < objectPath_.size(); ++i) {
-    if (i > 0) {
-      text.Append('/');
-    }
-    text.Append(objectPath_[i]);
-  }
+  text.Append(objectPath_);
   if (!hasVariable_) {
     return text;
   }
@@ -232,8 +242,11 @@ const ObjectTypeInfo* VarDescription::GetLastAttachmentType() const {
   const VariableDefinition* definition = nullptr;
   if (hasVariable_) {
     definition = Definition();
-  } else if (!objectPath_.empty() && !(absolute_ && objectPath_.size() == 1)) {
-    definition = VariableCatalogue::Instance().Find(objectPath_.back().View());
+  } else if (const std::size_t slash = objectPath_.View().rfind('/');
+             !objectPath_.IsEmpty() && !(absolute_ && slash == std::string_view::npos)) {
+    const std::string_view last =
+        slash == std::string_view::npos ? objectPath_.View() : objectPath_.View().substr(slash + 1);
+    definition = VariableCatalogue::Instance().Find(last);
   }
   if (definition == nullptr || definition->attachmentType == nullptr) {
     return UnknownObject;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "host/Text.h"
@@ -48,7 +49,12 @@ class ZANTH_API VarDescription {
   std::int32_t VariableIndex() const;
 
   bool IsAbsolute() const { return absolute_; }
-  const std::vector<Text>& ObjectPath() const { return objectPath_; }
+  bool HasObjectPath() const { return !objectPath_.IsEmpty(); }
+  // The segments of the object path, joined by "/" ("Feed/FluidPackage").
+  std::string_view ObjectPathText() const { return objectPath_.View(); }
+  // The segments one by one, made when asked for: a moniker keeps its path as
+  // one text, which is what a path of thousands of steps needs.
+  std::vector<Text> ObjectPath() const;
 
   // The moniker as described: dimensions as filled so far, the variable index
   // only where the text gave one.
@@ -77,7 +83,7 @@ class ZANTH_API VarDescription {
   Text verbatim_;  // the text as given, kept only for text that does not parse
   bool wellFormed_ = true;
   bool absolute_ = false;
-  std::vector<Text> objectPath_;
+  Text objectPath_;  // the segments, joined by "/"
   bool hasVariable_ = false;
   Text variableName_;
   std::int32_t writtenIndex_ = kNoIndex;

@@ -50,11 +50,15 @@ Viewable* Viewable::AttachedObject(const VarDescription& description) const {
     return nullptr;
   }
   Viewable* current = description.IsAbsolute() ? ActiveDocument() : const_cast<Viewable*>(this);
-  for (const Text& segment : description.ObjectPath()) {
+  // Segment by segment from the path's text: a path of many steps is not split into texts first.
+  std::string_view rest = description.ObjectPathText();
+  while (!rest.empty()) {
     if (current == nullptr) {
       return nullptr;
     }
-    current = current->Attachment(segment);
+    const std::size_t slash = std::min(rest.find('/'), rest.size());
+    current = current->Attachment(Text(rest.substr(0, slash)));
+    rest.remove_prefix(std::min(slash + 1, rest.size()));
   }
   return current;
 }

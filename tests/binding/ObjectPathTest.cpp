@@ -1,6 +1,7 @@
 #include "binding/ObjectPath.h"
 
 #include "BindingFixture.h"
+#include "binding/MonikerJoin.h"
 
 namespace {
 
@@ -18,6 +19,30 @@ TEST(JoinMoniker, JoinsAsTheRuleSays) {
         Case{":Feed", "FluidPackage:ComponentName[*]", "Feed/FluidPackage:ComponentName[*]"}}) {
     SCOPED_TRACE(std::string(c.prefix) + " + " + c.moniker);
     EXPECT_EQ(JoinMoniker(Text(c.prefix), Text(c.moniker)), c.joined);
+  }
+}
+
+// Joining one moniker after another keeps track of the colons instead of
+// searching the text again: it must give what joining two at a time gives,
+// also for monikers with several colons, none, or a colon alone.
+TEST(MonikerJoin, GivesWhatJoiningTwoAtATimeGives) {
+  const std::vector<std::vector<const char*>> sequences = {
+      {":Feed", ":FluidPackage", ":ComponentName[*]"},
+      {":A", "B:C:D", ":E", "F", ":G"},
+      {":", ":X", "", ":Y"},
+      {"X", ":Y", "Z", ":W"},
+      {"A:B:C", "", "", ":D", ":E"},
+      {":A", ":B", ":", ":", "C"},
+  };
+  for (const auto& monikers : sequences) {
+    MonikerJoin joined;
+    Text twoAtATime;
+    for (const char* moniker : monikers) {
+      joined.Append(moniker);
+      twoAtATime = JoinMoniker(twoAtATime, Text(moniker));
+      SCOPED_TRACE(moniker);
+      EXPECT_EQ(joined.Joined(), twoAtATime);
+    }
   }
 }
 

@@ -68,6 +68,45 @@ TEST_F(TableDataTest, TwoFlexibleDimensionsGiveALinePerIndexOfTheSecond) {
   EXPECT_EQ(data.GetFlatCells().Count(), 6);
 }
 
+// A fixed index in a moniker chooses that index of its dimension: the
+// running dimensions expand over what the object holds, the fixed one gives
+// its own index alone, and an index beyond the object's data gives no cell.
+// The labels along a fixed dimension keep the one of its index.
+TEST_F(TableDataTest, AFixedIndexChoosesOneIndexOfItsDimension) {
+  struct Case {
+    const char* object;
+    const char* raw;
+    Lines cells;
+    Labels lineLabels;
+  };
+  for (const Case& c : {
+           Case{"S1", ":Composition[1]", {{":Composition[1]"}}, {"Ethane"}},
+           Case{"S1", ":Composition[2]", {{}}, {}},
+           Case{"S1", ":Composition[999999999]", {{}}, {}},
+           Case{"C1", ":StageTemperature[2]", {{":StageTemperature[2]"}}, {"Bottom"}},
+           Case{"C1", ":KValue[*,1]", {{":KValue[0,1]", ":KValue[1,1]"}}, {}},
+           Case{"C1", ":KValue[1,*]", {{":KValue[1,0]"}, {":KValue[1,1]"}, {":KValue[1,2]"}}, {}},
+           Case{"C1", ":KValue[1,2]", {{":KValue[1,2]"}}, {}},
+           Case{"C1", ":KValue[*,3]", {}, {}},
+           Case{"C1", ":KValue[999999999,*]", {{}, {}, {}}, {}},
+           Case{"C1", ":KValue[999999999,999999999]", {}, {}},
+       }) {
+    SCOPED_TRACE(c.raw);
+    const TableData data = Data(c.object, std::string("<RAWMONIKER>") + c.raw + "</RAWMONIKER>");
+    EXPECT_EQ(Grid(data), c.cells);
+    EXPECT_EQ(Texts(data.GetLineLabels()), c.lineLabels);
+    EXPECT_EQ(data.HasMonikers(), !c.cells.empty() && !c.cells[0].empty());
+  }
+  // A filter tests the index each cell has, the fixed one included.
+  const TableData filtered = Data(
+      "C1",
+      R"(<RAWMONIKER PathFilter="KValue" PathFilterValue="0.55" FilterType="G">:KValue[*,0]</RAWMONIKER>)");
+  EXPECT_EQ(Grid(filtered), (Lines{{":KValue[0,0]"}}));
+  // The position labels keep the one of a fixed first index.
+  const TableData labelled = Data("S1", R"(<RAWMONIKER Label="x">:Composition[1]</RAWMONIKER>)");
+  EXPECT_EQ(Texts(labelled.GetPositionLabels()), (Labels{"Ethane"}));
+}
+
 TEST_F(TableDataTest, FiltersWithAFlexibleDimensionDropIndexes) {
   const TableData data = Data(
       "S1",

@@ -45,6 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.case.json:3:3: not valid JSON"},
         BadCase{"a key appears twice", "{\"name\": \"a\",\n \"name\": \"b\"}",
                 "bad.case.json:2:2: the key \"name\" appears twice"},
+        // The second "name" is written with an escape: the message points at it all the same.
+        BadCase{"a key appears twice, once written with an escape",
+                "{\"name\": \"a\",\n \"n\\u0061me\": \"b\"}",
+                "bad.case.json:2:2: the key \"name\" appears twice"},
+        // A key may repeat in other objects; the one that counts is the second in the same object.
+        BadCase{
+            "a key appears twice in an object deep in a long list",
+            "{\"objects\": [{\"name\": \"a\"},\n  {\"name\": \"b\"}, {\"type\": \"x\", \"values\": "
+            "{\"name\": 1},\n \"type\": \"y\"}]}",
+            "bad.case.json:3:2: the key \"type\" appears twice"},
         BadCase{"it is not an object", "[1, 2]", "holds one JSON object"},
         BadCase{"a top-level key is unknown", "{\"object\": []}", "unknown key \"object\""},
         BadCase{"an object's type is unknown",

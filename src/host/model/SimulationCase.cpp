@@ -1,23 +1,11 @@
 #include "host/model/SimulationCase.h"
 
-#include <set>
-
 #include "host/Document.h"
 #include "host/VariableCatalogue.h"
 
 namespace {
 
 SimulationCase* activeCase = nullptr;
-
-// `moniker` (relative to an object) as seen from `prefix`, the object path
-// from the search's start to that object.
-VarDescription SeenFrom(const Text& prefix, const VarDescription& moniker) {
-  if (prefix.IsEmpty() || moniker.IsEmpty()) {
-    return moniker;
-  }
-  const char* separator = moniker.ObjectPath().empty() ? "" : "/";
-  return VarDescription(prefix + separator + moniker.GetMoniker());
-}
 
 }  // namespace
 
@@ -106,63 +94,28 @@ bool SimulationCase::AnswerTagSearch(const Viewable* start, MessageInfo& message
   if (search == nullptr || search->code != kUniqueTagSearchMessage || search->index < 0) {
     return false;
   }
-  const std::vector<TagSearchResult>& found = TaggedVariablesFrom(start, search->text);
-  if (search->index >= static_cast<std::int32_t>(found.size())) {
+  const TagSearch* found = TaggedVariablesFrom(start, search->text);
+  const auto index = static_cast<std::size_t>(search->index);
+  if (found == nullptr || index >= found->Count()) {
     return false;
   }
   delete search->result;
-  search->result = new TagSearchResult(found[static_cast<std::size_t>(search->index)]);
+  search->result = new TagSearchResult(found->Result(index));
   return true;
 }
 
-const std::vector<TagSearchResult>& SimulationCase::TaggedVariablesFrom(const Viewable* start,
-                                                                        const Text& tag) const {
-  const auto key = std::make_pair(start, tag.Str());
+const TagSearch* SimulationCase::TaggedVariablesFrom(const Viewable* start, const Text& tag) const {
+  auto key = std::make_pair(start, tag.Str());
   if (const auto cached = tagSearches_.find(key); cached != tagSearches_.end()) {
-    return cached->second;
+    return &cached->second;
   }
-  std::vector<TagSearchResult> found;
-  const auto collect = [&](const ModelObject& object, const Text& path) {
-    for (const TaggedVariable& tagged : object.Tags()) {
-      if (tagged.tag == tag) {
-        TagSearchResult result;
-        result.object = const_cast<ModelObject*>(&object);
-        result.label = tagged.label;
-        result.variable = SeenFrom(path, tagged.variable);
-        result.labelVariable = SeenFrom(path, tagged.labelVariable);
-        result.viewOnly = tagged.viewOnly;
-        found.push_back(std::move(result));
-      }
-    }
-  };
   if (start == &document_) {
-    // Every object is the document's own: each in case order, named from the document.
-    for (const ModelObject* object : objectsInOrder_) {
-      collect(*object, object->GetName());
-    }
-  } else if (const auto* first = dynamic_cast<const ModelObject*>(start)) {
-    // Depth first through attachments, each object once, with its path from `start`.
-    std::set<const ModelObject*> visited;
-    std::vector<std::pair<const ModelObject*, Text>> pending = {{first, Text()}};
-    while (!pending.empty()) {
-      const auto [object, path] = pending.back();
-      pending.pop_back();
-      if (!visited.insert(object).second) {
-        continue;
-      }
-      collect(*object, path);
-      std::vector<std::pair<const ModelObject*, Text>> attached;
-      for (const VariableValue* value : object->ValuesInOrder()) {
-        if (const auto* next = dynamic_cast<const ModelObject*>(value->attachment)) {
-          const Text& segment = value->definition->name;
-          attached.emplace_back(next, path.IsEmpty() ? segment : path + "/" + segment);
-        }
-      }
-      // Reversed, so that the first attachment is searched first.
-      pending.insert(pending.end(), attached.rbegin(), attached.rend());
-    }
+    return &tagSearches_.try_emplace(std::move(key), objectsInOrder_, tag).first->second;
   }
-  return tagSearches_.emplace(key, std::move(found)).first->second;
+  if (const auto* first = dynamic_cast<const ModelObject*>(start)) {
+    return &tagSearches_.try_emplace(std::move(key), *first, tag).first->second;
+  }
+  return nullptr;
 }
 
 VariableDefinition& SimulationCase::AddDefinition(VariableDefinition definition) {

@@ -15,6 +15,7 @@
 #include "host/VariableDefinition.h"
 #include "host/model/CaseDocument.h"
 #include "host/model/ModelObject.h"
+#include "host/model/TagSearch.h"
 
 // A simulation case held in memory: its variable catalogue, object types,
 // objects, unit sets and document. One case is active at a time: its
@@ -56,8 +57,9 @@ class ZANTH_API SimulationCase {
                 int defaultUnitSet);
 
  private:
-  const std::vector<TagSearchResult>& TaggedVariablesFrom(const Viewable* start,
-                                                          const Text& tag) const;
+  // The search for `tag` from `start`, made once; null when `start` is not the
+  // document or one of its objects.
+  const TagSearch* TaggedVariablesFrom(const Viewable* start, const Text& tag) const;
   void Register();
   void Unregister();
 
@@ -75,6 +77,5 @@ class ZANTH_API SimulationCase {
   // The attachable objects of each type asked for so far: attachment cells ask once per cell.
   mutable std::map<const ObjectTypeInfo*, std::vector<Viewable*>> attachableByType_;
   // Tag searches asked so far, by start object and tag.
-  mutable std::map<std::pair<const Viewable*, std::string>, std::vector<TagSearchResult>>
-      tagSearches_;
+  mutable std::map<std::pair<const Viewable*, std::string>, TagSearch> tagSearches_;
 };
