@@ -1,6 +1,7 @@
 #include "BindingsSheet.h"
 
 #include "CellReference.h"
+#include "TextChecks.h"
 
 namespace TelmFrontEnd {
 
@@ -8,6 +9,22 @@ namespace {
 
 // Rows between flushes: enough to amortise the sort, few enough to keep memory flat.
 constexpr std::int64_t kRowsPerFlush = 4096;
+
+// The first cell a moniker goes on after its own, should it not fit in one.
+constexpr std::int64_t kContinuationColumn = 4;
+
+// A moniker longer than a cell holds goes on in the cells after ModifyState,
+// in order, so that the binding still names its variable whole.
+void WriteMoniker(SheetCells& sheet, std::int64_t row, std::string_view moniker) {
+  std::string_view rest = moniker;
+  std::int64_t column = 2;
+  do {
+    const std::string piece = CutToUtf16Length(rest, kMaxCellText);
+    sheet.WriteText(row, column, piece, nullptr, "bindings");
+    rest.remove_prefix(piece.size());
+    column = column == 2 ? kContinuationColumn : column + 1;
+  } while (!rest.empty() && column < kSheetColumns);
+}
 
 }  // namespace
 
@@ -37,7 +54,7 @@ void Bindings::Write(SheetCells& sheet) const {
     }
     sheet.WriteText(r, 0, sheets_[row.sheet], nullptr, "bindings");
     sheet.WriteText(r, 1, CellReference(row.row, row.column), nullptr, "bindings");
-    sheet.WriteText(r, 2, row.moniker, nullptr, "bindings");
+    WriteMoniker(sheet, r, row.moniker);
     sheet.WriteText(r, 3, ModifyStateName(row.state), nullptr, "bindings");
     if (++r % kRowsPerFlush == 0) {
       sheet.Flush();

@@ -242,6 +242,16 @@ class HiddenSheets(FrontEndCase):
         self.assertEqual([moniker for _, _, moniker, _ in rows], monikers)
         self.assertEqual(rows[-1][:2], ("Big", "A10002"))
 
+    def test_a_moniker_longer_than_a_cell_holds_goes_on_after_its_state(self):
+        long = "/" + "/".join("Step%d" % i for i in range(5000)) + ":Temperature"
+        self.assertGreater(len(long), 32767)
+        self.generate(description(sheet("S", table(0, 0, [cell(long), cell("/A:1")]))))
+        binding = self.book()["TelmBindings"]
+        self.assertEqual(len(binding["C2"].value), 32767)
+        self.assertEqual(binding["D2"].value, "Specified")
+        self.assertEqual(binding["C2"].value + binding["E2"].value, long)
+        self.assertIsNone(binding["E3"].value)
+
     def test_a_description_without_sheets_still_makes_a_valid_workbook(self):
         self.generate(description())
         book = self.book()
