@@ -193,6 +193,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       ->required()
       ->type_name("FILE");
   inspect
+      ->add_option("--format", parsed.inspect.format,
+                   "text (a readable table, the default) or json (for tools: every field of the "
+                   "table, named)")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->type_name("FORMAT");
+  inspect
       ->add_option("object", parsed.inspect.object,
                    "The object to show: its name (T-100) or a path of attachments (T-100/Feed)")
       ->type_name("OBJECT");

@@ -23,7 +23,8 @@ struct DescribeOptions {
 
 struct InspectOptions {
   std::string casePath;
-  std::string object;  // empty: list the objects
+  std::string object;           // empty: list the objects
+  std::string format = "text";  // or "json"
 };
 
 struct DemoOptions {

@@ -1,8 +1,10 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "InspectJson.h"
 #include "ObjectLookup.h"
 #include "TextTable.h"
+#include "VariableFacts.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
@@ -14,38 +16,6 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-std::string KindWord(const VariableNameInfo& info) {
-  switch (info.Kind()) {
-    case VK_Number:
-      return "number";
-    case VK_Text:
-      return "text";
-    case VK_Enumerated:
-      return "enumeration";
-    case VK_NumberArray:
-      return "numbers";
-    case VK_Attachment:
-      return "attachment";
-  }
-  return "other";
-}
-
-std::string StateWord(ModifyState state) {
-  switch (state) {
-    case MS_Calculated:
-      return "calculated";
-    case MS_Specified:
-      return "specified";
-    case MS_Adjustable:
-      return "adjustable";
-    case MS_Constrained:
-      return "constrained";
-    case MS_Defaulted:
-      return "defaulted";
-  }
-  return "unknown";
-}
-
 std::string NumberText(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g", value);
@@ -54,54 +24,43 @@ std::string NumberText(double value) {
 
 // "Component 0-5, Stage 0-4": the flexible dimensions and their indexes on `object`.
 std::string DimensionsText(const VariableNameInfo& info, const Viewable& object) {
-  const std::vector<Text>& names = info.Definition().dimensionNames;
-  if (names.empty()) {
+  const std::vector<DimensionFacts> dimensions = Dimensions(info, object);
+  if (dimensions.empty()) {
     return "-";
   }
-  const HVector<IndexRange> ranges = GetPathDimensions(info.Description(), &object, kAllDimensions);
   std::string text;
-  for (std::size_t d = 0; d < names.size(); ++d) {
-    text += (d > 0 ? ", " : "") + names[d].Str() + " ";
-    const int i = static_cast<int>(d);
-    if (i < ranges.Count() && ranges[i].Count() > 0) {
-      text += std::to_string(ranges[i].first) + "-" + std::to_string(ranges[i].last);
-    } else {
-      text += "(none)";
-    }
+  for (const DimensionFacts& dimension : dimensions) {
+    text += (text.empty() ? "" : ", ") + dimension.name + " ";
+    text += dimension.present
+                ? std::to_string(dimension.first) + "-" + std::to_string(dimension.last)
+                : std::string("(none)");
   }
   return text;
 }
 
 std::string UnitText(const VariableNameInfo& info, const Viewable& object) {
-  const VariableType type = object.GetEDVarType(info.Description());
-  const Text unit = UnitConvList(GetUnitConvTypeFromVarType(type)).DefUnitConvName(DefaultUnits());
-  return unit.IsEmpty() ? "-" : unit.Str();
+  const std::string unit = UnitOf(info, object);
+  return unit.empty() ? "-" : unit;
 }
 
 void AddNotes(TextTable& table, const VariableNameInfo& info, const Viewable& object) {
   if (info.Kind() == VK_Enumerated) {
-    const Text current = object.TextValue(info.Description());
     std::string entries;
-    VarEnumInfo enumeration = info.GetEnumInfo();
-    for (const VarEnumEntry* entry = enumeration.Next(); entry != nullptr;
-         entry = enumeration.Next()) {
-      entries += (entries.empty() ? "" : ", ") + entry->text.Str() + " (" +
-                 NumberText(entry->value) + ")" + (entry->text == current ? " <- now" : "");
+    for (const EntryFacts& entry : Entries(info, object)) {
+      entries += (entries.empty() ? "" : ", ") + entry.text + " (" + NumberText(entry.value) + ")" +
+                 (entry.current ? " <- now" : "");
     }
     table.AddNote("entries (value): " + entries);
   }
   if (info.Kind() == VK_Attachment) {
-    const Viewable* attached = object.AttachedObject(VarDescription(info.Name()));
+    const Viewable* attached = AttachedTo(info, object);
     table.AddNote(attached == nullptr ? "attached to nothing"
                                       : "attached to " + attached->GetName().Str() + " (" +
                                             attached->TypeInfo()->Name().Str() + ")");
   }
   std::string labels;
-  for (int k = 0; k < VariableNameInfo::kLabelVariableCount; ++k) {
-    const VarDescription& label = info.LabelVariable(k);
-    if (!label.IsEmpty()) {
-      labels += (labels.empty() ? "" : ", ") + label.GetMoniker().Str();
-    }
+  for (const std::string& label : LabelMonikers(info)) {
+    labels += (labels.empty() ? "" : ", ") + label;
   }
   if (!labels.empty()) {
     table.AddNote("labelled by " + labels);
@@ -120,20 +79,6 @@ void ListObjects(const SimulationCase& plant, const InspectOptions& options) {
   table.Print(std::cout, "  ");
   std::cout << "\nThe variables of one object: telm-workbook inspect --case " << options.casePath
             << " OBJECT\n";
-}
-
-// The template's way to the object from the worksheet object: "Feed:" for T-100/Feed.
-std::string DataPrefix(const std::string& absolute) {
-  std::string prefix;
-  const std::size_t second = absolute.find('/', 1);
-  if (second == std::string::npos) {
-    return prefix;
-  }
-  prefix = absolute.substr(second + 1);
-  for (char& c : prefix) {
-    c = c == '/' ? ':' : c;
-  }
-  return prefix + ":";
 }
 
 void ShowObject(const SimulationCase& plant, const InspectOptions& options) {
@@ -200,10 +145,17 @@ void ShowObject(const SimulationCase& plant, const InspectOptions& options) {
 }  // namespace
 
 ExitCode RunInspect(const InspectOptions& options) {
-  ProgressDisplay display(false);
+  const bool json = options.format == "json";
+  ProgressDisplay display(json);  // standard output is the tool's, nothing else goes there
   const std::unique_ptr<SimulationCase> plant = LoadCase(options.casePath, display);
   display.ClearLine();
-  if (options.object.empty()) {
+  if (json) {
+    if (options.object.empty()) {
+      WriteObjectListJson(*plant, options.casePath, std::cout);
+    } else {
+      WriteObjectJson(*plant, options.object, std::cout);
+    }
+  } else if (options.object.empty()) {
     ListObjects(*plant, options);
   } else {
     ShowObject(*plant, options);

@@ -1,6 +1,8 @@
 // inspect: what a template author needs to know of a case and its objects.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ProgramRun.h"
 
 namespace {
@@ -56,6 +58,48 @@ TEST(Inspect, AVariableWhoseTypeTheObjectSetsHasTheObjectsUnit) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ExpectLine(run.out, "  Duty ", {" kW "});
   ExpectLine(run.out, "  PressureDrop ", {" kPa ", "defaulted"});
+}
+
+}  // namespace
+
+namespace {
+
+// The same facts for tools, as JSON: one document on standard output, nothing else there.
+TEST(Inspect, JsonGivesToolsTheObjectsAndEveryFieldOfAVariable) {
+  const ProgramResult list = Inspect({"--format", "json"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  const nlohmann::json objects = nlohmann::json::parse(list.out);
+  EXPECT_EQ(objects["case"], "Gas plant");
+  ASSERT_TRUE(objects["objects"].is_array());
+  EXPECT_EQ(objects["objects"][0]["name"], "FP-100");
+  EXPECT_EQ(objects["objects"][0]["type"], "FluidPackage");
+
+  const nlohmann::json column = nlohmann::json::parse(Inspect({"T-100", "--format", "json"}).out);
+  EXPECT_EQ(column["moniker"], "/T-100/");
+  const auto variable = [&](const nlohmann::json& object, const std::string& data) {
+    for (const nlohmann::json& each : object["variables"]) {
+      if (each["data"] == data) {
+        return each;
+      }
+    }
+    return nlohmann::json();
+  };
+  const nlohmann::json specification = variable(column, "CondenserSpecification");
+  EXPECT_EQ(specification["kind"], "enumeration");
+  EXPECT_EQ(specification["state"], "specified");
+  ASSERT_EQ(specification["entries"].size(), 3u);
+  EXPECT_EQ(specification["entries"][0]["text"], "Reflux ratio");
+  const nlohmann::json stages = variable(column, "StageTemperature");
+  ASSERT_EQ(stages["dimensions"].size(), 1u);
+  EXPECT_EQ(stages["dimensions"][0]["first"], 0);
+
+  const nlohmann::json feed =
+      nlohmann::json::parse(Inspect({"T-100/Feed", "--format", "json"}).out);
+  EXPECT_EQ(feed["dataPrefix"], "Feed:");
+  const nlohmann::json temperature = variable(feed, "Feed:Temperature");
+  EXPECT_EQ(temperature["unit"], "K");
+  EXPECT_EQ(temperature["moniker"], "/T-100/Feed:Temperature");
+  EXPECT_EQ(variable(feed, "Feed:FluidPackage")["attachedTo"]["name"], "FP-100");
 }
 
 }  // namespace
