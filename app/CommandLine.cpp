@@ -28,6 +28,9 @@ constexpr ExitCodeHelp kExitCodeMeanings[] = {
     {kExitCancelled,
      "cancelled: no file name was given for the workbook (no --output, and\n"
      "     no terminal to ask at)"},
+    {kExitReports,
+     "the templates gave reports (check, or --strict): a name, element or\n"
+     "     attribute the plug-in could not use; with --strict nothing was written"},
     {kExitNoFrontEnd,
      "no workbook written: the Excel front end (libTelmInterfaceWrapper.so) is\n"
      "     not installed beside the plug-in"},
@@ -108,7 +111,7 @@ std::string PairingProblem(const WorkbookRequest& request) {
 
 // Without a command CLI11 only says one is required; say which there are.
 std::string NoCommandProblem(int argc, char** argv) {
-  const std::string commands = "the commands are generate, describe, inspect and demo";
+  const std::string commands = "the commands are generate, describe, check, inspect and demo";
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.starts_with("-")) {
@@ -137,7 +140,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
                        "Show the program's version and exit");
   app.require_subcommand(1);
   app.footer(std::string(kProgramFooter) +
-             ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitCancelled, kExitNoFrontEnd}));
+             ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitCancelled, kExitNoFrontEnd,
+                            kExitReports}));
 
   CLI::App* generate = app.add_subcommand(
       "generate", "Generate an Excel workbook from templates for objects of a case");
@@ -153,6 +157,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       ->type_name("FILE");
   generate->add_flag("-q,--quiet", parsed.generate.quiet,
                      "Do not show the progress; warnings and errors still show");
+  generate->add_flag("--strict", parsed.generate.strict,
+                     "Check the templates first and stop, writing nothing, when they give any "
+                     "report (exit status 5)");
   generate->footer(
       "\nExample:\n"
       "  telm-workbook generate --case plant.case.json \\\n"
@@ -164,7 +171,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "adjusted, skipped or dropped is shown as a warning and summed up at the end. Without\n"
       "the front end no workbook is written and the exit status is 4; 'telm-workbook\n"
       "describe' writes the workbook description instead.\n\n" +
-      ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitCancelled, kExitNoFrontEnd}));
+      ExitCodesHelp(
+          {kExitDone, kExitError, kExitUsage, kExitCancelled, kExitNoFrontEnd, kExitReports}));
 
   CLI::App* describe = app.add_subcommand(
       "describe", "Write the workbook description (XML) for templates and objects to a file");
@@ -177,6 +185,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
                      "elements only, never inside a text)");
   describe->add_flag("-q,--quiet", parsed.describe.quiet,
                      "Do not show the progress; warnings and errors still show");
+  describe->add_flag("--strict", parsed.describe.strict,
+                     "Stop, writing nothing, when the templates give any report (exit status 5)");
   describe->footer(
       "\nExample:\n"
       "  telm-workbook describe --case plant.case.json --template heater.xml --object E-100 \\\n"
@@ -185,7 +195,27 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "the variable behind every cell: what the Excel front end turns into a workbook. It\n"
       "is written on one line; --indent makes it readable in a text editor. An existing\n"
       "file is replaced only once the new one is complete.\n\n" +
-      ExitCodesHelp({kExitDone, kExitError, kExitUsage}));
+      ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitReports}));
+
+  CLI::App* check =
+      app.add_subcommand("check",
+                         "Read templates for objects of a case and report every name, element and "
+                         "attribute the plug-in could not use; write nothing");
+  AddWorkbookInputs(*check, parsed.check.request);
+  check
+      ->add_option("--format", parsed.check.format,
+                   "text (one report a line, the default) or json (for tools)")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->type_name("FORMAT");
+  check->add_flag("-q,--quiet", parsed.check.quiet, "Do not show the progress");
+  check->footer(
+      "\nExample:\n"
+      "  telm-workbook check --case plant.case.json --template heater.xml --object E-100\n\n"
+      "The templates are forgiving: a name that names no variable, an element or attribute\n"
+      "the reader does not know, are passed over and the rest is used. check says where each\n"
+      "one is (file and line), what was made of it and, for a misspelt name, the nearest\n"
+      "names there are.\n\n" +
+      ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitReports}));
 
   CLI::App* inspect = app.add_subcommand(
       "inspect", "List the objects of a case, or show the variables of one object");
@@ -251,6 +281,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
     parsed.command = Command::kGenerate;
   } else if (describe->parsed()) {
     parsed.command = Command::kDescribe;
+  } else if (check->parsed()) {
+    parsed.command = Command::kCheck;
   } else if (inspect->parsed()) {
     parsed.command = Command::kInspect;
   } else {
@@ -258,6 +290,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
   }
   const WorkbookRequest* request = parsed.command == Command::kGenerate   ? &parsed.generate.request
                                    : parsed.command == Command::kDescribe ? &parsed.describe.request
+                                   : parsed.command == Command::kCheck    ? &parsed.check.request
                                                                           : nullptr;
   if (request != nullptr) {
     if (const std::string problem = PairingProblem(*request); !problem.empty()) {

@@ -5,19 +5,27 @@
 
 #include "WorkbookInputs.h"
 
-enum class Command { kGenerate, kDescribe, kInspect, kDemo };
+enum class Command { kGenerate, kDescribe, kCheck, kInspect, kDemo };
 
 struct GenerateOptions {
   WorkbookRequest request;
   std::string caseName;  // empty: the case's own name
   std::string output;    // empty: ask
   bool quiet = false;
+  bool strict = false;  // any report of the templates stops the run
 };
 
 struct DescribeOptions {
   WorkbookRequest request;
   std::string output;
   bool indent = false;  // one element to a line
+  bool quiet = false;
+  bool strict = false;
+};
+
+struct CheckOptions {
+  WorkbookRequest request;
+  std::string format = "text";  // or "json"
   bool quiet = false;
 };
 
@@ -36,6 +44,7 @@ struct CommandLine {
   Command command = Command::kDemo;
   GenerateOptions generate;
   DescribeOptions describe;
+  CheckOptions check;
   InspectOptions inspect;
   DemoOptions demo;
 };

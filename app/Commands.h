@@ -14,6 +14,7 @@
 // raised as AppError and shown by main().
 ExitCode RunGenerate(const GenerateOptions& options);
 ExitCode RunDescribe(const DescribeOptions& options);
+ExitCode RunCheck(const CheckOptions& options);
 ExitCode RunInspect(const InspectOptions& options);
 ExitCode RunDemo(const DemoOptions& options);
 
@@ -32,6 +33,9 @@ std::unique_ptr<OrvexToExcelTransform::InterfaceGenerator> BuildGenerator(
 // on `display`; an input error when it cannot be.
 void WriteDescription(const OrvexToExcelTransform::InterfaceGenerator& generator,
                       const std::string& path, ProgressDisplay& display);
+
+// Ends a --strict run whose templates gave reports: says so, writes nothing.
+ExitCode StrictStop(ProgressDisplay& display);
 
 // How a run of the plug-in ended.
 enum class WorkbookResult { kWritten, kFailed, kCancelled, kNoFrontEnd, kTemplateProblem };

@@ -6,6 +6,7 @@
 #include "DescriptionIndent.h"
 #include "OutputPath.h"
 #include "PluginProgress.h"
+#include "TemplateReport.h"
 #include "Wording.h"
 #include "xml/XMLExceptions.h"
 
@@ -88,6 +89,30 @@ void WriteDescription(const InterfaceGenerator& generator, const std::string& pa
   }
 }
 
+ExitCode StrictStop(ProgressDisplay& display) {
+  display.PrintSummary();
+  display.Error(
+      "the templates gave the reports above, and --strict stops at any: nothing was "
+      "written");
+  return kExitReports;
+}
+
+ExitCode RunCheck(const CheckOptions& options) {
+  const bool json = options.format == "json";
+  ProgressDisplay display(options.quiet || json);
+  ApplyLimits(options.request);
+  const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
+  const TemplateReport report;
+  BuildGenerator(inputs, display, TemplateReading::kChecking);
+  display.ClearLine();
+  if (json) {
+    report.WriteJson(std::cout);
+  } else {
+    report.WriteText(std::cout);
+  }
+  return report.Empty() ? kExitDone : kExitReports;
+}
+
 ExitCode RunDescribe(const DescribeOptions& options) {
   ProgressDisplay display(options.quiet);
   CheckOutputIsNoInput(options.output, RunInputs(options.request));
@@ -95,7 +120,15 @@ ExitCode RunDescribe(const DescribeOptions& options) {
   PrepareToWrite(options.output, display);
   ApplyLimits(options.request);
   const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
-  const std::unique_ptr<InterfaceGenerator> generator = BuildGenerator(inputs, display);
+  std::unique_ptr<InterfaceGenerator> generator;
+  {
+    const TemplateReport report;
+    generator = BuildGenerator(inputs, display);
+    report.Warn(display);
+    if (options.strict && !report.Empty()) {
+      return StrictStop(display);
+    }
+  }
   WriteDescription(*generator, options.output, display);
   if (options.indent) {
     IndentDescription(options.output, display);

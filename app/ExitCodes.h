@@ -7,4 +7,5 @@ enum ExitCode : int {
   kExitUsage = 2,       // the command line is wrong
   kExitCancelled = 3,   // no file name was given for the workbook
   kExitNoFrontEnd = 4,  // the Excel front end is not installed: no workbook written
+  kExitReports = 5,     // the templates gave reports (check, or --strict): nothing written
 };

@@ -11,6 +11,7 @@
 #include "OutputPath.h"
 #include "PluginLoader.h"
 #include "PluginProgress.h"
+#include "TemplateReport.h"
 #include "TerminalSession.h"
 #include "WorkbookFileName.h"
 #include "driver/ExcelProgressView.h"
@@ -160,7 +161,14 @@ ExitCode RunGenerate(const GenerateOptions& options) {
   // The plug-in reports a bad template only as a template it could not
   // find, and a template without worksheets not at all; checking them here
   // first names the file and the line.
-  BuildGenerator(inputs, display, TemplateReading::kChecking);
+  {
+    const TemplateReport report;
+    BuildGenerator(inputs, display, TemplateReading::kChecking);
+    report.Warn(display);
+    if (options.strict && !report.Empty()) {
+      return StrictStop(display);
+    }
+  }
   const Text caseName = options.caseName.empty() ? inputs.plant->Name() : Text(options.caseName);
   const WorkbookOutcome outcome =
       GenerateThroughPlugin(inputs, caseName, output, RunInputs(options.request), display);

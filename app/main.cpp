@@ -15,6 +15,8 @@ ExitCode Run(const CommandLine& line) {
       return RunGenerate(line.generate);
     case Command::kDescribe:
       return RunDescribe(line.describe);
+    case Command::kCheck:
+      return RunCheck(line.check);
     case Command::kInspect:
       return RunInspect(line.inspect);
     case Command::kDemo:

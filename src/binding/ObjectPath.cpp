@@ -1,5 +1,7 @@
 #include "binding/ObjectPath.h"
 
+#include "xml/TemplateProblems.h"
+
 #include "binding/MonikerJoin.h"
 
 namespace OrvexToExcelTransform {
@@ -59,6 +61,34 @@ ObjectPath ExtendPath(const Text& moniker, const PageObject* pageObject, ObjectP
   return ResolveSteps(moniker, start);
 }
 
+namespace {
+
+// Tells a listening sink that `name` in `moniker` names no variable of `type`, so only the
+// steps before it are bound.
+void ReportUnknownName(const Text& moniker, const ObjectPath& bound, const ObjectTypeInfo* type,
+                       const Text& name) {
+  if (!TemplateProblemsWatched()) {
+    return;
+  }
+  TemplateProblem problem;
+  problem.kind = TemplateProblemKind::kUnknownName;
+  problem.value = name.Str();
+  problem.text = moniker.Str();
+  for (const VariableNameInfo* step : bound) {
+    problem.boundPart += (problem.boundPart.empty() ? "" : ":") + step->Name().Str();
+  }
+  problem.typeName = type->Name().Str();
+  std::vector<std::string> names;
+  VariableNameIterator variables(type->GetVariables());
+  for (const VariableNameInfo* info = variables.Next(); info != nullptr; info = variables.Next()) {
+    names.push_back(info->Name().Str());
+  }
+  problem.nearest = NearestNames(problem.value, names);
+  ReportTemplateProblem(std::move(problem));
+}
+
+}  // namespace
+
 ObjectPath ResolveSteps(const Text& moniker, const ObjectTypeInfo* type) {
   ObjectPath steps;
   // A view walks the names: taking each off a copy of the text would cost the square of its length.
@@ -67,6 +97,7 @@ ObjectPath ResolveSteps(const Text& moniker, const ObjectTypeInfo* type) {
     const Text name(NextName(rest));
     const VariableNameInfo* step = VariableNamed(type, name);
     if (step == nullptr) {
+      ReportUnknownName(moniker, steps, type, name);
       break;  // the names after an unknown one are ignored
     }
     steps.Append(step);

@@ -1,5 +1,7 @@
 #include "binding/TableData.h"
 
+#include "xml/TemplateProblems.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -60,6 +62,10 @@ const ObjectTypeInfo* EndType(const ObjectPath& path, const PageObject& pageObje
 TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* pageObject,
                      ObjectPath parentPath, const PathFilter& chain)
     : TableDataBase(element, pageObject), filters(chain), path(parentPath) {
+  const ElementReading reading(
+      element,
+      {"UseParentObjectName", "ViewOnly", "RowMonikerLabel", "IsVarNameDescriptive", "VarLabel",
+       "Label", "LabelMoniker", "PathFilter", "PathFilterValue", "FilterText", "FilterType"});
   Append(filters, PathFilter(element, owner.get(), ObjectPath()));
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
   ReadYesNo(attributes, "UseParentObjectName", useParentObjectName);

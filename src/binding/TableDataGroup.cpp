@@ -7,6 +7,7 @@
 #include "binding/TableData.h"
 #include "host/VariableTypes.h"
 #include "xml/TemplateKeywords.h"
+#include "xml/TemplateProblems.h"
 
 namespace OrvexToExcelTransform {
 
@@ -21,6 +22,7 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
                                const PageObject* pageObject, ObjectPath path,
                                const PathFilter& filters)
     : TableDataBase(element, pageObject) {
+  const ElementReading reading(element, {"MergeType", "ShouldInvert", "Label", "LabelMoniker"});
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
   const std::string merge = UpperCaseAttribute(attributes, "MergeType");
   if (merge == "ROW") {
@@ -35,6 +37,9 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
       const MSXMLWrapper::XMLElement child(nodes.Item(i));
       const std::string name = child.GetUpperName();
       if (name != "DATA" && name != "RAWMONIKER") {
+        if (child.GetName() != "Message") {
+          ReportUnknownElement(child);
+        }
         continue;
       }
       const TableData member(child, owner.get(), path, filters);

@@ -12,6 +12,7 @@
 #include "host/UserInterface.h"
 #include "writer/CellBudget.h"
 #include "writer/DescriptionVocabulary.h"
+#include "xml/TemplateProblems.h"
 
 namespace OrvexToExcelTransform {
 
@@ -67,6 +68,7 @@ InterfaceGenerator::~InterfaceGenerator() {
 
 bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
   const MSXMLWrapper::XMLDOM document(templatePath.Str());
+  const TemplateReading reading(templatePath.Str(), PageObject(object).moniker.Str());
   const MSXMLWrapper::NodeList sheets = document.GetRoot().GetElementsByTagName("WorkSheet");
   const long count = sheets.Length();
   for (long i = 0; i < count; ++i) {

@@ -3,17 +3,23 @@
 #include <algorithm>
 
 #include "layout/ElementFactory.h"
+#include "xml/TemplateProblems.h"
 
 namespace OrvexToExcelTransform {
 
 ExcelSection::ExcelSection(const MSXMLWrapper::XMLElement& element, PageObject* owner)
     : ExcelElementBase(element, owner) {
+  const ElementReading reading(element, {"Location", "Spacing", "VerticalSpacing",
+                                         "HorizontalSpacing", "DisplayVariable", "DisplayValue"});
   try {
     const MSXMLWrapper::NodeList nodes = element.GetChildNodes();
     const long count = nodes.Length();
     for (long i = 0; i < count; ++i) {
-      if (ExcelElementBase* child = CreateElement(MSXMLWrapper::XMLElement(nodes.Item(i)), owner)) {
+      const MSXMLWrapper::XMLElement node(nodes.Item(i));
+      if (ExcelElementBase* child = CreateElement(node, owner)) {
         children_.Append(child);
+      } else if (node.GetName() != "Message") {
+        ReportUnknownElement(node);
       }
     }
   } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "layout/TemplateNumbers.h"
 #include "writer/DescriptionVocabulary.h"
+#include "xml/TemplateProblems.h"
 
 namespace OrvexToExcelTransform {
 
@@ -16,6 +17,7 @@ std::int32_t ReadPosition(const MSXMLWrapper::AttributeMap& attributes, const ch
 
 MessageNode::MessageNode(const MSXMLWrapper::XMLElement& element, PageObject* pageObject)
     : pageObject_(pageObject) {
+  const ElementReading reading(element, {"Top", "Left", "VisibleName"});
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
   top_ = ReadPosition(attributes, "Top");
   left_ = ReadPosition(attributes, "Left");

@@ -1,5 +1,7 @@
 #include "layout/PageNode.h"
 
+#include "xml/TemplateProblems.h"
+
 #include "layout/ElementFactory.h"
 #include "layout/TemplateNumbers.h"
 #include "writer/DescriptionVocabulary.h"
@@ -28,12 +30,17 @@ void PageNode::ParseAttributes(const MSXMLWrapper::XMLElement& element) {
 }
 
 void PageNode::ParseChildren(const MSXMLWrapper::XMLElement& element) {
+  const ElementReading reading(element, {"Name", "Top", "Left"});
   const MSXMLWrapper::NodeList nodes = element.GetChildNodes();
   const long count = nodes.Length();
   for (long i = 0; i < count; ++i) {
     const MSXMLWrapper::XMLElement child(nodes.Item(i));
     const std::string name = child.GetUpperName();
     if (name != "TABLE" && name != "SUBSECTION") {
+      // Messages are found at any depth and nested worksheets are worksheets of their own.
+      if (child.GetName() != "Message" && child.GetName() != "WorkSheet") {
+        ReportUnknownElement(child);
+      }
       continue;
     }
     if (ExcelElementBase* placed = CreateElement(child, pageObject_)) {

@@ -1,5 +1,7 @@
 #include "layout/TableNode.h"
 
+#include "xml/TemplateProblems.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -28,8 +30,16 @@ void ReadHeaderMode(const std::string& value, HeaderMode& mode) {
 
 }  // namespace
 
+// The attributes of a TABLE and of a SUBTABLE: the sub-object and the filters of a level.
+#define TELM_LEVEL_ATTRIBUTES \
+  "SubObject", "PathFilter", "PathFilterValue", "FilterText", "FilterType"
+
 TableNode::TableNode(const MSXMLWrapper::XMLElement& element, PageObject* owner)
     : ExcelElementBase(element, owner) {
+  const ElementReading reading(
+      element, {"Header", "Units", "Orientation", "OneColumn", "Title", "LabelMoniker", "UniqueTag",
+                "Location", "Spacing", "VerticalSpacing", "HorizontalSpacing", "DisplayVariable",
+                "DisplayValue", TELM_LEVEL_ATTRIBUTES});
   try {
     ParseAttributes(element.GetAttributes());
     ParseChildren(element, owner, ObjectPath(), PathFilter());
@@ -90,8 +100,10 @@ void TableNode::ParseChildren(const MSXMLWrapper::XMLElement& element, PageObjec
         dataSources.Append(source.Clone());
       }
     } else if (name == "SUBTABLE") {
+      const ElementReading level(child, {TELM_LEVEL_ATTRIBUTES});
       ParseChildren(child, pageObject, path, chain);
     } else if (name == "UNIQUETAG") {
+      const ElementReading tag(child, {"RowLabelMoniker"});
       const Text rowLabelMoniker(
           MSXMLWrapper::GetAttribute(child.GetAttributes(), "RowLabelMoniker"));
       AddUniqueTagSources(Text(child.GetText()), rowLabelMoniker, pageObject, path);
@@ -100,6 +112,8 @@ void TableNode::ParseChildren(const MSXMLWrapper::XMLElement& element, PageObjec
       if (group.HasMonikers()) {
         dataSources.Append(group.Clone());
       }
+    } else if (child.GetName() != "Message") {
+      ReportUnknownElement(child);
     }
   }
 }

@@ -58,13 +58,14 @@ TEST_F(Completion, ProgramOffersCommandsOptionsAndFilesForFileValues) {
   const std::string script = written.out;
   const std::pair<Words, Offers> cases[] = {
       {{"telm-workbook", ""},
-       {"generate", "describe", "inspect", "demo", "-h", "--help", "--version"}},
+       {"generate", "describe", "check", "inspect", "demo", "-h", "--help", "--version"}},
       {{"telm-workbook", "de"}, {"describe", "demo"}},
       {{"telm-workbook", "generate", "--ca"}, {"--case", "--case-name"}},
       {{"telm-workbook", "generate", "--case", "pl"}, {"plant.case.json", "plans"}},
       {{"telm-workbook", "describe", "--output", "=", "pl"}, {"plant.case.json", "plans"}},
       {{"telm-workbook", "generate", "--object", ""}, {}},
-      {{"telm-workbook", "inspect", "--case", "plant.case.json", "--"}, {"--help", "--case"}},
+      {{"telm-workbook", "inspect", "--case", "plant.case.json", "--"},
+       {"--help", "--case", "--format"}},
       {{"telm-workbook", "demo", "pl"}, {"plans"}},
       {{"telm-workbook", "demo", "--quiet", "pl"}, {"plans"}},
       {{"telm-workbook", "describe", "--help", "--o"}, {"--object", "--output"}},

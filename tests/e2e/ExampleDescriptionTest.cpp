@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "e2e/ExampleTemplates.h"
@@ -9,6 +11,7 @@
 #include "e2e/XmlTreeDifference.h"
 #include "host/model/CaseFileLoader.h"
 #include "support/TemplateFiles.h"
+#include "xml/TemplateProblems.h"
 
 namespace {
 
@@ -49,6 +52,36 @@ TEST_P(ExampleDescription, IsTheOneCheckedByHand) {
       << " (TELM_E2E_WRITE_EXPECTED=1 writes it from the current output, to be checked by hand)";
   EXPECT_EQ(FirstDifference(expected.Root(), actual.Root()), "")
       << "first difference, expected vs written, for " << example;
+}
+
+// Counts the reports, which the description must not depend on.
+class CountingSink : public OrvexToExcelTransform::TemplateProblemSink {
+ public:
+  CountingSink() : previous_(OrvexToExcelTransform::InstallTemplateProblemSink(this)) {}
+  ~CountingSink() override { OrvexToExcelTransform::InstallTemplateProblemSink(previous_); }
+  void Report(const OrvexToExcelTransform::TemplateProblem&) override { ++reports; }
+  int reports = 0;
+
+ private:
+  OrvexToExcelTransform::TemplateProblemSink* previous_;
+};
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The reports of a listening sink change nothing in the description, byte for byte.
+TEST_P(ExampleDescription, IsTheSameWhetherTemplateProblemsAreListenedToOrNot) {
+  const ExampleTemplate& example = GetParam();
+  const std::string unwatched = (folder.Path() / "unwatched.xml").string();
+  const std::string watched = (folder.Path() / "watched.xml").string();
+  ASSERT_TRUE(WriteDescription(example, *plant, unwatched)) << example;
+  {
+    const CountingSink sink;
+    ASSERT_TRUE(WriteDescription(example, *plant, watched)) << example;
+  }
+  EXPECT_EQ(FileText(watched), FileText(unwatched)) << example;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleDescription, ::testing::ValuesIn(ExampleTemplates()),
