@@ -26,6 +26,10 @@ std::string KindName(TemplateProblemKind kind) {
       return "unknown element";
     case TemplateProblemKind::kUnknownAttribute:
       return "unknown attribute";
+    case TemplateProblemKind::kKeywordReadAs:
+      return "keyword read as";
+    case TemplateProblemKind::kNumberReadAs:
+      return "number read as";
   }
   return "problem";
 }
@@ -57,6 +61,13 @@ std::string WhatHappened(const TemplateProblem& problem) {
     case TemplateProblemKind::kUnknownAttribute:
       return "`" + problem.attribute + "` is not an attribute of <" + problem.element +
              ">, so it is ignored" + Suggestion(problem.nearest);
+    case TemplateProblemKind::kKeywordReadAs:
+      return problem.attribute + "=\"" + problem.value + "\" is read as " + problem.readAs + ": " +
+             problem.rule;
+    case TemplateProblemKind::kNumberReadAs:
+      return problem.attribute + "=\"" + problem.value + "\" is read as " + problem.readAs +
+             ": a whole number is read from the start of the text, within -2147483648 to "
+             "2147483647";
   }
   return std::string();
 }
@@ -144,6 +155,7 @@ void TemplateReport::WriteJson(std::ostream& out) const {
                        {"text", problem.text},
                        {"bound", problem.boundPart},
                        {"type", problem.typeName},
+                       {"readAs", problem.readAs},
                        {"nearest", problem.nearest},
                        {"objects", entry.objects},
                        {"message", WhatHappened(problem)}});

@@ -1,5 +1,7 @@
 #include "binding/PathFilter.h"
 
+#include "xml/TemplateProblems.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -75,7 +77,17 @@ PathFilter::PathFilter(const MSXMLWrapper::XMLElement& element, const PageObject
   }
   value = FilterValue(MSXMLWrapper::GetAttribute(attributes, "PathFilterValue"));
   text = Text(MSXMLWrapper::GetAttribute(attributes, "FilterText"));
-  type = FilterTypeOf(MSXMLWrapper::GetAttribute(attributes, "FilterType"));
+  const std::string filterType = MSXMLWrapper::GetAttribute(attributes, "FilterType");
+  type = FilterTypeOf(filterType);
+  ReportKeyword("FilterType", filterType,
+                {"G", "L", "N", "E", "Greater", "Less", "NotEqual", "Equal"},
+                type == Greater    ? "Greater"
+                : type == Less     ? "Less"
+                : type == NotEqual ? "NotEqual"
+                                   : "Equal",
+                "only its first letter counts, and only in capitals: G, L, N; any other tests for "
+                "equality",
+                true);
 }
 
 PathFilter::PathFilter(const PathFilter& other)

@@ -30,6 +30,9 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
   } else if (merge == "COLUMN") {
     mergeType = MergeType::COLUMN;
   }
+  ReportKeyword("MergeType", MSXMLWrapper::GetAttribute(attributes, "MergeType"), {"ROW", "COLUMN"},
+                mergeType == MergeType::COLUMN ? "COLUMN" : "ROW",
+                "any other word keeps the default");
   ReadYesNo(attributes, "ShouldInvert", shouldInvert);
   try {
     const MSXMLWrapper::NodeList nodes = element.GetChildNodes();

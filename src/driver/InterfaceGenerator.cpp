@@ -73,6 +73,7 @@ bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
   const long count = sheets.Length();
   for (long i = 0; i < count; ++i) {
     const MSXMLWrapper::XMLElement sheet(sheets.Item(i));
+    const ElementReading reading(sheet, {"Name", "Top", "Left"});
     auto page = std::make_unique<PageNode>(object);
     page->ParseAttributes(sheet);
     page->ParseChildren(sheet);

@@ -1,5 +1,7 @@
 #include "layout/ExcelElementBase.h"
 
+#include "xml/TemplateProblems.h"
+
 #include <cctype>
 #include <limits>
 
@@ -15,7 +17,7 @@ void ReadSpacing(const MSXMLWrapper::AttributeMap& attributes, const char* name,
                  std::int32_t& field) {
   const std::string text = MSXMLWrapper::GetAttribute(attributes, name);
   if (!text.empty()) {
-    field = LeadingInteger(text);
+    field = ReadTemplateNumber(name, text);
   }
 }
 
@@ -24,6 +26,7 @@ void ReadSpacing(const MSXMLWrapper::AttributeMap& attributes, const char* name,
 ExcelElementBase::ExcelElementBase(const MSXMLWrapper::XMLElement& element, PageObject* owner)
     : owner_(owner), displayValue_(std::numeric_limits<double>::quiet_NaN()) {
   // The base's own reading; a derived element reads its attributes again in its constructor.
+  const ElementReading reading(element);
   ExcelElementBase::ParseAttributes(element.GetAttributes());
 }
 
@@ -39,11 +42,14 @@ void ExcelElementBase::ParseAttributes(const MSXMLWrapper::AttributeMap& attribu
     } else if (first == 'B') {
       placeBeside_ = false;
     }
+    ReportKeyword("Location", location, {"Below", "Side"}, placeBeside_ ? "Side" : "Below",
+                  "only its first letter counts: S for Side, B for Below, any other keeps the "
+                  "default, Below");
   }
   displayVariable_ = Text(MSXMLWrapper::GetAttribute(attributes, "DisplayVariable"));
   const std::string value = MSXMLWrapper::GetAttribute(attributes, "DisplayValue");
-  displayValue_ =
-      value.empty() ? std::numeric_limits<double>::quiet_NaN() : double(LeadingInteger(value));
+  displayValue_ = value.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                : double(ReadTemplateNumber("DisplayValue", value));
 }
 
 PlacementRect ExcelElementBase::Place(const PlacementRect& previous) const {

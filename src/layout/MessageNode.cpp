@@ -10,7 +10,7 @@ namespace {
 
 std::int32_t ReadPosition(const MSXMLWrapper::AttributeMap& attributes, const char* name) {
   const std::string text = MSXMLWrapper::GetAttribute(attributes, name);
-  return text.empty() ? MessageNode::kNoPosition : LeadingInteger(text);
+  return text.empty() ? MessageNode::kNoPosition : ReadTemplateNumber(name, text);
 }
 
 }  // namespace

@@ -25,12 +25,11 @@ PageNode::~PageNode() {
 void PageNode::ParseAttributes(const MSXMLWrapper::XMLElement& element) {
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
   name_ = Text(MSXMLWrapper::GetAttribute(attributes, "Name"));
-  top_ = LeadingInteger(MSXMLWrapper::GetAttribute(attributes, "Top"));
-  left_ = LeadingInteger(MSXMLWrapper::GetAttribute(attributes, "Left"));
+  top_ = ReadTemplateNumber("Top", MSXMLWrapper::GetAttribute(attributes, "Top"));
+  left_ = ReadTemplateNumber("Left", MSXMLWrapper::GetAttribute(attributes, "Left"));
 }
 
 void PageNode::ParseChildren(const MSXMLWrapper::XMLElement& element) {
-  const ElementReading reading(element, {"Name", "Top", "Left"});
   const MSXMLWrapper::NodeList nodes = element.GetChildNodes();
   const long count = nodes.Length();
   for (long i = 0; i < count; ++i) {

@@ -15,7 +15,21 @@ namespace OrvexToExcelTransform {
 namespace {
 
 // One of the four words, compared with the whole upper-cased value; anything else keeps `mode`.
-void ReadHeaderMode(const std::string& value, HeaderMode& mode) {
+const char* HeaderModeWord(HeaderMode mode) {
+  switch (mode) {
+    case HeaderMode::NONE:
+      return "NONE";
+    case HeaderMode::ROW:
+      return "ROW";
+    case HeaderMode::COLUMN:
+      return "COLUMN";
+    case HeaderMode::BOTH:
+      return "BOTH";
+  }
+  return "";
+}
+
+void ReadHeaderMode(const char* attribute, const std::string& value, HeaderMode& mode) {
   const std::string word = UpperCase(value);
   if (word == "NONE") {
     mode = HeaderMode::NONE;
@@ -26,6 +40,8 @@ void ReadHeaderMode(const std::string& value, HeaderMode& mode) {
   } else if (word == "BOTH") {
     mode = HeaderMode::BOTH;
   }
+  ReportKeyword(attribute, value, {"NONE", "ROW", "COLUMN", "BOTH"}, HeaderModeWord(mode),
+                "any other word keeps the default");
 }
 
 }  // namespace
@@ -61,20 +77,26 @@ TableNode::~TableNode() {
 }
 
 void TableNode::ParseAttributes(const MSXMLWrapper::AttributeMap& attributes) {
-  ReadHeaderMode(MSXMLWrapper::GetAttribute(attributes, "Header"), header);
-  ReadHeaderMode(MSXMLWrapper::GetAttribute(attributes, "Units"), units);
+  ReadHeaderMode("Header", MSXMLWrapper::GetAttribute(attributes, "Header"), header);
+  ReadHeaderMode("Units", MSXMLWrapper::GetAttribute(attributes, "Units"), units);
   const std::string orientation = UpperCaseAttribute(attributes, "Orientation");
   if (orientation.starts_with("HOR")) {
     verticalOrientation = false;
   } else if (orientation.starts_with("VER")) {
     verticalOrientation = true;
   }
+  ReportKeyword("Orientation", MSXMLWrapper::GetAttribute(attributes, "Orientation"),
+                {"Horizontal", "Vertical"}, verticalOrientation ? "Vertical" : "Horizontal",
+                "only its first three letters count: HOR or VER, any other keeps the default");
   const std::string oneColumnText = UpperCaseAttribute(attributes, "OneColumn");
   if (oneColumnText.starts_with('T')) {
     oneColumn = true;
   } else if (oneColumnText.starts_with('F')) {
     oneColumn = false;
   }
+  ReportKeyword("OneColumn", MSXMLWrapper::GetAttribute(attributes, "OneColumn"), {"True", "False"},
+                oneColumn ? "True" : "False",
+                "only its first letter counts: T or F, any other keeps the default, False");
   title = Text(MSXMLWrapper::GetAttribute(attributes, "Title"));
   labelMoniker = Text(MSXMLWrapper::GetAttribute(attributes, "LabelMoniker"));
   uniqueTag = Text(MSXMLWrapper::GetAttribute(attributes, "UniqueTag"));

@@ -11,4 +11,9 @@ namespace OrvexToExcelTransform {
 // 32-bit range are clamped to it.
 std::int32_t LeadingInteger(const std::string& text);
 
+// LeadingInteger of the attribute's text, with a report to a listening sink
+// when the text is not wholly a whole number within the 32-bit range ("7px",
+// "2.9", "abc", "99999999999").
+std::int32_t ReadTemplateNumber(const char* attribute, const std::string& text);
+
 }  // namespace OrvexToExcelTransform

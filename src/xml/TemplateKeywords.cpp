@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "xml/TemplateProblems.h"
+
 namespace OrvexToExcelTransform {
 
 std::string UpperCase(std::string text) {
@@ -22,6 +24,8 @@ void ReadYesNo(const MSXMLWrapper::AttributeMap& attributes, const char* name, b
   } else if (value == "NO") {
     field = false;
   }
+  ReportKeyword(name, MSXMLWrapper::GetAttribute(attributes, name), {"YES", "NO"},
+                field ? "YES" : "NO", "any other word keeps the default");
 }
 
 }  // namespace OrvexToExcelTransform

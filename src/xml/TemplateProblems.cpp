@@ -104,6 +104,13 @@ ElementReading::ElementReading(const MSXMLWrapper::XMLElement& element,
   }
 }
 
+ElementReading::ElementReading(const MSXMLWrapper::XMLElement& element) {
+  if (TemplateProblemsWatched()) {
+    reading->elements.emplace_back(element.GetName(), element.Line());
+    entered_ = true;
+  }
+}
+
 ElementReading::~ElementReading() {
   if (entered_ && reading != nullptr && !reading->elements.empty()) {
     reading->elements.pop_back();
@@ -125,6 +132,28 @@ void ReportTemplateProblem(TemplateProblem problem) {
     }
   }
   installedSink->Report(problem);
+}
+
+void ReportKeyword(const char* attribute, const std::string& value,
+                   std::initializer_list<const char*> documented, const std::string& readAs,
+                   const char* rule, bool caseMatters) {
+  if (!TemplateProblemsWatched() || value.empty()) {
+    return;
+  }
+  const bool isDocumented = std::any_of(
+      documented.begin(), documented.end(),
+      [&](const char* word) { return caseMatters ? value == word : SameWithoutCase(value, word); });
+  if (isDocumented) {
+    return;
+  }
+  TemplateProblem problem;
+  problem.kind = TemplateProblemKind::kKeywordReadAs;
+  problem.attribute = attribute;
+  problem.value = value;
+  problem.readAs = readAs;
+  problem.rule = rule;
+  problem.nearest.assign(documented.begin(), documented.end());
+  ReportTemplateProblem(std::move(problem));
 }
 
 void ReportUnknownElement(const MSXMLWrapper::XMLElement& child) {

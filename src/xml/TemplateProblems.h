@@ -16,6 +16,8 @@ enum class TemplateProblemKind {
   kUnknownName,       // a name in a path that names no variable: `value`, of `typeName`
   kUnknownElement,    // an element where the reader looks for children, which it ignores
   kUnknownAttribute,  // an attribute the element's reader does not know
+  kKeywordReadAs,     // a keyword `value` that is none of the documented words, read as `readAs`
+  kNumberReadAs,      // a number `value` read only in part or clamped, as `readAs`
 };
 
 struct TemplateProblem {
@@ -29,6 +31,8 @@ struct TemplateProblem {
   std::string text;                  // the whole text it stands in, for a name in a path
   std::string boundPart;             // what of that text was bound, for a name in a path
   std::string typeName;              // the type a name was looked for in
+  std::string readAs;                // how a keyword was read
+  std::string rule;                  // the reading rule that made it so
   std::vector<std::string> nearest;  // up to three names of that kind close to `value`
 };
 
@@ -63,6 +67,8 @@ class ElementReading {
  public:
   ElementReading(const MSXMLWrapper::XMLElement& element,
                  std::initializer_list<const char*> knownAttributes);
+  // Only the element and its line, for reading part of it before its whole reader runs.
+  explicit ElementReading(const MSXMLWrapper::XMLElement& element);
   ElementReading(const ElementReading&) = delete;
   ElementReading& operator=(const ElementReading&) = delete;
   ~ElementReading();
@@ -73,6 +79,12 @@ class ElementReading {
 
 // Tells the sink, with the template, element, line and object being read; nothing without one.
 void ReportTemplateProblem(TemplateProblem problem);
+
+// The keyword `value` of `attribute`, read as `readAs` by `rule`, unless it is one of
+// `documented` (compared without regard to case unless `caseMatters`) or empty.
+void ReportKeyword(const char* attribute, const std::string& value,
+                   std::initializer_list<const char*> documented, const std::string& readAs,
+                   const char* rule, bool caseMatters = false);
 
 // An element `child` of the element being read that its reader ignores.
 void ReportUnknownElement(const MSXMLWrapper::XMLElement& child);

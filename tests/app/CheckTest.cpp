@@ -26,8 +26,11 @@ void PrintTo(const Mistake& mistake, std::ostream* out) {
 class Check : public ::testing::TestWithParam<Mistake> {
  protected:
   std::string Template(const std::string& content) const {
-    return folder.Write("t.xml", "<Workbook>\n<WorkSheet Name=\"S\">\n" + content +
-                                     "\n</WorkSheet>\n</Workbook>\n");
+    // The worksheet's own Top shows a number read in part when nothing else is there.
+    const std::string sheet =
+        content.empty() ? "<WorkSheet Name=\"S\" Top=\"2.9\">" : "<WorkSheet Name=\"S\">";
+    return folder.Write("t.xml",
+                        "<Workbook>\n" + sheet + "\n" + content + "\n</WorkSheet>\n</Workbook>\n");
   }
 
   ProgramResult RunCheck(const std::string& path, const std::string& object = "E-100",
@@ -67,6 +70,22 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"AttributeInTheWrongCase", "<TABLE units=\"COLUMN\"><DATA>Duty</DATA></TABLE>",
                 "3: `units` is not an attribute of <TABLE>, so it is ignored (did you mean "
                 "`Units`?)"},
+        Mistake{"LocationBeside",
+                "<TABLE><DATA>Duty</DATA></TABLE>\n<TABLE "
+                "Location=\"Beside\"><DATA>Duty</DATA></TABLE>",
+                "4: Location=\"Beside\" is read as Below: only its first letter counts"},
+        Mistake{
+            "FilterTypeInSmallLetters",
+            "<TABLE PathFilter=\"Duty\" PathFilterValue=\"0\" FilterType=\"greater\">"
+            "<DATA>Duty</DATA></TABLE>",
+            "3: FilterType=\"greater\" is read as Equal: only its first letter counts, and only "
+            "in capitals"},
+        Mistake{"YesNoWord", "<TABLE><DATA ViewOnly=\"true\">Duty</DATA></TABLE>",
+                "3: ViewOnly=\"true\" is read as NO: any other word keeps the default"},
+        Mistake{"NumberReadInPart", "<TABLE Spacing=\"7px\"><DATA>Duty</DATA></TABLE>",
+                "3: Spacing=\"7px\" is read as 7: a whole number is read from the start"},
+        Mistake{"NumberOnTheWorksheet", "",
+                "2: Top=\"2.9\" is read as 2: a whole number is read from the start"},
         Mistake{"AttributeOfAnotherElement",
                 "<SUBSECTION Title=\"x\"><TABLE><DATA>Duty</DATA></TABLE></SUBSECTION>",
                 "3: `Title` is not an attribute of <SUBSECTION>, so it is ignored"}),
