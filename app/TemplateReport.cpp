@@ -30,6 +30,12 @@ std::string KindName(TemplateProblemKind kind) {
       return "keyword read as";
     case TemplateProblemKind::kNumberReadAs:
       return "number read as";
+    case TemplateProblemKind::kNeverShown:
+      return "never shown";
+    case TemplateProblemKind::kNotPlaced:
+      return "message not placed";
+    case TemplateProblemKind::kLeftOut:
+      return "table left out";
   }
   return "problem";
 }
@@ -68,6 +74,17 @@ std::string WhatHappened(const TemplateProblem& problem) {
       return problem.attribute + "=\"" + problem.value + "\" is read as " + problem.readAs +
              ": a whole number is read from the start of the text, within -2147483648 to "
              "2147483647";
+    case TemplateProblemKind::kNeverShown:
+      return "DisplayVariable=\"" + problem.value + "\" names no variable of type `" +
+             problem.typeName + "`, so the <" + problem.element + "> is never shown" +
+             Suggestion(problem.nearest);
+    case TemplateProblemKind::kNotPlaced:
+      return "the message \"" + problem.value + "\" has no " + problem.attribute +
+             ", so the workbook cannot show it: give it Top and Left";
+    case TemplateProblemKind::kLeftOut:
+      return "the table" + (problem.value.empty() ? std::string() : " \"" + problem.value + "\"") +
+             " gives no cell (no data source names a variable of the object or passes its "
+             "filters), so it is left out";
   }
   return std::string();
 }

@@ -50,6 +50,29 @@ void ExcelElementBase::ParseAttributes(const MSXMLWrapper::AttributeMap& attribu
   const std::string value = MSXMLWrapper::GetAttribute(attributes, "DisplayValue");
   displayValue_ = value.empty() ? std::numeric_limits<double>::quiet_NaN()
                                 : double(ReadTemplateNumber("DisplayValue", value));
+  if (TemplateProblemsWatched() && !displayVariable_.IsEmpty()) {
+    ReportUnknownDisplayVariable();
+  }
+}
+
+void ExcelElementBase::ReportUnknownDisplayVariable() const {
+  const ObjectTypeInfo* type = owner_->object->TypeInfo();
+  std::vector<std::string> names;
+  VariableNameIterator variables(type->GetVariables());
+  for (const VariableNameInfo* variable = variables.Next(); variable != nullptr;
+       variable = variables.Next()) {
+    if (variable->Name() == displayVariable_) {
+      return;
+    }
+    names.push_back(variable->Name().Str());
+  }
+  TemplateProblem problem;
+  problem.kind = TemplateProblemKind::kNeverShown;
+  problem.attribute = "DisplayVariable";
+  problem.value = displayVariable_.Str();
+  problem.typeName = type->Name().Str();
+  problem.nearest = NearestNames(problem.value, names);
+  ReportTemplateProblem(std::move(problem));
 }
 
 PlacementRect ExcelElementBase::Place(const PlacementRect& previous) const {

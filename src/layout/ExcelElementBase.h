@@ -37,6 +37,9 @@ class ExcelElementBase {
   std::int32_t HorizontalSpacing() const { return horizontalSpacing_; }
 
  private:
+  // Tells a listening sink when DisplayVariable names no variable of the object's type.
+  void ReportUnknownDisplayVariable() const;
+
   PageObject* owner_;
   Text displayVariable_;
   double displayValue_;

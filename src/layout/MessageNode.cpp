@@ -22,6 +22,13 @@ MessageNode::MessageNode(const MSXMLWrapper::XMLElement& element, PageObject* pa
   top_ = ReadPosition(attributes, "Top");
   left_ = ReadPosition(attributes, "Left");
   message_ = Text(element.GetText());
+  if (top_ == kNoPosition || left_ == kNoPosition) {
+    TemplateProblem problem;
+    problem.kind = TemplateProblemKind::kNotPlaced;
+    problem.attribute = top_ == kNoPosition ? "Top" : "Left";
+    problem.value = message_.Str();
+    ReportTemplateProblem(std::move(problem));
+  }
   visibleName_ = Text(MSXMLWrapper::GetAttribute(attributes, "VisibleName"));
 }
 

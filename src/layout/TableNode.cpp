@@ -60,6 +60,12 @@ TableNode::TableNode(const MSXMLWrapper::XMLElement& element, PageObject* owner)
     ParseAttributes(element.GetAttributes());
     ParseChildren(element, owner, ObjectPath(), PathFilter());
     AddUniqueTagSources(uniqueTag, labelMoniker, owner, ObjectPath());
+    if (dataSources.IsEmpty()) {
+      TemplateProblem problem;
+      problem.kind = TemplateProblemKind::kLeftOut;
+      problem.value = title.Str();
+      ReportTemplateProblem(std::move(problem));
+    }
   } catch (...) {
     for (TableDataBase* source : dataSources) {
       delete source;

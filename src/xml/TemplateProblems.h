@@ -18,6 +18,9 @@ enum class TemplateProblemKind {
   kUnknownAttribute,  // an attribute the element's reader does not know
   kKeywordReadAs,     // a keyword `value` that is none of the documented words, read as `readAs`
   kNumberReadAs,      // a number `value` read only in part or clamped, as `readAs`
+  kNeverShown,        // an element whose DisplayVariable `value` names no variable of `typeName`
+  kNotPlaced,         // a Message without Top or Left, which the workbook cannot show
+  kLeftOut,           // a TABLE that gives no cell, left out of the workbook
 };
 
 struct TemplateProblem {

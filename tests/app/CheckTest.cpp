@@ -86,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "3: Spacing=\"7px\" is read as 7: a whole number is read from the start"},
         Mistake{"NumberOnTheWorksheet", "",
                 "2: Top=\"2.9\" is read as 2: a whole number is read from the start"},
+        Mistake{"MessageWithoutAPlace", "<Message Left=\"1\">Note</Message>",
+                "3: the message \"Note\" has no Top, so the workbook cannot show it"},
+        Mistake{"TableWithoutCells", "<TABLE Title=\"Spare\"><DATA>Dutty</DATA></TABLE>",
+                "3: the table \"Spare\" gives no cell"},
+        Mistake{
+            "DisplayVariableNamingNothing",
+            "<TABLE DisplayVariable=\"Dutty\" DisplayValue=\"1\"><DATA>Duty</DATA></TABLE>",
+            "3: DisplayVariable=\"Dutty\" names no variable of type `Heater`, so the <TABLE> is "
+            "never shown (did you mean `Duty`?)"},
         Mistake{"AttributeOfAnotherElement",
                 "<SUBSECTION Title=\"x\"><TABLE><DATA>Duty</DATA></TABLE></SUBSECTION>",
                 "3: `Title` is not an attribute of <SUBSECTION>, so it is ignored"}),
@@ -100,7 +109,8 @@ TEST_F(Check, EndsWith0WhenThereIsNothingToReportAnd1OnAnError) {
 }
 
 TEST_F(Check, AReportRepeatedForManyObjectsIsGivenOnceWithThem) {
-  const std::string path = Template("<TABLE><DATA>Temprature</DATA></TABLE>");
+  const std::string path =
+      Template("<TABLE><DATA>Temprature</DATA><DATA>Temperature</DATA></TABLE>");
   std::vector<std::string> arguments = {"check", "--case", kCase, "--quiet"};
   for (const char* object : {"Inlet-Gas", "Sep-Vapour", "Sep-Liquid", "Sales-Gas"}) {
     arguments.insert(arguments.end(), {"--template", path, "--object", object});
