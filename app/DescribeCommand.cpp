@@ -57,17 +57,11 @@ std::unique_ptr<InterfaceGenerator> BuildGenerator(const WorkbookInputs& inputs,
   auto generator = std::make_unique<InterfaceGenerator>();
   // Page by page rather than all at once, so that a problem names its template.
   for (int i = 0; i < count; ++i) {
-    const int before = generator->Pages().Count();
     try {
       AddTemplatePages(*generator, inputs, i);
     } catch (...) {
       display.ClearLine();
       throw;
-    }
-    if (generator->Pages().Count() == before) {
-      display.Warn("template without worksheets: " + inputs.templates[i].Str() +
-                   " has no WorkSheet element below its document element, so it adds no "
-                   "worksheet");
     }
     display.UpdatePhase((checking ? "Checking templates: " : "Reading templates: ") +
                         std::to_string(i + 1) + " of " + std::to_string(count));

@@ -158,20 +158,25 @@ ExitCode RunGenerate(const GenerateOptions& options) {
   const std::string output = WorkbookOutput(options, display);
   ApplyLimits(options.request);
   const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
-  // The plug-in reports a bad template only as a template it could not
-  // find, and a template without worksheets not at all; checking them here
-  // first names the file and the line.
-  {
+  // With --strict the templates are checked first, and a run with reports writes nothing.
+  // Otherwise the plug-in reads them once, and what it reports is shown after its run.
+  if (options.strict) {
     const TemplateReport report;
     BuildGenerator(inputs, display, TemplateReading::kChecking);
     report.Warn(display);
-    if (options.strict && !report.Empty()) {
+    if (!report.Empty()) {
       return StrictStop(display);
     }
   }
   const Text caseName = options.caseName.empty() ? inputs.plant->Name() : Text(options.caseName);
-  const WorkbookOutcome outcome =
-      GenerateThroughPlugin(inputs, caseName, output, RunInputs(options.request), display);
+  WorkbookOutcome outcome;
+  {
+    const TemplateReport report;
+    outcome = GenerateThroughPlugin(inputs, caseName, output, RunInputs(options.request), display);
+    if (!options.strict) {
+      report.Warn(display);
+    }
+  }
   display.PrintSummary();
   switch (outcome.result) {
     case WorkbookResult::kTemplateProblem:

@@ -36,6 +36,8 @@ std::string KindName(TemplateProblemKind kind) {
       return "message not placed";
     case TemplateProblemKind::kLeftOut:
       return "table left out";
+    case TemplateProblemKind::kNoWorksheet:
+      return "no worksheet";
   }
   return "problem";
 }
@@ -85,6 +87,9 @@ std::string WhatHappened(const TemplateProblem& problem) {
       return "the table" + (problem.value.empty() ? std::string() : " \"" + problem.value + "\"") +
              " gives no cell (no data source names a variable of the object or passes its "
              "filters), so it is left out";
+    case TemplateProblemKind::kNoWorksheet:
+      return "the template has no WorkSheet element below its document element <" +
+             problem.element + ">, so it adds no worksheet";
   }
   return std::string();
 }

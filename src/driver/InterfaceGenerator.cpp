@@ -81,6 +81,13 @@ bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
     pages.Append(page.get());
     page.release();
   }
+  if (count == 0) {
+    TemplateProblem problem;
+    problem.kind = TemplateProblemKind::kNoWorksheet;
+    problem.element = document.GetRoot().GetName();
+    problem.line = document.GetRoot().Line();
+    ReportTemplateProblem(std::move(problem));
+  }
   return true;
 }
 

@@ -21,6 +21,7 @@ enum class TemplateProblemKind {
   kNeverShown,        // an element whose DisplayVariable `value` names no variable of `typeName`
   kNotPlaced,         // a Message without Top or Left, which the workbook cannot show
   kLeftOut,           // a TABLE that gives no cell, left out of the workbook
+  kNoWorksheet,       // a template without a WorkSheet element below its document element
 };
 
 struct TemplateProblem {

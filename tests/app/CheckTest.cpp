@@ -123,6 +123,24 @@ TEST_F(Check, AReportRepeatedForManyObjectsIsGivenOnceWithThem) {
       << run.out;
 }
 
+TEST_F(Check, ATemplateWithoutWorksheetsIsReportedAlsoByGenerate) {
+  const std::string path = folder.Write("empty.xml", "<Workbook>\n  <Sheet/>\n</Workbook>\n");
+  const ProgramResult check = RunCheck(path);
+  EXPECT_EQ(check.exitCode, 5);
+  EXPECT_NE(check.out.find(path + ":1: the template has no WorkSheet element below its document "
+                                  "element <Workbook>, so it adds no worksheet"),
+            std::string::npos)
+      << check.out;
+  const ProgramResult generate =
+      RunProgram({"generate", "--case", kCase, "--template", path, "--object", "E-100", "--output",
+                  (folder.Path() / "book.xlsx").string()});
+  EXPECT_EQ(generate.exitCode, 0) << generate.err;
+  EXPECT_NE(generate.err.find("warning: template: " + path + ":1: the template has no WorkSheet"),
+            std::string::npos)
+      << generate.err;
+  EXPECT_EQ(generate.err.find("Checking"), std::string::npos) << "read once: " << generate.err;
+}
+
 TEST_F(Check, JsonGivesEachReportsFields) {
   const std::string path = Template("<TABLE>\n<DATA>Feed:Temprature</DATA>\n</TABLE>");
   const ProgramResult run = RunCheck(path, "E-100", {"--format", "json"});
