@@ -97,7 +97,7 @@ ExitCode RunCheck(const CheckOptions& options) {
   ApplyLimits(options.request);
   const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
   const TemplateReport report;
-  BuildGenerator(inputs, display, TemplateReading::kChecking);
+  BuildGenerator(inputs, display, TemplateReading::kChecking)->Assemble();
   display.ClearLine();
   if (json) {
     report.WriteJson(std::cout);
@@ -114,16 +114,18 @@ ExitCode RunDescribe(const DescribeOptions& options) {
   PrepareToWrite(options.output, display);
   ApplyLimits(options.request);
   const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
-  std::unique_ptr<InterfaceGenerator> generator;
-  {
-    const TemplateReport report;
-    generator = BuildGenerator(inputs, display);
-    report.Warn(display);
-    if (options.strict && !report.Empty()) {
+  const TemplateReport report;
+  const std::unique_ptr<InterfaceGenerator> generator = BuildGenerator(inputs, display);
+  if (options.strict) {
+    // Assembled first, without writing, for what its placement reports.
+    generator->Assemble();
+    if (!report.Empty()) {
+      report.Warn(display);
       return StrictStop(display);
     }
   }
   WriteDescription(*generator, options.output, display);
+  report.Warn(display);
   if (options.indent) {
     IndentDescription(options.output, display);
   }

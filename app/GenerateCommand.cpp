@@ -162,7 +162,7 @@ ExitCode RunGenerate(const GenerateOptions& options) {
   // Otherwise the plug-in reads them once, and what it reports is shown after its run.
   if (options.strict) {
     const TemplateReport report;
-    BuildGenerator(inputs, display, TemplateReading::kChecking);
+    BuildGenerator(inputs, display, TemplateReading::kChecking)->Assemble();
     report.Warn(display);
     if (!report.Empty()) {
       return StrictStop(display);

@@ -38,6 +38,8 @@ std::string KindName(TemplateProblemKind kind) {
       return "table left out";
     case TemplateProblemKind::kNoWorksheet:
       return "no worksheet";
+    case TemplateProblemKind::kOverlap:
+      return "overlap";
   }
   return "problem";
 }
@@ -90,6 +92,11 @@ std::string WhatHappened(const TemplateProblem& problem) {
     case TemplateProblemKind::kNoWorksheet:
       return "the template has no WorkSheet element below its document element <" +
              problem.element + ">, so it adds no worksheet";
+    case TemplateProblemKind::kOverlap:
+      return "the table" + (problem.value.empty() ? std::string() : " \"" + problem.value + "\"") +
+             " is placed over the room of the table" +
+             (problem.text.empty() ? std::string() : " \"" + problem.text + "\"") + " of line " +
+             problem.readAs + ": the workbook writes its cells over that table's";
   }
   return std::string();
 }

@@ -69,12 +69,14 @@ InterfaceGenerator::~InterfaceGenerator() {
 bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
   const MSXMLWrapper::XMLDOM document(templatePath.Str());
   const TemplateReading reading(templatePath.Str(), PageObject(object).moniker.Str());
+  const auto source = std::make_shared<const std::string>(templatePath.Str());
   const MSXMLWrapper::NodeList sheets = document.GetRoot().GetElementsByTagName("WorkSheet");
   const long count = sheets.Length();
   for (long i = 0; i < count; ++i) {
     const MSXMLWrapper::XMLElement sheet(sheets.Item(i));
     const ElementReading reading(sheet, {"Name", "Top", "Left"});
     auto page = std::make_unique<PageNode>(object);
+    page->SetTemplate(source);
     page->ParseAttributes(sheet);
     page->ParseChildren(sheet);
     page->ParseMessages(sheet);
@@ -129,6 +131,12 @@ bool InterfaceGenerator::GenerateTelmWorkbook(Text caseName, Text fileName) cons
     WaitForTurn(0);
   }
   return true;
+}
+
+void InterfaceGenerator::Assemble() const {
+  const MSXMLWrapper::XMLDOM description = NewDescription();
+  MSXMLWrapper::XMLElement root = description.GetRoot();
+  WritePages(root);
 }
 
 bool InterfaceGenerator::PrintOutToFile(Text fileName) const {

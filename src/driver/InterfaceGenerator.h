@@ -40,6 +40,10 @@ class InterfaceGenerator {
   // std::length_error, and nothing is written.
   TELM_API bool PrintOutToFile(Text fileName) const;
 
+  // Builds the description and lets it go, for what its assembly tells a
+  // listening problem sink (tables placed over one another); writes nothing.
+  TELM_API void Assemble() const;
+
   const HVector<PageNode*>& Pages() const { return pages; }
 
  private:

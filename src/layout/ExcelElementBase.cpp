@@ -24,7 +24,9 @@ void ReadSpacing(const MSXMLWrapper::AttributeMap& attributes, const char* name,
 }  // namespace
 
 ExcelElementBase::ExcelElementBase(const MSXMLWrapper::XMLElement& element, PageObject* owner)
-    : owner_(owner), displayValue_(std::numeric_limits<double>::quiet_NaN()) {
+    : owner_(owner),
+      line_(element.Line()),
+      displayValue_(std::numeric_limits<double>::quiet_NaN()) {
   // The base's own reading; a derived element reads its attributes again in its constructor.
   const ElementReading reading(element);
   ExcelElementBase::ParseAttributes(element.GetAttributes());

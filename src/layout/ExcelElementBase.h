@@ -29,6 +29,8 @@ class ExcelElementBase {
   virtual void ParseAttributes(const MSXMLWrapper::AttributeMap& attributes);
 
   PageObject* Owner() const { return owner_; }
+  // The line of the template the element starts on.
+  long Line() const { return line_; }
   const Text& DisplayVariable() const { return displayVariable_; }
   double DisplayValue() const { return displayValue_; }
   bool PlaceBeside() const { return placeBeside_; }
@@ -41,6 +43,7 @@ class ExcelElementBase {
   void ReportUnknownDisplayVariable() const;
 
   PageObject* owner_;
+  long line_;
   Text displayVariable_;
   double displayValue_;
   bool placeBeside_ = false;

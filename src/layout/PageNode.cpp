@@ -3,6 +3,7 @@
 #include "xml/TemplateProblems.h"
 
 #include "layout/ElementFactory.h"
+#include "layout/PlacedTables.h"
 #include "layout/TemplateNumbers.h"
 #include "writer/DescriptionVocabulary.h"
 
@@ -63,6 +64,7 @@ void PageNode::Write(MSXMLWrapper::XMLElement& parent) const {
   }
   sheet.SetAttribute(Description::kName, name_.Str());
   PlacementRect cursor{top_, left_, top_, left_, false};
+  const PlacedTables placed(templatePath_, pageObject_->moniker.Str());
   for (ExcelElementBase* element : elements_) {
     cursor = element->Write(sheet, cursor);
   }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include <cstdint>
 
 #include "host/HVector.h"
@@ -37,6 +40,10 @@ class PageNode {
   std::int32_t Left() const { return left_; }
   const Text& Name() const { return name_; }
   const PageObject& GetPageObject() const { return *pageObject_; }
+  // The template the page was read from, for reports made while it is written.
+  void SetTemplate(std::shared_ptr<const std::string> templatePath) {
+    templatePath_ = std::move(templatePath);
+  }
 
  private:
   HVector<ExcelElementBase*> elements_;
@@ -45,6 +52,7 @@ class PageNode {
   std::int32_t left_ = 0;
   Text name_;
   PageObject* pageObject_;
+  std::shared_ptr<const std::string> templatePath_;
 };
 
 }  // namespace OrvexToExcelTransform

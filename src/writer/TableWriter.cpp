@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "binding/TableData.h"
+#include "layout/PlacedTables.h"
 #include "layout/TableNode.h"
 #include "writer/CellWriter.h"
 #include "writer/DescriptionVocabulary.h"
@@ -74,6 +75,9 @@ PlacementRect TableNode::Write(MSXMLWrapper::XMLElement& parent, const Placement
   }
   // The table's bottom is never above the previous element's; its right is its own.
   const std::int32_t bottom = std::max(previous.bottom, SheetAdd(SheetAdd(start.top, 2), height));
+  PlacedTables::Note({start.top, start.left, SheetAdd(SheetAdd(start.top, 2), height),
+                      SheetAdd(start.left, width), false},
+                     Line(), title);
   return {start.top, start.left, bottom, SheetAdd(start.left, width), false};
 }
 

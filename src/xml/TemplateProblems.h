@@ -22,6 +22,7 @@ enum class TemplateProblemKind {
   kNotPlaced,         // a Message without Top or Left, which the workbook cannot show
   kLeftOut,           // a TABLE that gives no cell, left out of the workbook
   kNoWorksheet,       // a template without a WorkSheet element below its document element
+  kOverlap,           // a table (`value`) placed over an earlier one (`text`, of line `readAs`)
 };
 
 struct TemplateProblem {

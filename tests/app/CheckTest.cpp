@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
             "<TABLE DisplayVariable=\"Dutty\" DisplayValue=\"1\"><DATA>Duty</DATA></TABLE>",
             "3: DisplayVariable=\"Dutty\" names no variable of type `Heater`, so the <TABLE> is "
             "never shown (did you mean `Duty`?)"},
+        Mistake{"TablesOverOneAnother",
+                "<TABLE Title=\"First\"><DATA>Duty</DATA><DATA>OutletTemperature</DATA></TABLE>\n"
+                "<TABLE Title=\"Second\" Spacing=\"-5\"><DATA>Duty</DATA></TABLE>",
+                "4: the table \"Second\" is placed over the room of the table \"First\" of line 3"},
         Mistake{"AttributeOfAnotherElement",
                 "<SUBSECTION Title=\"x\"><TABLE><DATA>Duty</DATA></TABLE></SUBSECTION>",
                 "3: `Title` is not an attribute of <SUBSECTION>, so it is ignored"}),
