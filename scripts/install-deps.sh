@@ -21,7 +21,8 @@ packages=(
   libgmock-dev
   python3
   python3-openpyxl
-  # The tests check written workbooks against the OOXML schemas with these.
+  # The tests check written workbooks against the OOXML schemas, and templates against
+  # docs/template.xsd, with these.
   unzip
   libxml2-utils
   # The build makes the man page from the program's --help.

@@ -74,6 +74,7 @@ TEST_F(InstalledTree, HoldsTheProgramItsLibrariesAndNoTestTools) {
             (std::set<std::string>{"libZanth.so", "libTelmWorkbookGenerator.so",
                                    "libTelmInterfaceWrapper.so"}));
   EXPECT_TRUE(fs::is_regular_file(Prefix() / TELM_INSTALL_DOC_DIR / "templates.md"));
+  EXPECT_TRUE(fs::is_regular_file(Prefix() / TELM_INSTALL_DOC_DIR / "template.xsd"));
   EXPECT_TRUE(
       fs::is_regular_file(Prefix() / TELM_INSTALL_DOC_DIR / "images" / "front-end-layouts.png"));
 
