@@ -267,7 +267,8 @@ class ReaderVocabulary(unittest.TestCase):
     def test_every_word_the_reader_compares_has_a_value_listed(self):
         code = reader_code()
         # Element names are compared the same way as words.
-        words = found(WORD_COMPARED, code) - {name.upper() for name in VOCABULARY}
+        elements = {name.upper() for name in VOCABULARY}
+        words = {word for word in found(WORD_COMPARED, code) if word.upper() not in elements}
         self.assertTrue(words, "no word found in the reader: the scan is broken")
         listed = [value.upper() for accepted, _ in VALUES.values() for value in accepted]
         for word in sorted(words):
