@@ -40,6 +40,8 @@ std::string KindName(TemplateProblemKind kind) {
       return "no worksheet";
     case TemplateProblemKind::kOverlap:
       return "overlap";
+    case TemplateProblemKind::kUnboundMoniker:
+      return "unbound moniker";
   }
   return "problem";
 }
@@ -97,6 +99,10 @@ std::string WhatHappened(const TemplateProblem& problem) {
              " is placed over the room of the table" +
              (problem.text.empty() ? std::string() : " \"" + problem.text + "\"") + " of line " +
              problem.readAs + ": the workbook writes its cells over that table's";
+    case TemplateProblemKind::kUnboundMoniker:
+      return "the moniker `" + problem.value +
+             "` names no variable from the object (a step of its path leads to no object, or "
+             "the object has no such variable), so its cells are bound to nothing";
   }
   return std::string();
 }

@@ -87,6 +87,11 @@ TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* 
     variable = VarDescription(Text(element.GetText()), 0);
     if (const VariableNameInfo* step = owner->object->GetVarInfo(variable)) {
       path.Append(step);
+    } else if (TemplateProblemsWatched()) {
+      TemplateProblem problem;
+      problem.kind = TemplateProblemKind::kUnboundMoniker;
+      problem.value = element.GetText();
+      ReportTemplateProblem(std::move(problem));
     }
   }
   if (!path.IsEmpty() && !DeriveLabelMonikers()) {

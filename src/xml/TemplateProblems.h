@@ -23,6 +23,7 @@ enum class TemplateProblemKind {
   kLeftOut,           // a TABLE that gives no cell, left out of the workbook
   kNoWorksheet,       // a template without a WorkSheet element below its document element
   kOverlap,           // a table (`value`) placed over an earlier one (`text`, of line `readAs`)
+  kUnboundMoniker,    // a RAWMONIKER `value` that names no variable from the object
 };
 
 struct TemplateProblem {

@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "<TABLE Title=\"First\"><DATA>Duty</DATA><DATA>OutletTemperature</DATA></TABLE>\n"
                 "<TABLE Title=\"Second\" Spacing=\"-5\"><DATA>Duty</DATA></TABLE>",
                 "4: the table \"Second\" is placed over the room of the table \"First\" of line 3"},
+        Mistake{"RawMonikerNamingNothing",
+                "<TABLE><RAWMONIKER Label=\"x\">Feed/Bogus:X</RAWMONIKER></TABLE>",
+                "3: the moniker `Feed/Bogus:X` names no variable from the object"},
         Mistake{"AttributeOfAnotherElement",
                 "<SUBSECTION Title=\"x\"><TABLE><DATA>Duty</DATA></TABLE></SUBSECTION>",
                 "3: `Title` is not an attribute of <SUBSECTION>, so it is ignored"}),
