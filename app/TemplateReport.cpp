@@ -42,6 +42,10 @@ std::string KindName(TemplateProblemKind kind) {
       return "overlap";
     case TemplateProblemKind::kUnboundMoniker:
       return "unbound moniker";
+    case TemplateProblemKind::kIndexBeyond:
+      return "index beyond the data";
+    case TemplateProblemKind::kTagNotFound:
+      return "tag not found";
   }
   return "problem";
 }
@@ -103,6 +107,13 @@ std::string WhatHappened(const TemplateProblem& problem) {
       return "the moniker `" + problem.value +
              "` names no variable from the object (a step of its path leads to no object, or "
              "the object has no such variable), so its cells are bound to nothing";
+    case TemplateProblemKind::kIndexBeyond:
+      return "the fixed index " + problem.value + " of `" + problem.text +
+             "` is beyond what the object holds there (" + problem.readAs +
+             "), so it gives no cell";
+    case TemplateProblemKind::kTagNotFound:
+      return "no object reached from the worksheet's object carries the tag `" + problem.value +
+             "`, so the tag gives no cell";
   }
   return std::string();
 }

@@ -101,7 +101,33 @@ TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* 
     DeriveParentNameLabels();
   }
   ReadViewAttributes(attributes);
+  if (TemplateProblemsWatched()) {
+    ReportIndexesBeyondTheData();
+  }
   Rebuild();
+}
+
+void TableData::ReportIndexesBeyondTheData() const {
+  const int dimensions = variable.NFlexDimensions(0);
+  if (dimensions == 0) {
+    return;
+  }
+  const HVector<IndexRange> ranges = GetPathDimensions(variable, owner->object, kAllDimensions);
+  for (int d = 0; d < dimensions && d < ranges.Count(); ++d) {
+    const std::int32_t fixed = variable.DimensionIndex(d);
+    if (fixed == VarDescription::kRunning ||
+        (fixed >= ranges[d].first && fixed <= ranges[d].last)) {
+      continue;
+    }
+    TemplateProblem problem;
+    problem.kind = TemplateProblemKind::kIndexBeyond;
+    problem.value = std::to_string(fixed);
+    problem.text = variable.GetMoniker().Str();
+    problem.readAs = ranges[d].Count() > 0
+                         ? std::to_string(ranges[d].first) + " to " + std::to_string(ranges[d].last)
+                         : std::string("none");
+    ReportTemplateProblem(std::move(problem));
+  }
 }
 
 void TableData::ReadViewAttributes(const MSXMLWrapper::AttributeMap& attributes) {

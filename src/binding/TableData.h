@@ -70,6 +70,8 @@ class TableData : public TableDataBase {
   void BuildPositionLabels();
   void ExpandMonikers();
   void ReadViewAttributes(const MSXMLWrapper::AttributeMap& attributes);
+  // Tells a listening sink of each fixed index beyond what the object holds.
+  void ReportIndexesBeyondTheData() const;
 
   Text dataText;
   VarDescription variable;

@@ -165,6 +165,12 @@ void TableNode::AddUniqueTagSources(const Text& tag, const Text& lineLabelMonike
     dataSources.Append(new TableData(*found, lineLabelMoniker, pageObject, path));
     ++search.index;
   }
+  if (search.index == 0) {
+    TemplateProblem problem;
+    problem.kind = TemplateProblemKind::kTagNotFound;
+    problem.value = tag.Str();
+    ReportTemplateProblem(std::move(problem));
+  }
 }
 
 bool TableNode::IsDisplayed() const {

@@ -24,6 +24,8 @@ enum class TemplateProblemKind {
   kNoWorksheet,       // a template without a WorkSheet element below its document element
   kOverlap,           // a table (`value`) placed over an earlier one (`text`, of line `readAs`)
   kUnboundMoniker,    // a RAWMONIKER `value` that names no variable from the object
+  kIndexBeyond,       // a fixed index `value` of `text` beyond what the object holds (`readAs`)
+  kTagNotFound,       // a unique tag `value` that no object reached carries
 };
 
 struct TemplateProblem {

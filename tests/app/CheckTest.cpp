@@ -102,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"RawMonikerNamingNothing",
                 "<TABLE><RAWMONIKER Label=\"x\">Feed/Bogus:X</RAWMONIKER></TABLE>",
                 "3: the moniker `Feed/Bogus:X` names no variable from the object"},
+        Mistake{"TagNobodyCarries", "<TABLE><UNIQUETAG>NoSuchTag</UNIQUETAG></TABLE>",
+                "3: no object reached from the worksheet's object carries the tag `NoSuchTag`"},
+        Mistake{
+            "IndexBeyondTheData",
+            "<TABLE><RAWMONIKER Label=\"x\">Feed:ComponentMolarFraction[999999999]</RAWMONIKER>"
+            "</TABLE>",
+            "3: the fixed index 999999999 of `Feed:ComponentMolarFraction[999999999]` is beyond "
+            "what the object holds there (0 to 5)"},
         Mistake{"AttributeOfAnotherElement",
                 "<SUBSECTION Title=\"x\"><TABLE><DATA>Duty</DATA></TABLE></SUBSECTION>",
                 "3: `Title` is not an attribute of <SUBSECTION>, so it is ignored"}),
