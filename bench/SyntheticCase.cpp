@@ -114,7 +114,7 @@ std::string StreamTemplate() {
   <TABLE Title="Conditions" Units="COLUMN">
     <DATA>Temperature</DATA><DATA>Pressure</DATA><DATA>MolarFlow</DATA><DATA>VapourFraction</DATA>
   </TABLE>
-  <TABLE Title="Composition" Location="Side" Label="x"><DATA Label="Mole fraction">Composition</DATA></TABLE>
+  <TABLE Title="Composition" Location="Side"><DATA Label="Mole fraction">Composition</DATA></TABLE>
   <SUBSECTION>
     <TABLE Title="List" OneColumn="True" Units="BOTH">
       <DATA>Temperature</DATA><DATA>Pressure</DATA><DATA>MolarFlow</DATA><DATA>VapourFraction</DATA>
