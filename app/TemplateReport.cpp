@@ -104,9 +104,14 @@ std::string WhatHappened(const TemplateProblem& problem) {
              (problem.text.empty() ? std::string() : " \"" + problem.text + "\"") + " of line " +
              problem.readAs + ": the workbook writes its cells over that table's";
     case TemplateProblemKind::kUnboundMoniker:
-      return "the moniker `" + problem.value +
-             "` names no variable from the object (a step of its path leads to no object, or "
-             "the object has no such variable), so its cells are bound to nothing";
+      if (problem.attribute.empty()) {
+        return "the moniker `" + problem.value +
+               "` names no variable from the object (a step of its path leads to no object, or "
+               "the object has no such variable), so its cells are bound to nothing";
+      }
+      return problem.attribute + "=\"" + problem.value +
+             "\" names no variable from the object (a step of its path leads to no object, or "
+             "the object has no such variable), so it gives no label";
     case TemplateProblemKind::kIndexBeyond:
       return "the fixed index " + problem.value + " of `" + problem.text +
              "` is beyond what the object holds there (" + problem.readAs +

@@ -73,6 +73,9 @@ TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* 
   const Text rowLabel(MSXMLWrapper::GetAttribute(attributes, "RowMonikerLabel"));
   if (!rowLabel.IsEmpty()) {
     rowLabelMoniker = VarDescription(JoinMoniker(PathMoniker(path), rowLabel), 0);
+    if (TemplateProblemsWatched() && !NamesAVariable(owner->object, rowLabelMoniker)) {
+      ReportUnboundMoniker("RowMonikerLabel", rowLabel.Str());
+    }
   }
   if (element.GetUpperName() == "DATA") {
     dataText = Text(element.GetText());
@@ -88,10 +91,7 @@ TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* 
     if (const VariableNameInfo* step = owner->object->GetVarInfo(variable)) {
       path.Append(step);
     } else if (TemplateProblemsWatched()) {
-      TemplateProblem problem;
-      problem.kind = TemplateProblemKind::kUnboundMoniker;
-      problem.value = element.GetText();
-      ReportTemplateProblem(std::move(problem));
+      ReportUnboundMoniker(nullptr, element.GetText());
     }
   }
   if (!path.IsEmpty() && !DeriveLabelMonikers()) {

@@ -1,14 +1,27 @@
 #include "binding/TableDataBase.h"
 
+#include "xml/TemplateProblems.h"
+
 #include "host/Viewable.h"
 
 namespace OrvexToExcelTransform {
+
+bool NamesAVariable(const Viewable* object, const VarDescription& moniker) {
+  const Viewable* target = object->AttachedObject(moniker);
+  return target != nullptr &&
+         (moniker.VariableIs("Name") || object->GetVarInfo(moniker) != nullptr);
+}
 
 TableDataBase::TableDataBase(const MSXMLWrapper::XMLElement& element, const PageObject* pageObject)
     : owner(std::make_unique<PageObject>(*pageObject)) {
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
   label = Text(MSXMLWrapper::GetAttribute(attributes, "Label"));
   labelMoniker = VarDescription(Text(MSXMLWrapper::GetAttribute(attributes, "LabelMoniker")), 0);
+  if (TemplateProblemsWatched() && !labelMoniker.IsEmpty() &&
+      !NamesAVariable(owner->object, labelMoniker)) {
+    const ElementReading reading(element);
+    ReportUnboundMoniker("LabelMoniker", MSXMLWrapper::GetAttribute(attributes, "LabelMoniker"));
+  }
 }
 
 TableDataBase::TableDataBase(Text labelText, VarDescription labelVariable,

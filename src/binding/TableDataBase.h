@@ -10,6 +10,10 @@
 
 namespace OrvexToExcelTransform {
 
+// Whether `moniker` names something the host reads from `object`: a variable of the object its
+// path leads to, or that object's own Name.
+bool NamesAVariable(const Viewable* object, const VarDescription& moniker);
+
 // A data source of a table: the only route from a table, a data group or
 // the writer to the cells and labels it shows.
 class TableDataBase {

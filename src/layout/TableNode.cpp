@@ -105,6 +105,10 @@ void TableNode::ParseAttributes(const MSXMLWrapper::AttributeMap& attributes) {
                 "only its first letter counts: T or F, any other keeps the default, False");
   title = Text(MSXMLWrapper::GetAttribute(attributes, "Title"));
   labelMoniker = Text(MSXMLWrapper::GetAttribute(attributes, "LabelMoniker"));
+  if (TemplateProblemsWatched() && !labelMoniker.IsEmpty() &&
+      !NamesAVariable(Owner()->object, VarDescription(labelMoniker, 0))) {
+    ReportUnboundMoniker("LabelMoniker", labelMoniker.Str());
+  }
   uniqueTag = Text(MSXMLWrapper::GetAttribute(attributes, "UniqueTag"));
   ExcelElementBase::ParseAttributes(attributes);
 }

@@ -156,6 +156,14 @@ void ReportKeyword(const char* attribute, const std::string& value,
   ReportTemplateProblem(std::move(problem));
 }
 
+void ReportUnboundMoniker(const char* attribute, const std::string& moniker) {
+  TemplateProblem problem;
+  problem.kind = TemplateProblemKind::kUnboundMoniker;
+  problem.attribute = attribute == nullptr ? "" : attribute;
+  problem.value = moniker;
+  ReportTemplateProblem(std::move(problem));
+}
+
 void ReportUnknownElement(const MSXMLWrapper::XMLElement& child) {
   if (!TemplateProblemsWatched() || child.IsEmpty()) {
     return;

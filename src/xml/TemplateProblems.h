@@ -97,6 +97,10 @@ void ReportKeyword(const char* attribute, const std::string& value,
 // An element `child` of the element being read that its reader ignores.
 void ReportUnknownElement(const MSXMLWrapper::XMLElement& child);
 
+// A moniker written in `attribute` (or as the element's text, for none) that names no variable
+// from the worksheet's object.
+void ReportUnboundMoniker(const char* attribute, const std::string& moniker);
+
 // Up to three of `candidates` nearest to `name`, without regard to case, within an edit
 // distance of max(2, length / 3); the nearest first.
 std::vector<std::string> NearestNames(const std::string& name,

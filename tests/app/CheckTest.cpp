@@ -110,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
             "</TABLE>",
             "3: the fixed index 999999999 of `Feed:ComponentMolarFraction[999999999]` is beyond "
             "what the object holds there (0 to 5)"},
+        Mistake{"LabelMonikerNamingNothing",
+                "<TABLE><DATA LabelMoniker=\":Nme\">Duty</DATA><DATA LabelMoniker=\":Name\">Duty"
+                "</DATA></TABLE>",
+                "3: LabelMoniker=\":Nme\" names no variable from the object (a step of its path "
+                "leads to no object, or the object has no such variable), so it gives no label; "
+                "for E-100\n1 report"},
         Mistake{"AttributeOfAnotherElement",
                 "<SUBSECTION Title=\"x\"><TABLE><DATA>Duty</DATA></TABLE></SUBSECTION>",
                 "3: `Title` is not an attribute of <SUBSECTION>, so it is ignored"}),
