@@ -81,6 +81,11 @@ void AddWorkbookInputs(CLI::App& command, WorkbookRequest& request) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->type_name("OBJECT");
   command
+      .add_option("--unit-set", request.unitSet,
+                  "The case's unit set to show values and units in (default: the case's own "
+                  "default unit set)")
+      ->type_name("NAME");
+  command
       .add_option("--max-template-size", request.maxTemplateBytes,
                   "Refuse a template larger than this before reading it (default 64MB; "
                   "suffixes KB, MB, GB)")

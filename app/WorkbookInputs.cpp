@@ -9,6 +9,7 @@
 #include "AppError.h"
 #include "ObjectLookup.h"
 #include "Wording.h"
+#include "host/UnitSystem.h"
 #include "host/model/CaseFileLoader.h"
 
 namespace {
@@ -114,7 +115,21 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
   return inputs;
 }
 
+void SelectUnitSet(const std::string& name) {
+  if (name.empty() || UnitSystem::Instance().SelectUnitSet(Text(name))) {
+    return;
+  }
+  std::string sets;
+  for (const Text& set : UnitSystem::Instance().UnitSetNames()) {
+    sets += (sets.empty() ? "" : ", ") + set.Str();
+  }
+  throw InputError("the case has no unit set \"" + name + "\"" +
+                   (sets.empty() ? std::string(": it has none") : "; it has " + sets));
+}
+
 WorkbookInputs LoadWorkbookInputs(const WorkbookRequest& request, ProgressDisplay& display) {
-  return MakeWorkbookInputs(LoadCase(request.casePath, display), request.templates, request.objects,
-                            request.maxTemplateBytes);
+  WorkbookInputs inputs = MakeWorkbookInputs(LoadCase(request.casePath, display), request.templates,
+                                             request.objects, request.maxTemplateBytes);
+  SelectUnitSet(request.unitSet);
+  return inputs;
 }

@@ -24,6 +24,7 @@ struct WorkbookRequest {
   std::vector<std::string> objects;
   std::uint64_t maxTemplateBytes = kDefaultMaxTemplateBytes;
   long long maxCells = kDefaultMaxDescriptionCells;
+  std::string unitSet;  // empty: the case's default unit set
 };
 
 // Every file the run reads (the case file, the templates, a VBA project), so
@@ -53,6 +54,10 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
                                   const std::vector<std::string>& templates,
                                   const std::vector<std::string>& objects,
                                   std::uint64_t maxTemplateBytes = kDefaultMaxTemplateBytes);
+
+// Makes the case's unit set `name` the one values and labels are shown in (nothing for the
+// empty name); an input error naming the case's unit sets when it has none of that name.
+void SelectUnitSet(const std::string& name);
 
 // Loads the case, finds every object and checks that every template file
 // can be read. Raises an input error for the first problem.

@@ -16,6 +16,16 @@ void UnitSystem::Clear() {
   Set({}, {}, -1);
 }
 
+bool UnitSystem::SelectUnitSet(const Text& name) {
+  for (std::size_t i = 0; i < unitSetNames_.size(); ++i) {
+    if (unitSetNames_[i] == name) {
+      defaultUnitSet_ = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 const Quantity* UnitSystem::FindQuantity(int conversionType) const {
   if (conversionType < 0 || conversionType >= static_cast<int>(quantities_.size())) {
     return nullptr;

@@ -31,6 +31,8 @@ class ZANTH_API UnitSystem {
 
   const std::vector<Text>& UnitSetNames() const { return unitSetNames_; }
   int DefaultUnitSet() const { return defaultUnitSet_; }
+  // Makes the unit set of that name the one values are shown in; false when there is none.
+  bool SelectUnitSet(const Text& name);
   const Quantity* FindQuantity(int conversionType) const;
   // The variable type of the quantity named `name`; kNoVariableType when there is none.
   VariableType QuantityType(const Text& name) const;

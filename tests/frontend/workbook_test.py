@@ -388,6 +388,24 @@ class Program(FrontEndCase):
         check_against_schemas(self, self.path("demo/gas-plant.xlsx"))
 
 
+class UnitSets(FrontEndCase):
+    def test_a_chosen_unit_set_shows_its_values_and_units(self):
+        run = subprocess.run([PROGRAM, "generate", "--case",
+                              os.path.join(EXAMPLES, "gas-plant.case.json"), "--template",
+                              os.path.join(EXAMPLES, "templates", "layouts.xml"), "--object",
+                              "Inlet-Gas", "--output", self.path("book.xlsx"), "--unit-set",
+                              "Field", "--quiet"], capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        book = self.book()
+        cells = {moniker: book[s][r] for s, r, moniker, _ in bindings(book)[1]}
+        temperature = cells["/Inlet-Gas:Temperature"]
+        self.assertAlmostEqual(temperature.value, 278.15 * 1.8 - 459.67, places=6)
+        self.assertIn('" F"', temperature.number_format)
+        labels = [c.value for ws in book.worksheets for row in ws.iter_rows() for c in row
+                  if isinstance(c.value, str) and c.value.startswith("Temperature [")]
+        self.assertIn("Temperature [F]", labels)
+
+
 class Numbers(FrontEndCase):
     def test_numbers_a_sheet_cannot_hold_are_left_empty_locked_and_reported(self):
         with open(os.path.join(EXAMPLES, "gas-plant.case.json"), encoding="utf-8") as source:
