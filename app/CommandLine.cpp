@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iostream>
+#include <map>
 
 #include "BashCompletion.h"
 #include "ExitCodes.h"
@@ -61,25 +62,43 @@ Every command has its own help: telm-workbook COMMAND --help
 
 )";
 
+// The options that choose a template's objects, in the order they were given.
+constexpr const char* kObjectOption = "--object";
+constexpr const char* kTypeOption = "--type";
+constexpr const char* kMatchOption = "--match";
+
+void AddObjectChoice(CLI::App& command, const char* name, const char* help, const char* value) {
+  command.add_option(name)
+      ->description(help)
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->type_name(value);
+}
+
 void AddWorkbookInputs(CLI::App& command, WorkbookRequest& request) {
   command.add_option("--case", request.casePath, "The case file (JSON) with the objects")
       ->required()
       ->type_name("FILE");
   command
       .add_option("--template", request.templates,
-                  "A workbook template (XML); give one --object for each, in the same order")
+                  "A workbook template (XML); give one --object, --type or --match for each, in "
+                  "the same order")
       ->required()
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->type_name("FILE");
-  command
-      .add_option("--object", request.objects,
+  AddObjectChoice(command, kObjectOption,
                   "The object the template before it is for: its name in the case (E-100), "
-                  "or a path of attachments from it (E-100/Feed)")
-      ->required()
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->type_name("OBJECT");
+                  "or a path of attachments from it (E-100/Feed)",
+                  "OBJECT");
+  AddObjectChoice(command, kTypeOption,
+                  "Lay the template before it out for every object of this type, or of a kind "
+                  "of it, in case order (Stream)",
+                  "TYPE");
+  AddObjectChoice(command, kMatchOption,
+                  "Lay the template before it out for every object whose name matches this "
+                  "shell-style pattern, in case order ('S-1*', 'E-10?')",
+                  "GLOB");
   command
       .add_option("--unit-set", request.unitSet,
                   "The case's unit set to show values and units in (default: the case's own "
@@ -99,17 +118,44 @@ void AddWorkbookInputs(CLI::App& command, WorkbookRequest& request) {
       ->type_name("N");
 }
 
-// Template i goes with object i: the counts must agree.
+// The object choices of `command` in the order they were given, each as the option says.
+std::vector<ObjectChoice> ObjectChoices(const CLI::App& command) {
+  std::vector<ObjectChoice> choices;
+  std::map<const CLI::Option*, std::size_t> used;
+  for (const CLI::Option* option : command.parse_order()) {
+    const std::string name = option->get_name();
+    ObjectChoice::By by = ObjectChoice::By::kObject;
+    if (name == kTypeOption) {
+      by = ObjectChoice::By::kType;
+    } else if (name == kMatchOption) {
+      by = ObjectChoice::By::kMatch;
+    } else if (name != kObjectOption) {
+      continue;
+    }
+    const std::size_t index = used[option]++;
+    if (index < option->results().size()) {
+      choices.push_back({by, option->results()[index]});
+    }
+  }
+  return choices;
+}
+
+// Template i goes with the objects of choice i: the counts must agree.
 std::string PairingProblem(const WorkbookRequest& request) {
   const std::size_t templates = request.templates.size();
   const std::size_t objects = request.objects.size();
   if (templates > objects) {
     return "the template " + request.templates[objects] +
-           " has no --object: give each --template the --object it is for";
+           " has no --object, --type or --match: give each --template the objects it is for";
   }
   if (objects > templates) {
-    return "the object " + request.objects[templates] +
-           " has no --template: give each --object the --template to lay it out with";
+    const ObjectChoice& spare = request.objects[templates];
+    const char* option = spare.by == ObjectChoice::By::kType    ? kTypeOption
+                         : spare.by == ObjectChoice::By::kMatch ? kMatchOption
+                                                                : kObjectOption;
+    return std::string(option) + " " + spare.text +
+           " has no --template: give each --object, --type or --match the --template to lay "
+           "it out with";
   }
   return std::string();
 }
@@ -298,6 +344,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
                                    : parsed.command == Command::kCheck    ? &parsed.check.request
                                                                           : nullptr;
   if (request != nullptr) {
+    CLI::App* command = parsed.command == Command::kGenerate   ? generate
+                        : parsed.command == Command::kDescribe ? describe
+                                                               : check;
+    parsed.Request(parsed.command)->objects = ObjectChoices(*command);
     if (const std::string problem = PairingProblem(*request); !problem.empty()) {
       return UsageFailure(problem);
     }

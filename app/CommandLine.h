@@ -41,6 +41,20 @@ struct DemoOptions {
 };
 
 struct CommandLine {
+  // The workbook request of `which`, for the commands that have one; null otherwise.
+  WorkbookRequest* Request(Command which) {
+    switch (which) {
+      case Command::kGenerate:
+        return &generate.request;
+      case Command::kDescribe:
+        return &describe.request;
+      case Command::kCheck:
+        return &check.request;
+      default:
+        return nullptr;
+    }
+  }
+
   Command command = Command::kDemo;
   GenerateOptions generate;
   DescribeOptions describe;

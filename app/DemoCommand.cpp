@@ -56,14 +56,14 @@ ExitCode RunDemo(const DemoOptions& options) {
     pairs = WriteBuiltInTemplates(folder / "templates");
   }
   std::vector<std::string> templates;
-  std::vector<std::string> objects;
+  std::vector<ObjectChoice> objects;
   std::cout << "Demo: the example case \"" << plant->Name().Str() << "\" (" << casePath.string()
             << ")\nwith " << pairs.size() << " templates from "
             << fs::path(pairs.front().templatePath).parent_path().string() << "\n";
   TextTable table({"Template", "Object"});
   for (const TemplateForObject& pair : pairs) {
     templates.push_back(pair.templatePath);
-    objects.push_back(pair.object);
+    objects.push_back({ObjectChoice::By::kObject, pair.object});
     table.AddRow({fs::path(pair.templatePath).filename().string(), pair.object});
   }
   table.Print(std::cout, "  ");

@@ -1,5 +1,7 @@
 #include "WorkbookInputs.h"
 
+#include <fnmatch.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "AppError.h"
 #include "ObjectLookup.h"
 #include "Wording.h"
+#include "host/ObjectTypeInfo.h"
 #include "host/UnitSystem.h"
 #include "host/model/CaseFileLoader.h"
 
@@ -96,9 +99,49 @@ void ApplyLimits(const WorkbookRequest& request) {
   SetHostSetting(kMaxDescriptionCellsSetting, std::to_string(request.maxCells));
 }
 
+namespace {
+
+// The objects a choice names, in case order, as the user would name each.
+std::vector<std::pair<Viewable*, std::string>> ChosenObjects(const SimulationCase& plant,
+                                                             const ObjectChoice& choice,
+                                                             const std::string& templatePath) {
+  std::vector<std::pair<Viewable*, std::string>> chosen;
+  if (choice.by == ObjectChoice::By::kObject) {
+    chosen.emplace_back(&FindCaseObject(plant, choice.text), choice.text);
+    return chosen;
+  }
+  const ObjectTypeInfo* type = nullptr;
+  if (choice.by == ObjectChoice::By::kType) {
+    type = plant.FindType(choice.text);
+    if (type == nullptr) {
+      throw InputError("the case has no type \"" + choice.text + "\" (--type for " + templatePath +
+                       "); 'telm-workbook inspect --case " +
+                       "FILE' lists the "
+                       "objects with their types");
+    }
+  }
+  for (ModelObject* object : plant.Objects()) {
+    const std::string name = object->GetName().Str();
+    const bool wanted = type != nullptr ? object->TypeInfo()->IsA(type)
+                                        : fnmatch(choice.text.c_str(), name.c_str(), 0) == 0;
+    if (wanted) {
+      chosen.emplace_back(object, name);
+    }
+  }
+  if (chosen.empty()) {
+    throw InputError(type != nullptr ? "no object of the case is a " + choice.text +
+                                           " or a kind of one (--type for " + templatePath + ")"
+                                     : "no object of the case has a name that matches \"" +
+                                           choice.text + "\" (--match for " + templatePath + ")");
+  }
+  return chosen;
+}
+
+}  // namespace
+
 WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
                                   const std::vector<std::string>& templates,
-                                  const std::vector<std::string>& objects,
+                                  const std::vector<ObjectChoice>& objects,
                                   std::uint64_t maxTemplateBytes) {
   WorkbookInputs inputs;
   inputs.plant = std::move(plant);
@@ -108,9 +151,11 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
       throw InputError("the template " + path + " cannot be read: " + problem);
     }
     CheckTemplateSize(path, maxTemplateBytes);
-    inputs.templates.Append(Text(path));
-    inputs.objects.Append(&FindCaseObject(*inputs.plant, objects[i]));
-    inputs.objectMonikers.push_back(objects[i]);
+    for (const auto& [object, name] : ChosenObjects(*inputs.plant, objects[i], path)) {
+      inputs.templates.Append(Text(path));
+      inputs.objects.Append(object);
+      inputs.objectMonikers.push_back(name);
+    }
   }
   return inputs;
 }

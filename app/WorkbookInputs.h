@@ -16,12 +16,22 @@
 // allows more: reading one takes many times its size in memory.
 inline constexpr std::uint64_t kDefaultMaxTemplateBytes = 64ULL * 1024 * 1024;
 
+// The objects a template lays out: one object (E-100, or a path of
+// attachments from one, E-100/Feed), every object of a type or a kind of it,
+// in case order (--type), or every object whose name matches a shell-style
+// pattern, in case order (--match).
+struct ObjectChoice {
+  enum class By { kObject, kType, kMatch };
+  By by = By::kObject;
+  std::string text;
+};
+
 // What the command line names for a workbook: a case file and templates,
-// template i for object i, and the limits of the run.
+// template i for the objects of choice i, and the limits of the run.
 struct WorkbookRequest {
   std::string casePath;
   std::vector<std::string> templates;
-  std::vector<std::string> objects;
+  std::vector<ObjectChoice> objects;
   std::uint64_t maxTemplateBytes = kDefaultMaxTemplateBytes;
   long long maxCells = kDefaultMaxDescriptionCells;
   std::string unitSet;  // empty: the case's default unit set
@@ -52,7 +62,7 @@ std::unique_ptr<SimulationCase> LoadCase(const std::string& casePath, ProgressDi
 // error for the first problem.
 WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
                                   const std::vector<std::string>& templates,
-                                  const std::vector<std::string>& objects,
+                                  const std::vector<ObjectChoice>& objects,
                                   std::uint64_t maxTemplateBytes = kDefaultMaxTemplateBytes);
 
 // Makes the case's unit set `name` the one values and labels are shown in (nothing for the

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                "the template " + kTemplate + " has no --object"},
         Misuse{{"describe", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas",
                 "--object", "T-100", "--output", "x.xml"},
-               "the object T-100 has no --template"},
+               "--object T-100 has no --template"},
         Misuse{{"inspect", "--case", kCase, "T-100", "E-100"}, "E-100"},
         Misuse{{"generate", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas",
                 "--frob"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "ProgramRun.h"
@@ -93,6 +94,33 @@ TEST(Describe, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays) {
   EXPECT_NE(result.err.find("plant.xml"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("telm-workbook: error: "), std::string::npos) << result.err;
   EXPECT_EQ(folder.Read("plant.xml"), "old description");
+}
+
+}  // namespace
+
+namespace {
+
+// --type and --match lay a template out for many objects at once, in case order.
+TEST(Describe, TypeAndMatchChooseEveryObjectOfATypeOrAName) {
+  const ScratchFolder folder;
+  const std::string output = (folder.Path() / "plant.xml").string();
+  const ProgramResult run = RunProgram(
+      {"describe", "--case", kCase, "--template", kTemplates + "layouts.xml", "--type", "Stream",
+       "--template", kTemplates + "labels.xml", "--match", "E-1?0", "--output", output, "--quiet"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string description = folder.Read("plant.xml");
+  // The streams of the case, in its order, then the heater.
+  std::vector<std::size_t> at;
+  for (const char* object : {"/Inlet-Gas:", "/Sep-Vapour:", "/Sep-Liquid:", "/E-100:"}) {
+    at.push_back(description.find(std::string("\">") + object));
+    EXPECT_NE(at.back(), std::string::npos) << object;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+  const ProgramResult none =
+      RunProgram({"describe", "--case", kCase, "--template", kTemplates + "layouts.xml", "--type",
+                  "Pump", "--output", output});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("the case has no type \"Pump\""), std::string::npos) << none.err;
 }
 
 }  // namespace
