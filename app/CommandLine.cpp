@@ -76,14 +76,17 @@ void AddObjectChoice(CLI::App& command, const char* name, const char* help, cons
 }
 
 void AddWorkbookInputs(CLI::App& command, WorkbookRequest& request) {
+  command
+      .add_option("--job", request.jobPath,
+                  "A job file (JSON) naming the case, the output and the sheets: each template "
+                  "with its objects, type or pattern (docs/templates.md, \"Job files\")")
+      ->type_name("FILE");
   command.add_option("--case", request.casePath, "The case file (JSON) with the objects")
-      ->required()
       ->type_name("FILE");
   command
       .add_option("--template", request.templates,
                   "A workbook template (XML); give one --object, --type or --match for each, in "
                   "the same order")
-      ->required()
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->type_name("FILE");
@@ -160,6 +163,20 @@ std::string PairingProblem(const WorkbookRequest& request) {
   return std::string();
 }
 
+// What a run without a job file lacks: a case, a template.
+std::string MissingInput(const WorkbookRequest& request) {
+  if (!request.jobPath.empty()) {
+    return std::string();  // the job file may give them; checked once it is read
+  }
+  if (request.casePath.empty()) {
+    return "--case is required (or a job file, --job, that names the case)";
+  }
+  if (request.templates.empty()) {
+    return "--template is required (or a job file, --job, with sheets)";
+  }
+  return std::string();
+}
+
 // Without a command CLI11 only says one is required; say which there are.
 std::string NoCommandProblem(int argc, char** argv) {
   const std::string commands = "the commands are generate, describe, check, inspect and demo";
@@ -229,7 +246,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "describe", "Write the workbook description (XML) for templates and objects to a file");
   AddWorkbookInputs(*describe, parsed.describe.request);
   describe->add_option("--output", parsed.describe.output, "The description file to write")
-      ->required()
       ->type_name("FILE");
   describe->add_flag("--indent", parsed.describe.indent,
                      "Write one element to a line, indented by its depth (white space between "
@@ -350,6 +366,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
     parsed.Request(parsed.command)->objects = ObjectChoices(*command);
     if (const std::string problem = PairingProblem(*request); !problem.empty()) {
       return UsageFailure(problem);
+    }
+    if (const std::string problem = MissingInput(*request); !problem.empty()) {
+      return UsageFailure(problem);
+    }
+    if (parsed.command == Command::kDescribe && parsed.describe.output.empty() &&
+        request->jobPath.empty()) {
+      return UsageFailure("--output is required: the description file to write");
     }
   }
   return std::nullopt;

@@ -87,7 +87,7 @@ void CheckTemplateSize(const std::string& path, std::uint64_t maxTemplateBytes) 
 }  // namespace
 
 std::vector<std::string> RunInputs(const WorkbookRequest& request) {
-  std::vector<std::string> inputs{request.casePath};
+  std::vector<std::string> inputs{request.casePath, request.jobPath};
   inputs.insert(inputs.end(), request.templates.begin(), request.templates.end());
   if (const char* project = std::getenv("TELM_VBA_PROJECT")) {
     inputs.emplace_back(project);

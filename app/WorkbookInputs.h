@@ -29,6 +29,7 @@ struct ObjectChoice {
 // What the command line names for a workbook: a case file and templates,
 // template i for the objects of choice i, and the limits of the run.
 struct WorkbookRequest {
+  std::string jobPath;  // a job file giving the case, sheets and output; empty: none
   std::string casePath;
   std::vector<std::string> templates;
   std::vector<ObjectChoice> objects;
