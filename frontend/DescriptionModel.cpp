@@ -169,12 +169,26 @@ std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporte
   return MessageDescription{Content(node), *top, *left};
 }
 
+// The worksheet's object of a moniker, as the user names it: "/S-456/" and "/S-456/Feed:T"
+// give "S-456".
+std::string ObjectOfMoniker(const std::string& moniker) {
+  std::size_t start = 0;
+  while (start < moniker.size() && moniker[start] == '/') {
+    ++start;
+  }
+  const std::size_t end = moniker.find_first_of("/:", start);
+  return moniker.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
                            std::deque<std::string>& copies) {
   SheetDescription sheet;
   sheet.name = Attribute(node, "Name").value_or(std::string());
   ForEachElement(node, report, [&](const xmlNode* child) {
     if (Is(child, "Message")) {
+      if (sheet.object.empty()) {
+        sheet.object = ObjectOfMoniker(Attribute(child, "Object").value_or(std::string()));
+      }
       if (std::optional<MessageDescription> message = ReadMessage(child, report)) {
         sheet.messages.push_back(std::move(*message));
       }
@@ -188,6 +202,15 @@ SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
     }
     return false;
   });
+  for (const TableDescription& table : sheet.tables) {
+    for (const TableColumn& column : table.columns) {
+      for (const BoundCell& cell : column.cells) {
+        if (sheet.object.empty() && !cell.moniker.empty()) {
+          sheet.object = ObjectOfMoniker(std::string(cell.moniker));
+        }
+      }
+    }
+  }
   return sheet;
 }
 

@@ -51,6 +51,9 @@ struct MessageDescription {
 
 struct SheetDescription {
   std::string name;
+  // The object the sheet shows, as the user names it (S-456): from its first message's
+  // Object, else its first cell's moniker; empty when neither tells.
+  std::string object;
   std::vector<MessageDescription> messages;
   std::vector<TableDescription> tables;
 };

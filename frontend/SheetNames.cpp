@@ -24,6 +24,26 @@ bool IsBlank(std::string_view name) {
   return name.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// "Stream S-456": the name with the object's, as a sheet name may hold it; empty when the
+// object's name has nothing a sheet name may hold.
+std::string ObjectNamed(const std::string& name, std::string_view object) {
+  std::string shown = CleanText(object);
+  std::replace_if(shown.begin(), shown.end(), IsForbidden, '_');
+  if (IsBlank(shown)) {
+    return std::string();
+  }
+  const std::size_t room = kMaxSheetName - std::min(kMaxSheetName, Utf16Length(shown) + 1);
+  std::string base = CutToUtf16Length(name, room);
+  while (!base.empty() && base.back() == ' ') {
+    base.pop_back();
+  }
+  std::string named = CutToUtf16Length(base + " " + shown, kMaxSheetName);
+  while (!named.empty() && (named.back() == ' ' || named.back() == '\'')) {
+    named.pop_back();
+  }
+  return named;
+}
+
 void AddReason(std::string& reasons, const char* reason) {
   if (!reasons.empty()) {
     reasons += ", ";
@@ -43,7 +63,7 @@ bool SheetNamer::Taken(const std::string& name) const {
   return taken_.count(Folded(name)) != 0 || Folded(name) == "history";
 }
 
-SheetName SheetNamer::Take(std::string_view wanted, int number) {
+SheetName SheetNamer::Take(std::string_view wanted, int number, std::string_view object) {
   std::string reasons;
   std::string name = CleanText(wanted);
   if (name != wanted) {
@@ -74,6 +94,14 @@ SheetName SheetNamer::Take(std::string_view wanted, int number) {
   if (IsBlank(name)) {
     name = "Sheet" + std::to_string(number);
     AddReason(reasons, "a blank name replaced");
+  }
+  if (Taken(name) && !object.empty()) {
+    const std::string named = ObjectNamed(name, object);
+    if (!named.empty() && !Taken(named)) {
+      AddReason(reasons, "the name is taken, so the sheet is named after its object");
+      taken_.insert(Folded(named));
+      return {named, reasons};
+    }
   }
   if (Taken(name)) {
     const std::string base = name;

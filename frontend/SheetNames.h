@@ -23,8 +23,10 @@ class SheetNamer {
   // `reserved`: names taken already, such as those of the hidden sheets.
   explicit SheetNamer(const std::vector<std::string>& reserved = {});
 
-  // The name for the next worksheet (the `number`th, from 1), taken for good.
-  SheetName Take(std::string_view wanted, int number);
+  // The name for the next worksheet (the `number`th, from 1), taken for good. When the name
+  // is taken already, the sheet is named after the object it shows ("Stream S-456"); a
+  // counter is added only when no object is known or that name is taken too.
+  SheetName Take(std::string_view wanted, int number, std::string_view object = {});
 
  private:
   bool Taken(const std::string& name) const;

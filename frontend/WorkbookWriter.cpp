@@ -59,8 +59,9 @@ lxw_worksheet* AddWorksheet(lxw_workbook* workbook, const char* name, RowStorage
 }
 
 lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::string& wanted,
-                        int number, StatusReporter& report, std::string& name) {
-  const SheetName taken = names.Take(wanted, number);
+                        int number, StatusReporter& report, std::string& name,
+                        const std::string& object = std::string()) {
+  const SheetName taken = names.Take(wanted, number, object);
   if (!taken.reason.empty()) {
     report.Warn("worksheet renamed",
                 "\"" + Quoted(wanted) + "\" written as \"" + taken.name + "\": " + taken.reason);
@@ -185,7 +186,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   for (int i = 0; i < sheetCount; ++i) {
     const SheetDescription& wanted = description.sheets[static_cast<std::size_t>(i)];
     std::string name;
-    lxw_worksheet* sheet = AddSheet(workbook.get(), names, wanted.name, i + 1, report, name);
+    lxw_worksheet* sheet =
+        AddSheet(workbook.get(), names, wanted.name, i + 1, report, name, wanted.object);
     if (sheet == nullptr) {
       continue;
     }

@@ -271,6 +271,23 @@ class SheetNames(FrontEndCase):
                       "characters [ ] : * ? / \\ replaced by _", reported)
 
 
+    def test_sheets_of_one_name_are_named_after_their_objects(self):
+        def stream(obj):
+            return sheet("Stream", message("title", 0, 0).replace('Object="/X/"',
+                                                                  'Object="/%s/"' % obj))
+        statuses = self.generate(description(
+            stream("S-1"), stream("S-456"), stream("S-456"),
+            sheet("Stream", table(0, 0, [cell("/S-789:Temperature")])),
+            sheet("A long name that fills the sheet", table(0, 0, [cell("/Unit-12:X")])),
+            sheet("A long name that fills the sheet", table(0, 0, [cell("/Unit-13:X")]))))
+        self.assertEqual(self.book().sheetnames[:-1], [
+            "Stream", "Stream S-456", "Stream (2)", "Stream S-789",
+            "A long name that fills the sheet"[:31], "A long name that fills Unit-13"])
+        reported = [text for _, text in statuses if "written as" in text]
+        self.assertIn('Warning: worksheet renamed: "Stream" written as "Stream S-456": the name is '
+                      "taken, so the sheet is named after its object", reported)
+
+
 class Positions(FrontEndCase):
     def test_positions_off_the_sheet_are_skipped_counted_and_reported(self):
         statuses = self.generate(description(sheet(
