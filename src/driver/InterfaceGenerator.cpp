@@ -48,6 +48,7 @@ InterfaceGenerator::InterfaceGenerator(const HVector<Text>& templates,
       reading.Advance(i + 1);
     }
     reading.Complete();
+    ForgetParsed();
   } catch (...) {
     // The destructor does not run for a half-made generator: let go of the pages here.
     for (PageNode*& page : pages) {
@@ -66,10 +67,21 @@ InterfaceGenerator::~InterfaceGenerator() {
   pages.RemoveAll();
 }
 
+const InterfaceGenerator::ParsedTemplate& InterfaceGenerator::Parsed(const Text& templatePath) {
+  if (parsed == nullptr || parsed->path != templatePath.Str()) {
+    parsed.reset();  // the old document goes before the new one is read
+    parsed = std::make_unique<ParsedTemplate>(
+        ParsedTemplate{templatePath.Str(), MSXMLWrapper::XMLDOM(templatePath.Str()),
+                       std::make_shared<const std::string>(templatePath.Str())});
+  }
+  return *parsed;
+}
+
 bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
-  const MSXMLWrapper::XMLDOM document(templatePath.Str());
+  const ParsedTemplate& parsedTemplate = Parsed(templatePath);
+  const MSXMLWrapper::XMLDOM& document = parsedTemplate.document;
   const TemplateReading reading(templatePath.Str(), PageObject(object).moniker.Str());
-  const auto source = std::make_shared<const std::string>(templatePath.Str());
+  const std::shared_ptr<const std::string>& source = parsedTemplate.source;
   const MSXMLWrapper::NodeList sheets = document.GetRoot().GetElementsByTagName("WorkSheet");
   const long count = sheets.Length();
   for (long i = 0; i < count; ++i) {
@@ -100,6 +112,7 @@ MSXMLWrapper::XMLDOM InterfaceGenerator::NewDescription() {
 }
 
 void InterfaceGenerator::WritePages(MSXMLWrapper::XMLElement& root) const {
+  ForgetParsed();
   const CellBudget budget;
   PhaseProgress assembling(ProgressPhase::kAssembling, pages.Count());
   for (int i = 0; i < pages.Count(); ++i) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include "driver/TelmExport.h"
 #include "host/HVector.h"
 #include "host/Text.h"
 #include "host/Viewable.h"
 #include "layout/PageNode.h"
+
 #include "xml/XMLDOM.h"
 
 namespace OrvexToExcelTransform {
@@ -52,7 +55,18 @@ class InterfaceGenerator {
   // Writes every page, in order, below the description's root element.
   void WritePages(MSXMLWrapper::XMLElement& root) const;
 
+  // The template read last, kept while pages are added: a template given for many objects
+  // is parsed once. Let go once the description is written.
+  struct ParsedTemplate {
+    std::string path;
+    MSXMLWrapper::XMLDOM document;
+    std::shared_ptr<const std::string> source;
+  };
+  const ParsedTemplate& Parsed(const Text& templatePath);
+  void ForgetParsed() const { parsed.reset(); }
+
   HVector<PageNode*> pages;
+  mutable std::unique_ptr<ParsedTemplate> parsed;
 };
 
 }  // namespace OrvexToExcelTransform

@@ -122,6 +122,19 @@ TEST_F(Pages, TheFirstElementIsPlacedFromTheWorksheetsCornerLikeAnyOther) {
   }
 }
 
+// A template given for many objects in a row is parsed once: what the file says later is not
+// read again for the next object.
+TEST_F(Pages, ATemplateForManyObjectsInARowIsParsedOnce) {
+  const std::string path = folder.Write("t.xml", R"(<Book><WorkSheet Name="Once"/></Book>)");
+  InterfaceGenerator generator;
+  generator.AddPage(Text(path.c_str()), &Object("S1"));
+  folder.Write("t.xml", "<Book><WorkSheet Name=\"Changed\"/>");  // not even well-formed
+  EXPECT_NO_THROW(generator.AddPage(Text(path.c_str()), &Object("S2")));
+  EXPECT_EQ(DescriptionText(generator),
+            "<OrvexToExcelWorkbook><WorkSheet Name=\"Once\"/><WorkSheet Name=\"Once\"/>"
+            "</OrvexToExcelWorkbook>");
+}
+
 TEST_F(Pages, PagesForOneObjectHaveTheirOwnPageObjects) {
   InterfaceGenerator generator;
   const std::string path = folder.Write("a.xml", "<B><WorkSheet/><WorkSheet/></B>");
