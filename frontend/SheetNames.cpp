@@ -1,6 +1,10 @@
 #include "SheetNames.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "TextChecks.h"
 
@@ -8,11 +12,74 @@ namespace TelmFrontEnd {
 
 namespace {
 
+// The locale whose simple case mapping spreadsheet programs compare sheet names by: one
+// character to one, so "Été" is "ÉTÉ" but "Straße" is not "STRASSE".
+locale_t CaseMappingLocale() {
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return locale;
+}
+
+// The code point of the UTF-8 sequence at text[i] and its length; {0, 0} for an invalid one.
+std::pair<char32_t, std::size_t> Decoded(std::string_view text, std::size_t i) {
+  const auto first = static_cast<unsigned char>(text[i]);
+  const std::size_t length = first < 0x80    ? 1
+                             : first >= 0xF0 ? 4
+                             : first >= 0xE0 ? 3
+                             : first >= 0xC0 ? 2
+                                             : 0;
+  if (length == 0 || i + length > text.size()) {
+    return {0, 0};
+  }
+  char32_t code = length == 1 ? first : first & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) {
+      return {0, 0};
+    }
+    code = (code << 6) | (next & 0x3F);
+  }
+  return {code, length};
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The name with every character mapped to its capital, for comparing names as the reading
+// program does; ASCII letters alone when the system has no C.UTF-8 locale.
 std::string Folded(std::string_view name) {
-  std::string folded(name);
-  std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  const locale_t locale = CaseMappingLocale();
+  std::string folded;
+  folded.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const auto [code, length] = Decoded(name, i);
+    if (length == 0) {
+      folded += name[i++];
+      continue;
+    }
+    char32_t capital = code;
+    if (locale != static_cast<locale_t>(0)) {
+      capital = static_cast<char32_t>(towupper_l(static_cast<wint_t>(code), locale));
+    } else if (code >= 'a' && code <= 'z') {
+      capital = code - 'a' + 'A';
+    }
+    AppendUtf8(folded, capital);
+    i += length;
+  }
   return folded;
 }
 
@@ -60,7 +127,7 @@ SheetNamer::SheetNamer(const std::vector<std::string>& reserved) {
 }
 
 bool SheetNamer::Taken(const std::string& name) const {
-  return taken_.count(Folded(name)) != 0 || Folded(name) == "history";
+  return taken_.count(Folded(name)) != 0 || Folded(name) == "HISTORY";
 }
 
 SheetName SheetNamer::Take(std::string_view wanted, int number, std::string_view object) {

@@ -8,7 +8,8 @@
 
 // Worksheet names as the spreadsheet accepts them: at most 31 characters,
 // none of [ ] : * ? / \, no apostrophe at either end, not blank, not
-// "History", and unique without regard to case (ASCII letters).
+// "History", and unique without regard to case: by simple case mapping, one
+// character to one, as the programs that read the workbook compare them.
 namespace TelmFrontEnd {
 
 inline constexpr std::size_t kMaxSheetName = 31;
@@ -31,7 +32,7 @@ class SheetNamer {
  private:
   bool Taken(const std::string& name) const;
 
-  std::set<std::string> taken_;            // folded to lower case
+  std::set<std::string> taken_;            // folded to capitals
   std::map<std::string, int> nextSuffix_;  // by folded name: the next " (k)" to try
 };
 

@@ -102,6 +102,24 @@ TEST(TextChecks, InvalidBytesAndControlsAreReplaced) {
   EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80"), 2u);
 }
 
+// Names are compared as spreadsheet programs compare them on loading: by simple case mapping,
+// one character to one, so a re-saved workbook keeps every name.
+TEST(SheetNames, NamesDifferingOnlyInTheCaseOfAnyLetterCollide) {
+  SheetNamer names;
+  EXPECT_EQ(names.Take("\xC3\x89t\xC3\xA9", 1).name, "\xC3\x89t\xC3\xA9");      // Été
+  EXPECT_EQ(names.Take("\xC3\x89T\xC3\x89", 2).name, "\xC3\x89T\xC3\x89 (2)");  // ÉTÉ
+  EXPECT_EQ(names
+                .Take("Stra\xC3\x9F"
+                      "e",
+                      3)
+                .name,
+            "Stra\xC3\x9F"
+            "e");                                       // Straße
+  EXPECT_EQ(names.Take("STRASSE", 4).name, "STRASSE");  // not one character to one
+  EXPECT_EQ(names.Take("\xCE\xB1\xCE\xB2", 5).name, "\xCE\xB1\xCE\xB2");      // αβ
+  EXPECT_EQ(names.Take("\xCE\x91\xCE\x92", 6).name, "\xCE\x91\xCE\x92 (2)");  // ΑΒ
+}
+
 TEST(TextChecks, AStatusQuotesALongTextByItsStartAndLength) {
   EXPECT_EQ(Quoted("Feed"), "Feed");
   EXPECT_EQ(Quoted(std::string(60, 'n')), std::string(60, 'n'));
