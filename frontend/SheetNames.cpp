@@ -14,9 +14,25 @@ namespace {
 
 // The locale whose simple case mapping spreadsheet programs compare sheet names by: one
 // character to one, so "Été" is "ÉTÉ" but "Straße" is not "STRASSE".
+class CaseMapping {
+ public:
+  CaseMapping() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {}
+  CaseMapping(const CaseMapping&) = delete;
+  CaseMapping& operator=(const CaseMapping&) = delete;
+  ~CaseMapping() {
+    if (locale_ != static_cast<locale_t>(0)) {
+      freelocale(locale_);
+    }
+  }
+  locale_t Locale() const { return locale_; }
+
+ private:
+  locale_t locale_;
+};
+
 locale_t CaseMappingLocale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  return locale;
+  static const CaseMapping mapping;  // let go when the front end is unloaded
+  return mapping.Locale();
 }
 
 // The code point of the UTF-8 sequence at text[i] and its length; {0, 0} for an invalid one.
