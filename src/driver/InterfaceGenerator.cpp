@@ -80,7 +80,9 @@ const InterfaceGenerator::ParsedTemplate& InterfaceGenerator::Parsed(const Text&
 bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
   const ParsedTemplate& parsedTemplate = Parsed(templatePath);
   const MSXMLWrapper::XMLDOM& document = parsedTemplate.document;
-  const TemplateReading reading(templatePath.Str(), PageObject(object).moniker.Str());
+  const TemplateReading reading(templatePath.Str(), TemplateProblemSinkInstalled()
+                                                        ? PageObject(object).moniker.Str()
+                                                        : std::string());
   const std::shared_ptr<const std::string>& source = parsedTemplate.source;
   const MSXMLWrapper::NodeList sheets = document.GetRoot().GetElementsByTagName("WorkSheet");
   const long count = sheets.Length();

@@ -16,7 +16,12 @@ bool Overlap(const PlacementRect& a, const PlacementRect& b) {
 
 PlacedTables::PlacedTables(std::shared_ptr<const std::string> templatePath,
                            const std::string& object)
-    : templatePath_(std::move(templatePath)), object_(object), outer_(current) {
+    : outer_(current) {
+  // Without a sink nothing is kept: writing a page costs what it cost before.
+  if (TemplateProblemSinkInstalled()) {
+    templatePath_ = std::move(templatePath);
+    object_ = object;
+  }
   current = this;
 }
 

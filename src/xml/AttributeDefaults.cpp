@@ -2,6 +2,8 @@
 
 #include <libxml/valid.h>
 
+#include "xml/ElementWalk.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,22 +65,12 @@ void SupplyAttributeDefaults(xmlDocPtr doc) {
   if (defaults.empty()) {
     return;
   }
-  std::vector<xmlNodePtr> pending{xmlDocGetRootElement(doc)};
-  while (!pending.empty()) {
-    xmlNodePtr node = pending.back();
-    if (node == nullptr) {
-      pending.pop_back();
-      continue;
+  ForEachElementFrom(xmlDocGetRootElement(doc), [&](xmlNodePtr element) {
+    if (const auto found = defaults.find(reinterpret_cast<const char*>(element->name));
+        found != defaults.end()) {
+      Supply(element, found->second);
     }
-    pending.back() = node->next;
-    if (node->type == XML_ELEMENT_NODE) {
-      if (const auto found = defaults.find(reinterpret_cast<const char*>(node->name));
-          found != defaults.end()) {
-        Supply(node, found->second);
-      }
-      pending.push_back(node->children);
-    }
-  }
+  });
 }
 
 }  // namespace MSXMLWrapper::defaults

@@ -66,6 +66,10 @@ TemplateProblemSink* InstallTemplateProblemSink(TemplateProblemSink* sink) {
   return std::exchange(installedSink, sink);
 }
 
+bool TemplateProblemSinkInstalled() {
+  return installedSink != nullptr;
+}
+
 bool TemplateProblemsWatched() {
   return installedSink != nullptr && reading != nullptr;
 }

@@ -57,8 +57,10 @@ class __attribute__((visibility("default"))) TemplateProblemSink {
 __attribute__((visibility("default"))) TemplateProblemSink* InstallTemplateProblemSink(
     TemplateProblemSink* sink);
 
-// Whether a sink listens: readers do the work a report needs only then.
+// Whether a sink listens while a template is read: readers do the work a report needs only then.
 bool TemplateProblemsWatched();
+// Whether a sink is installed at all, before any template is being read.
+bool TemplateProblemSinkInstalled();
 
 // The template being read, for the reports its readers make, while this lives.
 class TemplateReading {

@@ -1,5 +1,7 @@
 #include "xml/XMLElement.h"
 
+#include "xml/ElementWalk.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,23 +135,11 @@ NodeList XMLElement::GetElementsByTagName(const std::string& name) const {
     return {};
   }
   std::vector<xmlNodePtr> found;
-  // Pre-order walk over element children only: an entity reference's children are the shared
-  // entity declaration, not part of this tree.
-  std::vector<xmlNodePtr> pending{node_->children};
-  while (!pending.empty()) {
-    xmlNodePtr node = pending.back();
-    if (node == nullptr) {
-      pending.pop_back();
-      continue;
+  ForEachElementFrom(node_->children, [&](xmlNodePtr node) {
+    if (text::QualifiedNameIs(node->ns, node->name, name)) {
+      found.push_back(node);
     }
-    pending.back() = node->next;
-    if (node->type == XML_ELEMENT_NODE) {
-      if (text::QualifiedNameIs(node->ns, node->name, name)) {
-        found.push_back(node);
-      }
-      pending.push_back(node->children);
-    }
-  }
+  });
   return NodeList(doc_, std::move(found));
 }
 

@@ -108,6 +108,7 @@ class Plugin : public SmallCaseTest {
     std::filesystem::rename(next, FrontEnd());
   }
 
+  // Ends a view the front end left open (the host's until the next run), then unloads.
   void Unload() {
     if (library != nullptr) {
       using UpdateStatus = void (*)(const char*);
@@ -121,15 +122,7 @@ class Plugin : public SmallCaseTest {
   }
 
   void TearDown() override {
-    if (library != nullptr) {
-      // A view the front end left open is the host's until the next run; end it here.
-      using UpdateStatus = void (*)(const char*);
-      if (auto update = reinterpret_cast<UpdateStatus>(
-              dlsym(library, "_ZN21OrvexToExcelTransform17ExcelProgressView12UpdateStatusEPKc"))) {
-        update("");
-      }
-      dlclose(library);
-    }
+    Unload();
     SmallCaseTest::TearDown();
   }
 
