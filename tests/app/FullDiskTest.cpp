@@ -55,7 +55,6 @@ class FullDisk : public ::testing::Test {
     TELM_REQUIRE(NotRoot("mounting a small file system"));
     TELM_REQUIRE(MissingForTest("unshare"));
     TELM_REQUIRE_MACHINE(NoMountNamespace());
-    // Outside /tmp, which the first test replaces.
     folder = fs::path(TELM_SCRATCH_DIR) / ("full-disk-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "target");
@@ -68,12 +67,23 @@ class FullDisk : public ::testing::Test {
   fs::path folder;
 };
 
+// In the namespace the old /tmp is seen at kOldTmp, so that a build, case or folder of the
+// test's under /tmp stays reachable once /tmp itself is the small, full file system.
+constexpr const char* kOldTmp = "/mnt";
+
+std::string SeenAfterTmpIsReplaced(const std::string& path) {
+  return path.starts_with("/tmp/") ? kOldTmp + path.substr(4) : path;
+}
+
 TEST_F(FullDisk, AFullSystemTemporaryFolderDoesNotSpoilTheWorkbook) {
-  const ProgramResult run =
-      InANamespace("mount -t tmpfs -o size=4k tmpfs /tmp",
-                   {"generate", "--case", kCase, "--template", LargeTemplate(folder), "--object",
-                    "Inlet-Gas", "--output", (folder / "target" / "book.xlsx").string(), "--quiet"})
-          .Run();
+  ProgramRun inNamespace = InANamespace(
+      std::string("mount --bind /tmp ") + kOldTmp + " && mount -t tmpfs -o size=4k tmpfs /tmp",
+      {"generate", "--case", SeenAfterTmpIsReplaced(kCase), "--template",
+       SeenAfterTmpIsReplaced(LargeTemplate(folder)), "--object", "Inlet-Gas", "--output",
+       SeenAfterTmpIsReplaced((folder / "target" / "book.xlsx").string()), "--quiet"});
+  // The program itself, after the shell's command.
+  inNamespace.arguments[4] = SeenAfterTmpIsReplaced(inNamespace.arguments[4]);
+  const ProgramResult run = inNamespace.Run();
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The front end checked the package before it kept it; the sheets are there.
   EXPECT_GT(fs::file_size(folder / "target" / "book.xlsx"), 20000u);
