@@ -14,19 +14,45 @@ UnitSet DefaultUnits() {
 UnitConvList::UnitConvList(UnitConvType type)
     : quantity_(UnitSystem::Instance().FindQuantity(type)) {}
 
-Text UnitConvList::DefUnitConvName(UnitSet units) const {
+const UnitOfSet* UnitConvList::UnitIn(UnitSet units) const {
   if (quantity_ == nullptr || units < 0 ||
       units >= static_cast<UnitSet>(quantity_->unitBySet.size())) {
-    return Text();
+    return nullptr;
   }
-  return quantity_->unitBySet[static_cast<std::size_t>(units)].name;
+  return &quantity_->unitBySet[static_cast<std::size_t>(units)];
+}
+
+Text UnitConvList::DefUnitConvName(UnitSet units) const {
+  const UnitOfSet* unit = UnitIn(units);
+  return unit == nullptr ? Text() : unit->name;
 }
 
 double UnitConvList::ToUnitSet(double internal, UnitSet units) const {
-  if (quantity_ == nullptr || units < 0 ||
-      units >= static_cast<UnitSet>(quantity_->unitBySet.size()) || internal == kHostEmptyValue) {
+  const UnitOfSet* unit = UnitIn(units);
+  if (unit == nullptr || internal == kHostEmptyValue) {
     return internal;
   }
-  const UnitOfSet& unit = quantity_->unitBySet[static_cast<std::size_t>(units)];
-  return internal * unit.scale + unit.offset;
+  return internal * unit->scale + unit->offset;
+}
+
+double UnitConvList::FromUnitSet(double shown, UnitSet units) const {
+  const UnitOfSet* unit = UnitIn(units);
+  if (unit == nullptr || unit->scale == 0.0) {
+    return shown;
+  }
+  return (shown - unit->offset) / unit->scale;
+}
+
+double UnitConvList::Scale(UnitSet units) const {
+  const UnitOfSet* unit = UnitIn(units);
+  return unit == nullptr ? 1.0 : unit->scale;
+}
+
+double UnitConvList::Offset(UnitSet units) const {
+  const UnitOfSet* unit = UnitIn(units);
+  return unit == nullptr ? 0.0 : unit->offset;
+}
+
+Text UnitConvList::QuantityName() const {
+  return quantity_ == nullptr ? Text() : quantity_->name;
 }

@@ -7,6 +7,7 @@
 #include "host/ZanthExport.h"
 
 struct Quantity;
+struct UnitOfSet;
 
 using UnitConvType = std::int32_t;  // which quantity; kNoUnitConversion for none
 using UnitSet = std::int32_t;       // which unit set; kNoUnitSet for none
@@ -28,7 +29,17 @@ class ZANTH_API UnitConvList {
   // `internal` (the host's own unit) as shown in `units`; unchanged when
   // there is no such quantity or set.
   double ToUnitSet(double internal, UnitSet units) const;
+  // The inverse: a value `shown` in `units` as the host's internal value,
+  // (shown - offset) / scale; unchanged when there is no such quantity or set.
+  double FromUnitSet(double shown, UnitSet units) const;
+  // The map to `units`: shown = internal * scale + offset (1 and 0 for none).
+  double Scale(UnitSet units) const;
+  double Offset(UnitSet units) const;
+  // The quantity's name; the empty text for none.
+  Text QuantityName() const;
 
  private:
+  const UnitOfSet* UnitIn(UnitSet units) const;
+
   const Quantity* quantity_;
 };

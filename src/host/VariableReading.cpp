@@ -7,6 +7,7 @@
 #include "host/Document.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/UnitConversion.h"
+#include "host/UnitSystem.h"
 #include "host/VarDescription.h"
 #include "host/VariableNameInfo.h"
 #include "host/Viewable.h"
@@ -63,4 +64,99 @@ int Zanth_ReadVariable(const char* moniker, double* number, char* text, std::siz
   }
   CopyText(units.DefUnitConvName(DefaultUnits()), unit, unitCapacity);
   return ZANTH_NUMBER;
+}
+
+namespace {
+
+// The texts a details lookup hands out, kept until the next lookup on the thread.
+struct DetailsTexts {
+  Text text;
+  Text quantity;
+  Text unit;
+  Text unitSet;
+};
+
+int BoundStateOf(ModifyState state) {
+  switch (state) {
+    case MS_Specified:
+    case MS_Defaulted:
+      return 1;
+    case MS_Adjustable:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+int DetailsKind(VariableKind kind) {
+  switch (kind) {
+    case VK_Text:
+      return ZANTH_KIND_TEXT;
+    case VK_Enumerated:
+      return ZANTH_KIND_ENUMERATION;
+    case VK_Attachment:
+      return ZANTH_KIND_ATTACHMENT;
+    default:
+      return ZANTH_KIND_NUMBER;
+  }
+}
+
+Text ActiveUnitSetName() {
+  const std::vector<Text>& names = UnitSystem::Instance().UnitSetNames();
+  const UnitSet active = DefaultUnits();
+  return active >= 0 && active < static_cast<UnitSet>(names.size())
+             ? names[static_cast<std::size_t>(active)]
+             : Text();
+}
+
+}  // namespace
+
+int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details) {
+  if (details == nullptr || details->size < sizeof(ZanthVariableDetails)) {
+    return ZANTH_KIND_NONE;
+  }
+  thread_local DetailsTexts texts;
+  texts = DetailsTexts{};
+  texts.unitSet = ActiveUnitSetName();
+  *details = ZanthVariableDetails{};
+  details->size = sizeof(ZanthVariableDetails);
+  details->scale = 1.0;
+  details->text = texts.text.c_str();
+  details->quantity = texts.quantity.c_str();
+  details->unit = texts.unit.c_str();
+  details->unitSet = texts.unitSet.c_str();
+
+  Viewable* document = ActiveDocument();
+  if (moniker == nullptr || document == nullptr) {
+    return ZANTH_KIND_NONE;
+  }
+  const VarDescription description(moniker);
+  const Viewable* object = document->AttachedObject(description);
+  const VariableNameInfo* variable = document->GetVarInfo(description);
+  if (object == nullptr || (variable == nullptr && !description.VariableIs("Name"))) {
+    return ZANTH_KIND_NONE;
+  }
+  const VarDescription own = description.GetVariablePart();
+  details->kind = variable == nullptr ? ZANTH_KIND_TEXT : DetailsKind(variable->Kind());
+  details->state = BoundStateOf(object->VariableStatus(own));
+  if (details->kind != ZANTH_KIND_NUMBER) {
+    texts.text = object->TextValue(own);
+    details->text = texts.text.c_str();
+    details->hasValue = texts.text.IsEmpty() ? 0 : 1;
+    return details->kind;
+  }
+  const UnitConvList units(GetUnitConvTypeFromVarType(object->GetEDVarType(own)));
+  texts.quantity = units.QuantityName();
+  texts.unit = units.DefUnitConvName(DefaultUnits());
+  details->quantity = texts.quantity.c_str();
+  details->unit = texts.unit.c_str();
+  details->scale = units.Scale(DefaultUnits());
+  details->offset = units.Offset(DefaultUnits());
+  const double internal = object->Value(own);
+  if (internal != kHostEmptyValue && !std::isnan(internal)) {
+    details->hasValue = 1;
+    details->internal = internal;
+    details->shown = units.ToUnitSet(internal, DefaultUnits());
+  }
+  return details->kind;
 }

@@ -20,4 +20,37 @@ enum ZanthReadingKind {
 // character boundary to fit their capacity; either may be null with capacity 0.
 ZANTH_API int Zanth_ReadVariable(const char* moniker, double* number, char* text,
                                  std::size_t textCapacity, char* unit, std::size_t unitCapacity);
+
+// What kind of variable a moniker names, for the details lookup.
+enum ZanthVariableKind {
+  ZANTH_KIND_NONE = 0,  // the moniker names no variable of the active case
+  ZANTH_KIND_NUMBER = 1,
+  ZANTH_KIND_TEXT = 2,
+  ZANTH_KIND_ENUMERATION = 3,
+  ZANTH_KIND_ATTACHMENT = 4,
+};
+
+// Everything a reader needs to show a variable and to write a value back.
+// The caller sets `size` to sizeof(ZanthVariableDetails), so that a later
+// host with more members fills only those the caller knows.
+struct ZanthVariableDetails {
+  std::size_t size;
+  int kind;        // a ZanthVariableKind
+  int hasValue;    // 0 when the variable holds no value
+  int state;       // 0 calculated, 1 specified, 2 adjustable (the other states read as these)
+  double internal;  // a number in the case's internal unit
+  double shown;     // the number in the active unit set: internal * scale + offset
+  double scale;
+  double offset;
+  // Zero-terminated UTF-8, whole; valid until the next call on the same thread.
+  const char* text;      // a text, an enumeration's entry, an attached object's name
+  const char* quantity;  // a number's quantity; "" for a plain number
+  const char* unit;      // a number's unit in the active unit set
+  const char* unitSet;   // the active unit set's name
+};
+
+// Fills `details` for the variable the absolute `moniker` names in the active
+// case and returns its kind; ZANTH_KIND_NONE (with `details` cleared) when
+// it names none.
+ZANTH_API int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/UnitConversion.h"
+#include "host/UnitSystem.h"
 #include "support/SmallCase.h"
 
 namespace {
@@ -52,6 +54,65 @@ TEST_F(VariableReading, TextsAreCutToFitAtACharacterBoundary) {
   EXPECT_EQ(Zanth_ReadVariable("/FP:ComponentName[0]", nullptr, text, sizeof text, nullptr, 0),
             ZANTH_TEXT);
   EXPECT_STREQ(text, "Meth");
+}
+
+TEST_F(VariableReading, DetailsTellKindStateUnitsAndTheMapToTheUnitSet) {
+  ASSERT_TRUE(UnitSystem::Instance().SelectUnitSet(Text("Field")));
+  struct Case {
+    const char* moniker;
+    int kind;
+    int hasValue;
+    int state;
+    double internal;
+    const char* text;  // the text, or for a number its quantity
+    const char* unit;
+  };
+  for (const Case& c : {
+           Case{"/S1:Temperature", ZANTH_KIND_NUMBER, 1, 1, 300.0, "Temperature", "F"},
+           Case{"/S2:Temperature", ZANTH_KIND_NUMBER, 1, 0, 350.0, "Temperature", "F"},
+           Case{"/S3:Temperature", ZANTH_KIND_NUMBER, 0, 0, 0.0, "Temperature", "F"},
+           Case{"/C1:KValue[1,2]", ZANTH_KIND_NUMBER, 1, 0, 0.7, "", ""},
+           Case{"/FP:Method", ZANTH_KIND_ENUMERATION, 1, 1, 0.0, "Ideal", ""},
+           Case{"/H1:Feed", ZANTH_KIND_ATTACHMENT, 1, 0, 0.0, "S1", ""},
+           Case{"/H1:Note", ZANTH_KIND_TEXT, 1, 0, 0.0, "hot", ""},
+           Case{"/Nowhere:Temperature", ZANTH_KIND_NONE, 0, 0, 0.0, "", ""},
+       }) {
+    SCOPED_TRACE(c.moniker);
+    ZanthVariableDetails details{};
+    details.size = sizeof details;
+    EXPECT_EQ(Zanth_ReadVariableDetails(c.moniker, &details), c.kind);
+    EXPECT_EQ(details.kind, c.kind);
+    EXPECT_EQ(details.hasValue, c.hasValue);
+    EXPECT_EQ(details.state, c.state);
+    EXPECT_STREQ(details.unitSet, "Field");
+    EXPECT_STREQ(details.unit, c.unit);
+    if (c.kind == ZANTH_KIND_NUMBER) {
+      EXPECT_STREQ(details.quantity, c.text);
+      EXPECT_EQ(details.internal, c.internal);
+      if (c.hasValue == 1) {
+        EXPECT_EQ(details.shown, details.internal * details.scale + details.offset);
+      }
+    } else {
+      EXPECT_STREQ(details.text, c.text);
+    }
+  }
+  ZanthVariableDetails details{};
+  details.size = sizeof details;
+  Zanth_ReadVariableDetails("/S1:Temperature", &details);
+  EXPECT_EQ(details.scale, 1.8);
+  EXPECT_EQ(details.offset, -459.67);
+  ZanthVariableDetails tooSmall{};
+  tooSmall.size = 1;
+  EXPECT_EQ(Zanth_ReadVariableDetails("/S1:Temperature", &tooSmall), ZANTH_KIND_NONE);
+}
+
+TEST_F(VariableReading, FromUnitSetUndoesToUnitSet) {
+  const UnitConvList temperature(GetUnitConvTypeFromVarType(kFirstCaseQuantityType));
+  for (const double internal : {0.0, 255.37, 300.0, 1e6}) {
+    EXPECT_NEAR(temperature.FromUnitSet(temperature.ToUnitSet(internal, 1), 1), internal, 1e-9);
+  }
+  EXPECT_EQ(temperature.FromUnitSet(80.33, 0), 80.33);
+  EXPECT_EQ(temperature.FromUnitSet(80.33, 7), 80.33);
 }
 
 TEST(VariableReadingWithoutACase, AnswersNothing) {

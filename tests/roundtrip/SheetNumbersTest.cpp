@@ -1,0 +1,55 @@
+#include "roundtrip/SheetNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using TelmRoundTrip::ParseNumberText;
+using TelmRoundTrip::RoundToSheetDigits;
+using TelmRoundTrip::SameSheetNumber;
+using TelmRoundTrip::ShortestText;
+
+TEST(SheetNumbers, RoundingKeepsFifteenSignificantDigits) {
+  // 303.15 K shown in Fahrenheit is 85.99999999999994: 16 digits, of which 15 stay.
+  EXPECT_EQ(RoundToSheetDigits(303.15 * 1.8 - 459.67), 85.9999999999999);
+  EXPECT_EQ(RoundToSheetDigits(0.1 + 0.2), 0.3);
+  EXPECT_EQ(RoundToSheetDigits(-1.23456789012345678e-200), -1.23456789012346e-200);
+  EXPECT_EQ(RoundToSheetDigits(0.0), 0.0);
+  EXPECT_TRUE(std::isinf(RoundToSheetDigits(std::numeric_limits<double>::infinity())));
+}
+
+TEST(SheetNumbers, RoundedValueSurvivesReSavingAtFifteenDigits) {
+  for (const double value : {1.0 / 3.0, 2.0 / 3.0, 6.02214076e23, 1e-300, 80.33, 459.67}) {
+    const double written = RoundToSheetDigits(value);
+    char resaved[40];
+    std::snprintf(resaved, sizeof resaved, "%.15g", written);
+    EXPECT_EQ(std::strtod(resaved, nullptr), written) << value;
+    EXPECT_TRUE(SameSheetNumber(std::strtod(resaved, nullptr), written));
+  }
+  EXPECT_FALSE(SameSheetNumber(80.34, 80.33));
+}
+
+TEST(SheetNumbers, ShortestTextReadsBackExactly) {
+  for (const double value : {300.15, 0.1, 1e-5, -2.5e300, 1.0 / 3.0, 5e-324, 0.0}) {
+    const std::string text = ShortestText(value);
+    EXPECT_EQ(ParseNumberText(text), value) << text;
+  }
+  EXPECT_EQ(ShortestText(300.15), "300.15");
+  EXPECT_EQ(ShortestText(1e-05), "1e-05");
+}
+
+TEST(SheetNumbers, ParsesOnlyWholeDecimalNumbers) {
+  EXPECT_EQ(ParseNumberText("12.5"), 12.5);
+  EXPECT_EQ(ParseNumberText("+3"), 3.0);
+  EXPECT_EQ(ParseNumberText("-4e2"), -400.0);
+  EXPECT_EQ(ParseNumberText(".5"), 0.5);
+  for (const char* text : {"", "+", "abc", "300 K", "1,5", "0x10", "inf", "nan", "1e999", "+-1",
+                           " 1", "1 "}) {
+    EXPECT_FALSE(ParseNumberText(text).has_value()) << '"' << text << '"';
+  }
+}
+
+}  // namespace
