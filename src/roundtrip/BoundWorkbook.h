@@ -1,0 +1,46 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "roundtrip/BindingsForm.h"
+
+// What a workbook holds in its bound cells, read back from any conformant
+// .xlsx or .xlsm: written by this program, then maybe edited and re-saved by
+// another (shared or inline strings, rich text, any styles, any sheet order).
+namespace TelmRoundTrip {
+
+struct CellContent {
+  enum class Kind {
+    kEmpty,         // no cell, or a cell without a value
+    kNumber,        // `number`
+    kText,          // `text`, with rich-text runs joined and _xHHHH_ escapes read
+    kBoolean,       // `number` is 0 or 1
+    kError,         // `text` is the error ("#N/A")
+    kMissingSheet,  // the bindings name a sheet the workbook no longer has
+  };
+  Kind kind = Kind::kEmpty;
+  double number = 0.0;
+  std::string text;
+};
+
+struct BoundWorkbook {
+  BindingsDocument bindings;
+  // What each bound cell holds now, in the order of bindings.cells.
+  std::vector<CellContent> cells;
+};
+
+// A file that is no workbook, or one without bindings this program can read;
+// the message names the file and the part.
+class WorkbookReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the bindings sheet and then only the bound cells of the other sheets,
+// streaming every part, so that memory follows the bindings and not the size
+// of the sheets.
+BoundWorkbook ReadBoundWorkbook(const std::string& path);
+
+}  // namespace TelmRoundTrip
