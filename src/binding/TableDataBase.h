@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "binding/SharedVarDescription.h"
 #include "host/Text.h"
 #include "host/VarDescription.h"
 #include "layout/PageObject.h"
@@ -18,6 +19,7 @@ bool NamesAVariable(const Viewable* object, const VarDescription& moniker);
 // the writer to the cells and labels it shows.
 class TableDataBase {
  public:
+  // Copies only what the arrays hold, not their spare slots.
   TableDataBase(const TableDataBase& other);
   TableDataBase& operator=(const TableDataBase&) = delete;
 
@@ -43,7 +45,7 @@ class TableDataBase {
   virtual void BuildLineLabels();
 
   const Text& Label() const { return label; }
-  const VarDescription& LabelMoniker() const { return labelMoniker; }
+  const VarDescription& LabelMoniker() const { return labelMoniker.Get(); }
   const PageObject& Owner() const { return *owner; }
 
  protected:
@@ -63,7 +65,7 @@ class TableDataBase {
   LabelList lineLabels;
   std::unique_ptr<PageObject> owner;
   Text label;
-  VarDescription labelMoniker;
+  SharedVarDescription labelMoniker;
 };
 
 }  // namespace OrvexToExcelTransform
