@@ -373,7 +373,7 @@ void TableData::ExpandMonikers() {
       if (ChainPasses(Filters())) {
         line.Append(0);
       }
-      cellIndexes.Append(std::move(line));
+      cellIndexes.Append(FittedToCount(std::move(line)));
       maxLineLength = 1;
       break;
     }

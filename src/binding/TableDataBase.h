@@ -19,7 +19,6 @@ bool NamesAVariable(const Viewable* object, const VarDescription& moniker);
 // the writer to the cells and labels it shows.
 class TableDataBase {
  public:
-  // Copies only what the arrays hold, not their spare slots.
   TableDataBase(const TableDataBase& other);
   TableDataBase& operator=(const TableDataBase&) = delete;
 
