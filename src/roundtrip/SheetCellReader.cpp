@@ -167,7 +167,7 @@ class SheetCellsHandler : public PartXmlHandler {
       }
       return cell;
     }
-    if (!hasValue_) {
+    if (!hasValue_ || value_.empty()) {
       return cell;  // a cell with a style alone, or a formula not yet calculated
     }
     if (type_ == "s") {

@@ -136,18 +136,20 @@ const ReadCase kReadCases[] = {
       {"Feed", "G2"},
       {"Feed", "H2"},
       {"Feed", "I2"},
-      {"Feed", "J2"}},
+      {"Feed", "J2"},
+      {"Feed", "K2"}},
      [](const Bound& bound) {
        return FeedWorkbook(
            bound,
            "<row r=\"2\" spans=\"2:9\"><c r=\"B2\" s=\"4\"><f>1/3</f><v>0.33333333333333331</v></"
            "c><c r=\"C2\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c><c "
-           "r=\"D2\"><f>1+1</f></c><c r=\"E2\" t=\"b\"><v>0</v></c><c r=\"F2\" "
+           "r=\"D2\"><f>1+1</f><v></v></c><c r=\"E2\" t=\"b\"><v>0</v></c><c r=\"F2\" "
            "t=\"e\"><f>NA()</f><v>#N/A</v></c><c r=\"G2\"><v> -1.5E-300 </v></c><c r=\"H2\" "
-           "s=\"3\"/><c r=\"I2\" t=\"d\"><v>2024-03-01T00:00:00</v></c></row>");
+           "s=\"3\"/><c r=\"I2\" t=\"d\"><v>2024-03-01T00:00:00</v></c><c r=\"J2\" "
+           "t=\"str\"><f>A1</f></c></row>");
      },
      {"number 0.33333333333333331", "text ab", "empty", "boolean false", "error #N/A",
-      "number -1.5000000000000001e-300", "empty", "text 2024-03-01T00:00:00", "empty"}},
+      "number -1.5000000000000001e-300", "empty", "text 2024-03-01T00:00:00", "empty", "empty"}},
     {"MissingBoundSheet",
      {{"Feed", "A1"}, {"Gone", "A1"}, {"Feed", "A2"}},
      [](const Bound& bound) {
