@@ -21,8 +21,8 @@ std::optional<Enum> FromWord(std::string_view word, const char* const (&words)[N
 
 const char* const kKindWords[] = {"number", "text", "enumeration", "attachment", "unknown"};
 const char* const kStateWords[] = {"calculated", "specified", "adjustable"};
-const char* const kAccessWords[] = {"input", "calculated", "cut", "out-of-range", "moniker",
-                                    "unknown"};
+const char* const kAccessWords[] = {"input",        "calculated", "cut",
+                                    "out-of-range", "moniker",    "unknown"};
 
 // UTF-16 units of a UTF-8 text: one per character, two for one beyond U+FFFF.
 std::size_t Utf16Units(std::string_view text) {
@@ -151,7 +151,8 @@ class BindingsParser {
       document_.unitSet = Unescaped(fields[1]);
     } else if (type == "sheet") {
       Expect(fields, 3);
-      Slot(document_.sheets, sheetsGiven_, Number(fields[1], "sheet"), "sheet") = Unescaped(fields[2]);
+      Slot(document_.sheets, sheetsGiven_, Number(fields[1], "sheet"), "sheet") =
+          Unescaped(fields[2]);
     } else if (type == "details") {
       Expect(fields, 7);
       BindingDetails details;
@@ -160,7 +161,8 @@ class BindingsParser {
       details.quantity = Unescaped(fields[4]);
       details.unit = Unescaped(fields[5]);
       details.access = Word<Access>(fields[6], kAccessWords, "access");
-      Slot(document_.details, detailsGiven_, Number(fields[1], "details"), "details") = std::move(details);
+      Slot(document_.details, detailsGiven_, Number(fields[1], "details"), "details") =
+          std::move(details);
     } else if (type == "cell") {
       Expect(fields, 7);
       BindingCell cell;
@@ -272,7 +274,8 @@ std::string Unescaped(std::string_view field) {
       out += '\r';
     } else if (next == 'x' && i + 2 < field.size()) {
       unsigned value = 0;
-      const auto [end, error] = std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16);
+      const auto [end, error] =
+          std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16);
       if (error == std::errc() && end == field.data() + i + 3) {
         out += static_cast<char>(value);
         i += 2;

@@ -28,8 +28,7 @@ TEST(BindingsForm, WhatIsWrittenReadsBack) {
   BindingsWriter writer("Gas plant", "Field");
   const BindingDetails temperature{ValueKind::kNumber, BoundState::kSpecified, "Temperature", "F",
                                    Access::kInput};
-  const BindingDetails name{ValueKind::kText, BoundState::kCalculated, "", "",
-                            Access::kCalculated};
+  const BindingDetails name{ValueKind::kText, BoundState::kCalculated, "", "", Access::kCalculated};
   const std::uint32_t first = writer.AddSheet("Stream S-456");
   const std::uint32_t second = writer.AddSheet("Été\tnew");
   EXPECT_EQ(writer.DetailsNumber(temperature), 1u);

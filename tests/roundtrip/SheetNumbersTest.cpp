@@ -46,8 +46,8 @@ TEST(SheetNumbers, ParsesOnlyWholeDecimalNumbers) {
   EXPECT_EQ(ParseNumberText("+3"), 3.0);
   EXPECT_EQ(ParseNumberText("-4e2"), -400.0);
   EXPECT_EQ(ParseNumberText(".5"), 0.5);
-  for (const char* text : {"", "+", "abc", "300 K", "1,5", "0x10", "inf", "nan", "1e999", "+-1",
-                           " 1", "1 "}) {
+  for (const char* text :
+       {"", "+", "abc", "300 K", "1,5", "0x10", "inf", "nan", "1e999", "+-1", " 1", "1 "}) {
     EXPECT_FALSE(ParseNumberText(text).has_value()) << '"' << text << '"';
   }
 }
