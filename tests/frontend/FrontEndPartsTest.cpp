@@ -152,6 +152,8 @@ TEST(DropDowns, InlineOnlyWellInsideTheLibrarysBounds) {
       {{"say \"x\""}, ListPlacement::kRange},
       {{"a", ""}, ListPlacement::kRange},
       {{"\xFF"}, ListPlacement::kRange},
+      {{"a", "_x0041_"}, ListPlacement::kRange},
+      {{"a", "_x41_", "x0041_"}, ListPlacement::kInline},
       {{}, ListPlacement::kRange},
   };
   for (const ListCase& c : cases) {
