@@ -27,7 +27,8 @@ void PrintLine(std::initializer_list<std::string> fields) {
 }  // namespace
 
 int main() {
-  const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  const std::string text{std::istreambuf_iterator<char>(std::cin),
+                         std::istreambuf_iterator<char>()};
   try {
     const BindingsDocument read = ParseBindings(text);
     PrintLine({std::to_string(read.version), read.caseName, read.unitSet});
