@@ -10,6 +10,7 @@ import resource
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import unittest
 import zipfile
@@ -17,7 +18,7 @@ from xml.sax.saxutils import escape, quoteattr
 
 import openpyxl
 import bindings_sheet
-from test_clients import check_against_schemas
+from test_clients import PROJECT, check_against_schemas
 
 HARNESS = os.environ["TELM_HARNESS"]
 FRONTEND = os.environ["TELM_FRONTEND"]
@@ -605,6 +606,25 @@ class Bindings(FrontEndCase):
                       host={"/A:1": text("y" * 32767), "/A:2": text("y" * 32768)})
         found = bindings_sheet.by_moniker(self.book())
         self.assertEqual((found["/A:1"].access, found["/A:2"].access), ("input", "cut"))
+
+
+    def test_the_documented_example_prints_every_binding(self):
+        with open(os.path.join(PROJECT, "docs", "front-end.md"), encoding="utf-8") as docs:
+            section = docs.read().split("## The bindings sheet", 1)[1]
+        example = section.split("```python\n", 1)[1].split("```", 1)[0]
+        script = self.path("bindings.py")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write(example)
+        self.generate(description(sheet("Feed \u00e9", table(0, 0, [
+            cell("/F:T"), cell("/F:Note\\x", "Calculated")]))),
+            host={"/F:T": number(300.15, "Temperature", "C", 1.0, -273.15),
+                  "/F:Note\\x": text("two\nlines")})
+        run = subprocess.run([sys.executable, script, self.path("book.xlsx")],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.splitlines(), [
+            "Feed \u00e9!A3\t/F:T\tinput\t300.15\tC\tnow: 27",
+            "Feed \u00e9!A4\t/F:Note\\x\tcalculated\ttwo", "lines\t\tnow: two", "lines"])
 
 
 class Overwrites(FrontEndCase):
