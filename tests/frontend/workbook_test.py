@@ -684,6 +684,8 @@ class Escapes(FrontEndCase):
         with zipfile.ZipFile(self.path("book.xlsx")) as archive:
             strings = archive.read("xl/sharedStrings.xml").decode("utf-8")
         self.assertIn("value _x005F_x0041_ _x005F_X00e9_ _x005F_x00FF_", strings)
+        self.assertIn("a_x005F_x0041_ _x005F_X00e9_ _x005F_x00FF_", strings)
+        self.assertNotIn("_x005F_x005F_x0041_", strings, "escaped once, not twice")
 
     def test_an_escaped_underscore_is_escaped_again(self):
         # openpyxl takes out every "x005F_" it reads, so this one is seen in the XML.
