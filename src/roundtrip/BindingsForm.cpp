@@ -1,5 +1,6 @@
 #include "roundtrip/BindingsForm.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -42,9 +43,13 @@ std::size_t PrefixWithin(std::string_view text, std::size_t units) {
   std::size_t end = 0;
   while (end < text.size()) {
     const auto byte = static_cast<unsigned char>(text[end]);
-    const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    // A malformed sequence cut short by the text's end is taken as it stands,
+    // so that every call takes something.
+    const std::size_t length =
+        std::min<std::size_t>(byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2,
+                              text.size() - end);
     const std::size_t width = byte >= 0xF0 ? 2 : 1;
-    if (taken + width > units || end + length > text.size()) {
+    if (taken + width > units) {
       break;
     }
     taken += width;
