@@ -84,9 +84,28 @@ bool SameNumber(const CellContent& content, const std::string& written) {
   return cell && number && TelmRoundTrip::SameSheetNumber(*cell, *number);
 }
 
+// A text as a cell shows it: a workbook holds no control characters but tab,
+// line feed and carriage return, and the front end writes a space for each other.
+std::string AsACellShowsIt(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+      c = ' ';
+    }
+  }
+  return shown;
+}
+
 bool SameText(const CellContent& content, const std::string& written) {
   const std::optional<std::string> text = TextIn(content);
-  return text && *text == written;
+  return text && (*text == written || *text == AsACellShowsIt(written));
+}
+
+// A text of which the cell shows the start (a moniker too long for a cell, too).
+bool StartOfText(const CellContent& content, const std::string& written) {
+  return content.kind == Kind::kText && !content.text.empty() &&
+         AsACellShowsIt(written).starts_with(content.text);
 }
 
 // Why a cell's content is no value of this kind: a true/false value or an error.
@@ -231,13 +250,11 @@ bool CellChanged(const BindingCell& binding, const BindingDetails& details,
                  const CellContent& content) {
   switch (details.access) {
     case Access::kMoniker:
-      return !SameText(content, binding.moniker);
+      return !StartOfText(content, binding.moniker);
     case Access::kOutOfRange:
       return !IsEmpty(content);
     case Access::kCut:
-      // The cell shows the start of the text.
-      return content.kind != Kind::kText || content.text.empty() ||
-             !binding.internal.starts_with(content.text);
+      return !StartOfText(content, binding.internal);
     case Access::kUnknown:
       return !IsEmpty(content) && !SameText(content, binding.moniker);
     case Access::kInput:

@@ -140,6 +140,11 @@ TEST_F(ApplyPlanTest, CellsThatHoldWhatWasWrittenAreNoChangesAfterAnyResave) {
   Bind("H1", "/H1:Note", TextCell("hot"));
   Bind("A10", "/S2:Note", Empty());
   Bind("A11", "/S1:MolarFlow", Number(12), Access::kCalculated);
+  // A control character of a text shows as a space: the cell holds what was written.
+  BindAs("H3", "/H1:Note", {ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput},
+         "h\x01t", "", TextCell("h t"));
+  BindAs("H2", "/H1:Note", {ValueKind::kText, BoundState::kSpecified, "", "", Access::kCut},
+         "hot\x01 and long", "", TextCell("hot  an"));
   const ApplyPlan plan = Plan();
   EXPECT_EQ(Whys(plan.errors), "");
   EXPECT_TRUE(plan.changes.empty());
