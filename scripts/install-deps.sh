@@ -27,6 +27,8 @@ packages=(
   libxml2-utils
   # The build makes the man page from the program's --help.
   help2man
+  # The tests re-save workbooks with headless LibreOffice, as an engineer's edits would.
+  libreoffice-calc-nogui
 )
 
 for option in "$@"; do

@@ -6,8 +6,10 @@ CI never silently stops covering a path: scripts/install-deps.sh installs
 every program the tests use.
 """
 import os
+import pathlib
 import shutil
 import subprocess
+import tempfile
 
 PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The OOXML schema check lives beside the project, not in it.
@@ -34,3 +36,22 @@ def check_against_schemas(test, book):
     require_program(test, "xmllint", "the workbook's parts")
     run = subprocess.run([VALIDATE, book], capture_output=True, text=True, check=False)
     test.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+
+
+def resave_with_libreoffice(test, book, folder):
+    """The path of `book` opened and saved again as .xlsx by headless LibreOffice, in `folder`.
+
+    Each call has a profile of its own, so that tests running at the same time
+    never share one LibreOffice instance or its settings.
+    """
+    soffice = require_program(test, "soffice", "workbooks re-saved by LibreOffice")
+    profile = tempfile.mkdtemp(prefix="libreoffice-profile-", dir=folder)
+    out = tempfile.mkdtemp(prefix="resaved-", dir=folder)
+    run = subprocess.run(
+        [soffice, "--headless", "-env:UserInstallation=" + pathlib.Path(profile).as_uri(),
+         "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir", out, book],
+        capture_output=True, text=True, timeout=600, check=False)
+    resaved = os.path.join(out, os.path.basename(book))
+    test.assertTrue(os.path.exists(resaved),
+                    "LibreOffice did not save %s: %s%s" % (book, run.stdout, run.stderr))
+    return resaved
