@@ -18,6 +18,7 @@
 #include "LibraryOutput.h"
 #include "Messages.h"
 #include "PackageCheck.h"
+#include "PackageRewrite.h"
 #include "SaveProgress.h"
 #include "SheetCells.h"
 #include "SheetNames.h"
@@ -43,20 +44,25 @@ std::string VbaProjectSetting() {
   return setting == nullptr ? std::string() : std::string(setting);
 }
 
-// How a worksheet keeps its cells until the workbook is saved: in memory,
-// or written to a temporary file row by row as they come (constant memory).
-enum class RowStorage { kInMemory, kToDisk };
+// The binding and drop-down of each bound cell finally written on one worksheet.
+class FinalBoundCells : public BoundCellSink {
+ public:
+  FinalBoundCells(Bindings& bindings, std::uint32_t sheet, DropDowns& lists)
+      : bindings_(bindings), sheet_(sheet), lists_(lists) {}
 
-// The workbook library takes the mode from the workbook's options as each
-// worksheet is added. Only the bindings sheet, a row for every cell of the
-// workbook, goes to disk: a temporary file for each of thousands of
-// worksheets would be slow to close and could exceed the open-file limit.
-lxw_worksheet* AddWorksheet(lxw_workbook* workbook, const char* name, RowStorage storage) {
-  workbook->options.constant_memory = storage == RowStorage::kToDisk ? LXW_TRUE : LXW_FALSE;
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
-  workbook->options.constant_memory = LXW_FALSE;
-  return sheet;
-}
+  void Written(SheetCells& cells, std::uint32_t row, std::uint16_t column,
+               const CellBinding& binding, const double* number) override {
+    bindings_.Add(sheet_, row, column, binding, number);
+    if (binding.possibleValues != nullptr) {
+      lists_.Add(cells, row, column, *binding.possibleValues);
+    }
+  }
+
+ private:
+  Bindings& bindings_;
+  std::uint32_t sheet_;
+  DropDowns& lists_;
+};
 
 lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::string& wanted,
                         int number, StatusReporter& report, std::string& name,
@@ -73,7 +79,7 @@ lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::st
                                          "\": the workbook library refused the name");
     name = fallback.name;
   }
-  lxw_worksheet* sheet = AddWorksheet(workbook, name.c_str(), RowStorage::kInMemory);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
   if (sheet == nullptr) {
     report.Count("worksheets the workbook library refused");
   }
@@ -90,10 +96,14 @@ long long CellCount(const SheetDescription& sheet) {
   return cells;
 }
 
-// A protected, hidden sheet of the workbook's own, filled by `fill`.
-void WriteHiddenSheet(lxw_workbook* workbook, const char* name, RowStorage storage,
-                      StatusReporter& report, const std::function<void(SheetCells&)>& fill) {
-  lxw_worksheet* sheet = AddWorksheet(workbook, name, storage);
+// A protected, hidden sheet of the workbook's own, filled by `fill`. Every
+// sheet stays in memory until the workbook is saved: the library's
+// constant-memory mode writes texts inline, which some readers take more
+// literally than shared ones, and a temporary file for each of thousands of
+// worksheets would be slow to close and could exceed the open-file limit.
+void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& report,
+                      const std::function<void(SheetCells&)>& fill) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
   if (sheet == nullptr) {
     report.Count("worksheets the workbook library refused");
     return;
@@ -178,9 +188,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   if (!values.HostReachable()) {
     report.Warn("values not shown", "the host is not reachable, so cells show their monikers");
   }
-  SheetNamer names({kBindingsSheet, kListsSheet});
+  SheetNamer names({TelmRoundTrip::kBindingsSheet, kListsSheet});
   DropDowns lists(report);
-  Bindings bindings;
+  Bindings bindings(request.caseName, values.UnitSet());
   const int sheetCount = static_cast<int>(description.sheets.size());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
@@ -192,13 +202,13 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       continue;
     }
     ++visible;
-    bindings.StartSheet(name);
+    FinalBoundCells bound(bindings, bindings.AddSheet(name), lists);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
-    SheetCells cells(sheet, name, report);
+    SheetCells cells(sheet, name, report, &bound);
     WriteMessages(cells, wanted.messages, styles);
     for (const TableDescription& table : wanted.tables) {
-      WriteTable(cells, table, styles, values, lists, bindings);
+      WriteTable(cells, table, styles, values);
     }
     cells.Flush();
     cells.FitColumns();
@@ -215,11 +225,11 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   }
   if (lists.NeedListsSheet()) {
     report.Send("Writing the drop-down lists sheet");
-    WriteHiddenSheet(workbook.get(), kListsSheet, RowStorage::kInMemory, report,
+    WriteHiddenSheet(workbook.get(), kListsSheet, report,
                      [&](SheetCells& cells) { lists.WriteLists(cells); });
   }
   report.Send("Writing the bindings sheet: " + Counted(bindings.Count(), "cell"));
-  WriteHiddenSheet(workbook.get(), kBindingsSheet, RowStorage::kToDisk, report,
+  WriteHiddenSheet(workbook.get(), TelmRoundTrip::kBindingsSheet, report,
                    [&](SheetCells& cells) { bindings.Write(cells); });
   report.Summary();
 
@@ -242,6 +252,12 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   report.Send("Checking the workbook " + file.Target());
+  if (const std::string problem = RewritePackage(file.PartialPath()); !problem.empty()) {
+    report.Fail("the workbook could not be saved: what was written could not be finished (" +
+                problem + "; is the disk full?); an earlier file of that name is left as it was");
+    return false;
+  }
+  file.PartialReplaced();
   if (const std::string problem = PackageProblem(file.PartialPath(), worksheets);
       !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written is not a whole workbook (" +

@@ -1,0 +1,156 @@
+// The step after saving that puts into the package what the workbook library
+// cannot write: the workbook's structure protection, where the schema's
+// order puts it, with every other part as it was and no file lost on failure.
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "PackageRewrite.h"
+#include "files/SafeReplacement.h"
+
+namespace TelmFrontEnd {
+namespace {
+
+namespace fs = std::filesystem;
+using Parts = std::map<std::string, std::string>;
+
+constexpr const char* kProtection = "<workbookProtection lockStructure=\"1\"/>";
+
+struct LockCase {
+  std::string workbook;
+  std::string locked;  // empty: no place for it
+};
+
+TEST(PackageRewrite, TheProtectionGoesWhereTheSchemasOrderPutsIt) {
+  const std::string views = "<bookViews><workbookView/></bookViews>";
+  const std::string sheets = "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>";
+  const std::string start = "<workbook><fileVersion appName=\"xl\"/>";
+  const std::string pr = "<workbookPr defaultThemeVersion=\"124226\"/>";
+  const std::vector<LockCase> cases = {
+      {start + pr + views + sheets + "</workbook>",
+       start + pr + kProtection + views + sheets + "</workbook>"},
+      {start + views + sheets + "</workbook>",
+       start + kProtection + views + sheets + "</workbook>"},
+      {start + pr + sheets + "</workbook>", start + pr + kProtection + sheets + "</workbook>"},
+      {start + pr + kProtection + views + sheets + "</workbook>",
+       start + pr + kProtection + views + sheets + "</workbook>"},
+      {start + pr + "</workbook>", ""},
+  };
+  for (const LockCase& c : cases) {
+    EXPECT_EQ(WithLockedStructure(c.workbook), c.locked) << c.workbook;
+  }
+}
+
+class PackageRewriteFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        fs::temp_directory_path() / ("telm-package-rewrite-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static void WriteZip(const fs::path& path, const Parts& parts) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, text] : parts) {
+      zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+      ASSERT_GE(zip_file_add(archive, name.c_str(), source, 0), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+  }
+
+  static Parts ReadZip(const fs::path& path) {
+    Parts parts;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+      return parts;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+      zip_stat_t entry;
+      zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &entry);
+      std::string text(entry.size, '\0');
+      zip_file_t* part = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+      zip_fread(part, text.data(), text.size());
+      zip_fclose(part);
+      parts[entry.name] = text;
+    }
+    zip_discard(archive);
+    return parts;
+  }
+
+  static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  fs::path folder_;
+  const Parts workbook_ = {
+      {"xl/workbook.xml", "<workbook><workbookPr/><bookViews/><sheets/></workbook>"},
+      {"xl/worksheets/sheet1.xml", std::string(100000, 'x') + "</worksheet>"},
+      {"[Content_Types].xml", "<Types/>"},
+  };
+};
+
+TEST_F(PackageRewriteFiles, OnlyTheWorkbookPartChangesAndThePartialFileKeepsItsPlace) {
+  const fs::path target = folder_ / "book.xlsx";
+  { std::ofstream(target) << "old workbook"; }
+  ::chmod(target.c_str(), 0640);
+  TelmFiles::SafeReplacement file(target.string());
+  ASSERT_TRUE(file.Ready()) << file.Problem();
+  WriteZip(file.PartialPath(), workbook_);
+
+  EXPECT_EQ(RewritePackage(file.PartialPath()), "");
+  file.PartialReplaced();
+  ASSERT_TRUE(file.Commit()) << file.Problem();
+
+  Parts expected = workbook_;
+  expected["xl/workbook.xml"] =
+      std::string("<workbook><workbookPr/>") + kProtection + "<bookViews/><sheets/></workbook>";
+  EXPECT_EQ(ReadZip(target), expected);
+  struct stat written {};
+  ASSERT_EQ(::stat(target.c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 07777, 0640u) << "the replaced file keeps its permissions";
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+      << "no file is left beside it";
+}
+
+TEST_F(PackageRewriteFiles, APackageItCannotRewriteIsLeftAsItWasWithTheReason) {
+  const fs::path path = folder_ / "partial.xlsx";
+  struct BadCase {
+    std::string what;
+    Parts parts;  // empty: not a zip at all
+    std::string reason;
+  };
+  const std::vector<BadCase> cases = {
+      {"not a zip", {}, "cannot be opened as a zip package"},
+      {"no workbook part", {{"xl/styles.xml", "<styleSheet/>"}}, "xl/workbook.xml is missing"},
+      {"no sheets", {{"xl/workbook.xml", "<workbook/>"}}, "xl/workbook.xml is not as"},
+  };
+  for (const BadCase& c : cases) {
+    if (c.parts.empty()) {
+      std::ofstream(path, std::ios::trunc) << "PK but no more";
+    } else {
+      WriteZip(path, c.parts);
+    }
+    const std::string before = Contents(path);
+    const std::string problem = RewritePackage(path.string());
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
+    EXPECT_EQ(Contents(path), before) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+        << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace TelmFrontEnd
