@@ -47,9 +47,9 @@ void CheckOutputs(const ApplyOptions& options) {
 TelmRoundTrip::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDisplay& display) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    throw InputError("the workbook " + path + " cannot be read: " +
-                     (std::filesystem::exists(path, error) ? "it is not a file"
-                                                           : "there is no such file"));
+    throw InputError(
+        "the workbook " + path + " cannot be read: " +
+        (std::filesystem::exists(path, error) ? "it is not a file" : "there is no such file"));
   }
   display.StartPhase("Reading the workbook " + path);
   try {
@@ -62,17 +62,17 @@ TelmRoundTrip::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDispl
     throw InputError(std::string("the workbook cannot be used: ") + problem.what());
   } catch (const TelmRoundTrip::BindingsFormError& problem) {
     display.ClearLine();
-    throw InputError("the workbook " + path + " holds bindings this program cannot read: " +
-                     problem.what());
+    throw InputError("the workbook " + path +
+                     " holds bindings this program cannot read: " + problem.what());
   }
 }
 
 std::string ReadCaseText(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    throw InputError("the case file " + path + " cannot be read: " +
-                     (std::filesystem::exists(path, error) ? "it is not a file"
-                                                           : "there is no such file"));
+    throw InputError(
+        "the case file " + path + " cannot be read: " +
+        (std::filesystem::exists(path, error) ? "it is not a file" : "there is no such file"));
   }
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
@@ -88,8 +88,8 @@ std::unique_ptr<SimulationCase> LoadCase(const std::string& text, const std::str
   display.StartPhase("Reading the case " + path);
   try {
     std::unique_ptr<SimulationCase> plant = LoadCaseText(text, path);
-    display.EndPhase("Read the case \"" + plant->Name().Str() + "\": " +
-                     Counted(static_cast<long long>(plant->Objects().size()), "object"));
+    display.EndPhase("Read the case \"" + plant->Name().Str() +
+                     "\": " + Counted(static_cast<long long>(plant->Objects().size()), "object"));
     return plant;
   } catch (const CaseFileError& error) {
     display.ClearLine();
@@ -113,8 +113,8 @@ ExitCode RefusalCode(ApplyVerdict verdict) {
 }
 
 // Writes the updated case where the options say; the original first, with --in-place.
-void WriteCase(const ApplyOptions& options, const std::string& original,
-               const std::string& updated, ProgressDisplay& display) {
+void WriteCase(const ApplyOptions& options, const std::string& original, const std::string& updated,
+               ProgressDisplay& display) {
   if (options.inPlace) {
     const std::string backup = BackupOf(options.casePath);
     std::error_code error;

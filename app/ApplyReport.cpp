@@ -109,12 +109,13 @@ void ApplyReport::PrintConflicts(bool refused) const {
   }
   const auto count = static_cast<long long>(plan_.conflicts.size());
   if (refused) {
-    problems_ << kError << "the case " << casePath_ << " has changed since the workbook was made: "
-              << Counted(count, "edited cell") << " would replace a value the workbook did not "
+    problems_ << kError << "the case " << casePath_
+              << " has changed since the workbook was made: " << Counted(count, "edited cell")
+              << " would replace a value the workbook did not "
               << "show, so nothing was written:\n";
   } else {
-    problems_ << kWarning << Counted(count, "edited cell") << " replace"
-              << (count == 1 ? "s" : "") << " a value the case " << casePath_
+    problems_ << kWarning << Counted(count, "edited cell") << " replace" << (count == 1 ? "s" : "")
+              << " a value the case " << casePath_
               << " changed since the workbook was made (--force):\n";
   }
   for (const Conflict& conflict : plan_.conflicts) {

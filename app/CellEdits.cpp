@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShownNumbers.h"
 #include "host/UnitConversion.h"
 #include "host/VariableTypes.h"
 #include "roundtrip/SheetNumbers.h"
@@ -143,7 +144,8 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
   }
   NewValue read;
   read.shown = TelmRoundTrip::RoundToSheetDigits(*number);
-  const double internal = UnitConvList(variable.conversion).FromUnitSet(read.shown, DefaultUnits());
+  const double internal =
+      InternalShownAs(read.shown, UnitConvList(variable.conversion), DefaultUnits());
   if (!std::isfinite(read.shown) || !std::isfinite(internal)) {
     return Problem(CellWords(content) + " is too large for the case to hold");
   }

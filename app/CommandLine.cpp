@@ -334,7 +334,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
 
   CLI::App* apply = app.add_subcommand(
       "apply", "Write the inputs edited in a workbook back into the case file it was made from");
-  apply->add_option("--case", parsed.apply.casePath, "The case file (JSON) the workbook was made from")
+  apply
+      ->add_option("--case", parsed.apply.casePath,
+                   "The case file (JSON) the workbook was made from")
       ->required()
       ->type_name("FILE");
   apply
@@ -352,8 +354,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "Change the case file itself, keeping the original as CASE.bak (an earlier .bak is "
       "replaced)");
   applyOutput->excludes(inPlace);
-  apply->add_flag("--dry-run", parsed.apply.dryRun,
-                  "Show what would change, and write nothing");
+  apply->add_flag("--dry-run", parsed.apply.dryRun, "Show what would change, and write nothing");
   apply->add_flag("--force", parsed.apply.force,
                   "Write edited values even where the case changed since the workbook was made");
   apply->add_flag("--partial", parsed.apply.partial,
