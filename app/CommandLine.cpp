@@ -43,12 +43,22 @@ constexpr ExitCodeHelp kExitCodeMeanings[] = {
      "     object or variable); nothing written (--partial)"},
 };
 
-// The help's list of exit statuses, for a command that can end with `codes`.
-std::string ExitCodesHelp(std::initializer_list<ExitCode> codes) {
+// What status 1 means for apply, whose errors are of its own files.
+constexpr const char* kApplyErrorMeaning =
+    "an error was reported: a case file or workbook that is missing or cannot\n"
+    "     be read, a cell that cannot be applied, or an output that cannot be\n"
+    "     written; nothing was written";
+
+// The help's list of exit statuses, for a command that can end with `codes`;
+// `errorMeaning` says what status 1 means where the common words do not fit.
+std::string ExitCodesHelp(std::initializer_list<ExitCode> codes,
+                          const char* errorMeaning = nullptr) {
   std::string help = "Exit status:";
   for (const ExitCodeHelp& entry : kExitCodeMeanings) {
     if (std::find(codes.begin(), codes.end(), entry.code) != codes.end()) {
-      help += "\n  " + std::to_string(entry.code) + "  " + entry.meaning;
+      const char* meaning =
+          entry.code == kExitError && errorMeaning != nullptr ? errorMeaning : entry.meaning;
+      help += "\n  " + std::to_string(entry.code) + "  " + meaning;
     }
   }
   return help;
@@ -374,7 +384,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "cells are listed and not applied. Any cell that cannot be applied is listed with its\n"
       "sheet, cell and moniker, and nothing is written. The case file is written with only\n"
       "the edited values changed: its order, spelling and layout stay as they are.\n\n" +
-      ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitConflicts, kExitMismatch}));
+      ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitConflicts, kExitMismatch},
+                    kApplyErrorMeaning));
 
   // Hidden: the build writes the bash completion script with it.
   app.add_flag_callback("--bash-completion",
