@@ -59,7 +59,7 @@ TelmRoundTrip::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDispl
     return workbook;
   } catch (const TelmRoundTrip::WorkbookReadError& problem) {
     display.ClearLine();
-    throw InputError(std::string("the workbook cannot be used: ") + problem.what());
+    throw InputError(problem.what());  // it names the file and the part
   } catch (const TelmRoundTrip::BindingsFormError& problem) {
     display.ClearLine();
     throw InputError("the workbook " + path +
@@ -135,8 +135,8 @@ void WriteCase(const ApplyOptions& options, const std::string& original, const s
 ExitCode RunApply(const ApplyOptions& options) {
   ProgressDisplay display(options.quiet);
   CheckOutputs(options);
-  const TelmRoundTrip::BoundWorkbook workbook = ReadWorkbook(options.workbookPath, display);
   const std::string text = ReadCaseText(options.casePath);
+  const TelmRoundTrip::BoundWorkbook workbook = ReadWorkbook(options.workbookPath, display);
   const std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
 
   const ApplyPlan plan = PlanApply(workbook, *plant);

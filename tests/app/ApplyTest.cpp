@@ -244,6 +244,34 @@ TEST_F(Apply, AnOutputThatIsTheCaseFileIsRefusedBeforeAnythingIsRead) {
   }
 }
 
+TEST_F(Apply, AFileThatCannotBeReadIsNamedAndNothingIsWritten) {
+  const std::string book = Workbook(Temperature("90"));
+  const std::string notAWorkbook = folder.Write("notes.xlsx", "some notes");
+  const std::string notACase = folder.Write("notes.json", "{\"objects\": 3}");
+  const std::string missing = (folder.Path() / "missing.xlsx").string();
+  const struct {
+    std::string casePath;
+    std::string workbook;
+    std::string said;
+  } cases[] = {
+      {casePath, missing, "the workbook " + missing + " cannot be read: there is no such file"},
+      {casePath, notAWorkbook, notAWorkbook + " is not a workbook"},
+      {notACase, book, "the case file cannot be loaded: " + notACase + ": objects: must be a list"},
+      {(folder.Path() / "none.json").string(), book,
+       "the case file " + (folder.Path() / "none.json").string() +
+           " cannot be read: there is no such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    const std::map<std::string, std::string> before = Files();
+    const ProgramResult run = RunProgram(
+        {"apply", "--case", c.casePath, "--workbook", c.workbook, "--in-place", "--quiet"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("telm-workbook: error: " + c.said), std::string::npos) << run.err;
+    EXPECT_EQ(Files(), before);
+  }
+}
+
 TEST_F(Apply, AWorkbookJustGeneratedHasNoChanges) {
   const std::string book = (folder.Path() / "layouts.xlsx").string();
   ProgramResult run =
