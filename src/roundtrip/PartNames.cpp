@@ -12,16 +12,18 @@ std::string_view FolderOf(std::string_view part) {
   return slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
 }
 
-std::optional<std::string> PercentDecoded(std::string_view text) {
+}  // namespace
+
+std::optional<std::string> PercentDecoded(std::string_view name) {
   std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      decoded += text[i];
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != '%') {
+      decoded += name[i];
       continue;
     }
     unsigned value = 0;
-    const char* begin = text.data() + i + 1;
-    if (i + 2 >= text.size() || std::from_chars(begin, begin + 2, value, 16).ptr != begin + 2) {
+    const char* begin = name.data() + i + 1;
+    if (i + 2 >= name.size() || std::from_chars(begin, begin + 2, value, 16).ptr != begin + 2) {
       return std::nullopt;
     }
     decoded += static_cast<char>(value);
@@ -30,8 +32,6 @@ std::optional<std::string> PercentDecoded(std::string_view text) {
   return decoded;
 }
 
-}  // namespace
-
 std::string RelationshipsPartOf(std::string_view part) {
   const std::string_view folder = FolderOf(part);
   return std::string(folder) + "_rels/" + std::string(part.substr(folder.size())) + ".rels";
@@ -39,12 +39,12 @@ std::string RelationshipsPartOf(std::string_view part) {
 
 std::optional<std::string> TargetPart(std::string_view source, std::string_view target) {
   target = target.substr(0, target.find_first_of("#?"));
-  const std::optional<std::string> decoded = PercentDecoded(target);
-  if (!decoded || decoded->empty()) {
+  if (target.empty()) {
     return std::nullopt;
   }
-  const std::string path =
-      decoded->front() == '/' ? decoded->substr(1) : std::string(FolderOf(source)) + *decoded;
+  const std::string path = target.front() == '/'
+                               ? std::string(target.substr(1))
+                               : std::string(FolderOf(source)) + std::string(target);
   std::vector<std::string_view> segments;
   std::string_view rest = path;
   for (;;) {

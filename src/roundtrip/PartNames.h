@@ -14,8 +14,12 @@ std::string RelationshipsPartOf(std::string_view part);
 
 // The part a relationship of `source` targets: a target starting with "/"
 // is from the package's root, any other is relative to source's folder; "."
-// and ".." are read and %HH escapes decoded. Nothing for a target that leaves
-// the package or names no part.
+// and ".." are read, %HH escapes kept. Nothing for a target that leaves the
+// package or names no part.
 std::optional<std::string> TargetPart(std::string_view source, std::string_view target);
+
+// The name with its %HH escapes read ("p%20q.xml" is "p q.xml"): a package
+// may store a part under either. Nothing for a broken escape.
+std::optional<std::string> PercentDecoded(std::string_view name);
 
 }  // namespace TelmRoundTrip

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include "roundtrip/PartNames.h"
 #include "roundtrip/WorkbookReadErrors.h"
 
 namespace TelmRoundTrip {
@@ -52,8 +53,12 @@ ZipPackage::ZipPackage(const std::string& path) : path_(path) {
 ZipPackage::~ZipPackage() = default;
 
 std::optional<std::uint64_t> ZipPackage::Locate(std::string_view part) const {
-  const std::string name(part);
-  const zip_int64_t index = zip_name_locate(archive_.get(), name.c_str(), ZIP_FL_NOCASE);
+  zip_int64_t index = zip_name_locate(archive_.get(), std::string(part).c_str(), ZIP_FL_NOCASE);
+  if (index < 0 && part.find('%') != std::string_view::npos) {
+    if (const std::optional<std::string> decoded = PercentDecoded(part)) {
+      index = zip_name_locate(archive_.get(), decoded->c_str(), ZIP_FL_NOCASE);
+    }
+  }
   if (index < 0) {
     return std::nullopt;
   }

@@ -24,7 +24,8 @@ class ZipPackage {
   const std::string& Path() const { return path_; }
 
   // Whether the package holds the part (a name such as "xl/workbook.xml"; part
-  // names are matched without regard to case, as a package's are).
+  // names are matched without regard to case, as a package's are, and with
+  // their %HH escapes read or not).
   bool Has(std::string_view part) const { return Locate(part).has_value(); }
 
   // One part, read in order; throws WorkbookReadError, naming the part, when
