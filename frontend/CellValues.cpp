@@ -183,11 +183,11 @@ class BoundCellWriter {
 
   bool Text(std::string_view text, Access access) {
     bool cut = false;
-    std::string written = CellText(text, &cut);
+    std::string shown = CellText(text, &cut);
     if (cut && access != Access::kMoniker) {
       access = Access::kCut;
     }
-    return sheet_.WriteCellText(row_, column_, std::move(written), cut, Style(access), "cells");
+    return sheet_.WriteCellText(row_, column_, std::move(shown), cut, Style(access), "cells");
   }
 
   bool Number(const HostVariable& variable) {

@@ -60,11 +60,11 @@ bool SheetCells::WriteText(std::int64_t row, std::int64_t column, std::string_vi
     return false;
   }
   bool cut = false;
-  std::string written = CellText(text, &cut);
-  return WriteCellText(row, column, std::move(written), cut, format, what);
+  std::string shown = CellText(text, &cut);
+  return WriteCellText(row, column, std::move(shown), cut, format, what);
 }
 
-bool SheetCells::WriteCellText(std::int64_t row, std::int64_t column, std::string written, bool cut,
+bool SheetCells::WriteCellText(std::int64_t row, std::int64_t column, std::string shown, bool cut,
                                lxw_format* format, const char* what) {
   if (!Place(row, column, what)) {
     return false;
@@ -72,8 +72,10 @@ bool SheetCells::WriteCellText(std::int64_t row, std::int64_t column, std::strin
   if (cut) {
     report_.Count("texts cut to 32767 characters");
   }
-  Widen(column, Utf16Length(written));
-  Queue(row, column, Kind::kText, format, 0.0, std::move(written));
+  Widen(column, Utf16Length(shown));
+  // Escaped here, as it goes to the workbook, so that CellText may be applied twice.
+  Queue(row, column, Kind::kText, format, 0.0,
+        HasCharacterCode(shown) ? EscapeCharacterCodes(shown) : std::move(shown));
   return true;
 }
 

@@ -58,7 +58,7 @@ class SheetCells {
   bool WriteText(std::int64_t row, std::int64_t column, std::string_view text, lxw_format* format,
                  const char* what);
   // A text CellText already made a cell's text; `cut` as it told.
-  bool WriteCellText(std::int64_t row, std::int64_t column, std::string written, bool cut,
+  bool WriteCellText(std::int64_t row, std::int64_t column, std::string shown, bool cut,
                      lxw_format* format, const char* what);
   // `shownWidth`: the characters the number takes when shown, for the column width.
   bool WriteNumber(std::int64_t row, std::int64_t column, double number, std::size_t shownWidth,

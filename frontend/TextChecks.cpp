@@ -194,7 +194,7 @@ std::string CellText(std::string_view text, bool* cut) {
     *cut = kept < clean.size();
   }
   clean.resize(kept);
-  return HasCharacterCode(clean) ? EscapeCharacterCodes(clean) : clean;
+  return clean;
 }
 
 std::string Quoted(std::string_view text) {

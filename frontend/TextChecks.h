@@ -37,8 +37,9 @@ std::string EscapeCharacterCodes(std::string_view text);
 // between characters.
 std::size_t WrittenPrefix(std::string_view text, std::size_t units);
 
-// A cell's text as written: cleaned, cut to what a cell holds and with its
-// character codes escaped. `cut` tells whether it was cut.
+// A cell's text as it shows: cleaned and cut to what a cell holds once its
+// character codes are escaped (which SheetCells does as it writes it).
+// `cut` tells whether it was cut.
 std::string CellText(std::string_view text, bool* cut = nullptr);
 
 // A text of the description as a status quotes it: cleaned, and past

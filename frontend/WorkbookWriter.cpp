@@ -98,8 +98,8 @@ long long CellCount(const SheetDescription& sheet) {
 
 // A protected, hidden sheet of the workbook's own, filled by `fill`. Every
 // sheet stays in memory until the workbook is saved: the library's
-// constant-memory mode writes texts inline, which some readers take more
-// literally than shared ones, and a temporary file for each of thousands of
+// constant-memory mode writes texts inline, where openpyxl 3.0 leaves the
+// _x005F_ escape undone, and a temporary file for each of thousands of
 // worksheets would be slow to close and could exceed the open-file limit.
 void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& report,
                       const std::function<void(SheetCells&)>& fill) {

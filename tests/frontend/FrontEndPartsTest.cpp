@@ -121,7 +121,7 @@ TEST(TextChecks, TextsThatReadersWouldDecodeAreEscaped) {
   for (const CodeCase& c : cases) {
     EXPECT_EQ(EscapeCharacterCodes(c.text), c.written) << c.text;
     EXPECT_EQ(HasCharacterCode(c.text), c.text != c.written) << c.text;
-    EXPECT_EQ(CellText(c.text), c.written) << c.text;
+    EXPECT_EQ(CellText(c.text), c.text) << "the cell shows it as it is";
   }
 }
 
@@ -131,8 +131,8 @@ TEST(TextChecks, ACellTextIsCutSoThatItFitsAsWritten) {
   bool cut = true;
   const std::string fits = CellText(start + "_x0041_", &cut);
   EXPECT_FALSE(cut);
-  EXPECT_EQ(fits.size(), kMaxCellText);
-  EXPECT_TRUE(fits.ends_with("a_x005F_x0041_"));
+  EXPECT_EQ(fits, start + "_x0041_");
+  EXPECT_EQ(EscapeCharacterCodes(fits).size(), kMaxCellText);
   // One unit more and the pattern is cut before its last underscore, so it is no longer one.
   const std::string over = CellText("a" + start + "_x0041_", &cut);
   EXPECT_TRUE(cut);

@@ -10,6 +10,7 @@ import resource
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import unittest
 import zipfile
@@ -17,7 +18,7 @@ from xml.sax.saxutils import escape, quoteattr
 
 import openpyxl
 import bindings_sheet
-from test_clients import check_against_schemas
+from test_clients import PROJECT, check_against_schemas
 
 HARNESS = os.environ["TELM_HARNESS"]
 FRONTEND = os.environ["TELM_FRONTEND"]
@@ -607,6 +608,25 @@ class Bindings(FrontEndCase):
         self.assertEqual((found["/A:1"].access, found["/A:2"].access), ("input", "cut"))
 
 
+    def test_the_documented_example_prints_every_binding(self):
+        with open(os.path.join(PROJECT, "docs", "front-end.md"), encoding="utf-8") as docs:
+            section = docs.read().split("## The bindings sheet", 1)[1]
+        example = section.split("```python\n", 1)[1].split("```", 1)[0]
+        script = self.path("bindings.py")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write(example)
+        self.generate(description(sheet("Feed \u00e9", table(0, 0, [
+            cell("/F:T"), cell("/F:Note\\x", "Calculated")]))),
+            host={"/F:T": number(300.15, "Temperature", "C", 1.0, -273.15),
+                  "/F:Note\\x": text("two\nlines")})
+        run = subprocess.run([sys.executable, script, self.path("book.xlsx")],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.splitlines(), [
+            "Feed \u00e9!A3\t/F:T\tinput\t300.15\tC\tnow: 27",
+            "Feed \u00e9!A4\t/F:Note\\x\tcalculated\ttwo", "lines\t\tnow: two", "lines"])
+
+
 class Overwrites(FrontEndCase):
     """A binding and a drop-down belong to what is finally written in a cell."""
 
@@ -664,6 +684,8 @@ class Escapes(FrontEndCase):
         with zipfile.ZipFile(self.path("book.xlsx")) as archive:
             strings = archive.read("xl/sharedStrings.xml").decode("utf-8")
         self.assertIn("value _x005F_x0041_ _x005F_X00e9_ _x005F_x00FF_", strings)
+        self.assertIn("a_x005F_x0041_ _x005F_X00e9_ _x005F_x00FF_", strings)
+        self.assertNotIn("_x005F_x005F_x0041_", strings, "escaped once, not twice")
 
     def test_an_escaped_underscore_is_escaped_again(self):
         # openpyxl takes out every "x005F_" it reads, so this one is seen in the XML.
