@@ -255,6 +255,9 @@ TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritte
        "the cell holds the error #N/A, not a number"},
       {"/S2:Temperature", TextCell("1e400"), "\"1e400\" is not a number"},
       {"/S2:Pressure", Number(1e308), "1e+308 is too large for the case to hold"},
+      {"/S1:Composition[1]", Number(-32767),
+       "-32767 would be stored as -32767, which the case reads as \"no value\"; leave the cell "
+       "empty for no value"},
       {"/FP:Method", TextCell("Ideal"),
        "\"Ideal\" is not one of the entries of Method: Peng-Robinson, Ideal gas"},
       {"/H1:Feed", TextCell("S9"),
