@@ -58,6 +58,10 @@ struct ReadCase {
   std::vector<std::string> expected;  // Described, in the order of bound
 };
 
+void PrintTo(const ReadCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
 class ReadBoundWorkbookCase : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadBoundWorkbookCase, ReadsTheBoundCells) {
@@ -156,8 +160,8 @@ const ReadCase kReadCases[] = {
        return FeedWorkbook(bound, "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row>");
      },
      {"number 7", "missing sheet", "empty"}},
-    {"AnySheetOrderAndOddPartNames",
-     {{"Feed", "A1"}, {"Products", "B3"}},
+    {"AnySheetOrderAndOddNames",
+     {{"Feed", "A1"}, {"R&D \"<1>\"", "B3"}},
      [](const Bound& bound) {
        TestSheet bindings = BindingsSheet(BindingsTexts(bound));
        bindings.target = "/Sheets/Bind.xml";
@@ -165,8 +169,8 @@ const ReadCase kReadCases[] = {
        TestWorkbook workbook;
        workbook.MainPart("wb/Main.xml")
            .Sheet(bindings)
-           .Sheet({"Products", "<row r=\"3\"><c r=\"B3\"><v>5</v></c></row>", "../other/p%20q.xml",
-                   "other/p q.xml"})
+           .Sheet({"R&D \"<1>\"", "<row r=\"3\"><c r=\"B3\"><v>5</v></c></row>",
+                   "../other/p%20q.xml", "other/p q.xml"})
            .Sheet({"Feed", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
                    "./worksheets/../feed.xml", "wb/feed.xml"})
            .SharedStrings("<si><t>shared</t></si>", "/Strings/SST.xml", "strings/sst.xml");
@@ -221,6 +225,10 @@ struct ErrorCase {
   std::function<void(const std::string& path)> write;
   std::vector<std::string> message;  // parts of the message, after the file's path
 };
+
+void PrintTo(const ErrorCase& test, std::ostream* out) {
+  *out << test.name;
+}
 
 class ReadBoundWorkbookError : public testing::TestWithParam<ErrorCase> {};
 
