@@ -35,8 +35,12 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
       binding.internal == CellBinding::Internal::kText ? binding.text : internal;
   const std::string shown =
       number != nullptr ? TelmRoundTrip::ShortestText(*number) : std::string();
+  // The form holds valid UTF-8 only (its cutting counts characters); a
+  // moniker normally is, coming from the description.
+  const std::string fixed =
+      IsValidUtf8(binding.moniker) ? std::string() : ValidUtf8(binding.moniker);
   form_.AddCell(sheet, CellReference(row, column), form_.DetailsNumber(binding.details),
-                binding.moniker, internalText, shown);
+                fixed.empty() ? binding.moniker : std::string_view(fixed), internalText, shown);
 }
 
 void Bindings::Write(SheetCells& sheet) const {

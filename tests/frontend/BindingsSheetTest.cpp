@@ -69,7 +69,8 @@ TEST(Bindings, ValuesOtherThanNumbersAndCellsWithoutOneAreRecordedAsTheyAre) {
   text.text = "two\nlines\tand _x0041_";
   bindings.Add(sheet, 2, 0, text, nullptr);
   CellBinding none;
-  none.moniker = "/A:Missing";
+  const std::string broken = "/A:" + std::string(40000, 'n') + "\xF0";  // longer than a cell
+  none.moniker = broken;
   none.details.access = Access::kUnknown;
   bindings.Add(sheet, 3, 0, none, nullptr);
 
@@ -79,6 +80,7 @@ TEST(Bindings, ValuesOtherThanNumbersAndCellsWithoutOneAreRecordedAsTheyAre) {
   EXPECT_EQ(read.cells[0].internal, text.text);
   EXPECT_EQ(read.cells[0].shown, "");
   EXPECT_EQ(read.cells[1].internal, "");
+  EXPECT_EQ(read.cells[1].moniker, broken.substr(0, broken.size() - 1) + "\xEF\xBF\xBD");
   EXPECT_EQ(read.details[read.cells[1].details].access, Access::kUnknown);
 }
 
