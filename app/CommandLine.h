@@ -5,7 +5,7 @@
 
 #include "WorkbookInputs.h"
 
-enum class Command { kGenerate, kDescribe, kCheck, kInspect, kDemo };
+enum class Command { kGenerate, kDescribe, kCheck, kInspect, kDemo, kApply };
 
 struct GenerateOptions {
   WorkbookRequest request;
@@ -40,6 +40,17 @@ struct DemoOptions {
   bool quiet = false;
 };
 
+struct ApplyOptions {
+  std::string casePath;
+  std::string workbookPath;
+  std::string output;    // the new case file; empty with --in-place
+  bool inPlace = false;  // replace the case file, keeping the original as NAME.bak
+  bool dryRun = false;
+  bool force = false;    // write over values the case changed since the workbook was made
+  bool partial = false;  // apply what matches the case, skip the rest
+  bool quiet = false;
+};
+
 struct CommandLine {
   // The workbook request of `which`, for the commands that have one; null otherwise.
   WorkbookRequest* Request(Command which) {
@@ -61,6 +72,7 @@ struct CommandLine {
   CheckOptions check;
   InspectOptions inspect;
   DemoOptions demo;
+  ApplyOptions apply;
 };
 
 // Reads the command line into `parsed`. Help and the version are printed
