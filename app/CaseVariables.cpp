@@ -5,6 +5,7 @@
 #include "host/VarDescription.h"
 #include "host/VariableNameInfo.h"
 #include "host/VariableReading.h"
+#include "roundtrip/SheetNumbers.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ void ReadDetails(const std::string& moniker, CaseVariable& variable) {
   variable.kind = KindOf(Zanth_ReadVariableDetails(moniker.c_str(), &details));
   variable.hasValue = details.hasValue != 0;
   variable.internal = details.internal;
-  variable.shown = details.shown;
+  // As a cell shows it, so that it compares with what the workbook holds.
+  variable.shown = TelmRoundTrip::SheetValueOf(details.internal, details.scale, details.offset);
   variable.scale = details.scale;
   variable.offset = details.offset;
   variable.text = details.text;

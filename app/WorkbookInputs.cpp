@@ -145,6 +145,7 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
                                   std::uint64_t maxTemplateBytes) {
   WorkbookInputs inputs;
   inputs.plant = std::move(plant);
+  SetHostSetting(kCaseNameSetting, inputs.plant->Name().Str());
   for (std::size_t i = 0; i < templates.size() && i < objects.size(); ++i) {
     const std::string& path = templates[i];
     if (const std::string problem = UnreadableBecause(path); !problem.empty()) {

@@ -44,7 +44,15 @@ ZanthVariableDetails EmptyDetails() {
 ValueLookup::ValueLookup(std::uint32_t processId) {
   if (processId == static_cast<std::uint32_t>(getpid())) {
     read_ = reinterpret_cast<decltype(read_)>(dlsym(RTLD_DEFAULT, "Zanth_ReadVariableDetails"));
+    setting_ = reinterpret_cast<decltype(setting_)>(dlsym(RTLD_DEFAULT, "Zanth_Setting"));
   }
+}
+
+std::string ValueLookup::Setting(const char* name) const {
+  if (setting_ == nullptr) {
+    return std::string();
+  }
+  return std::string(HostText(setting_(name)));
 }
 
 std::string ValueLookup::UnitSet() const {
@@ -70,6 +78,8 @@ HostVariable ValueLookup::Read(std::string_view moniker) const {
   variable.hasValue = details.hasValue != 0;
   variable.internal = details.internal;
   variable.shown = details.shown;
+  variable.scale = details.scale;
+  variable.offset = details.offset;
   variable.text = HostText(details.text);
   variable.quantity = HostText(details.quantity);
   variable.unit = HostText(details.unit);
@@ -198,7 +208,7 @@ class BoundCellWriter {
     }
     binding_.internal = CellBinding::Internal::kNumber;
     binding_.number = variable.internal;
-    const double shown = TelmRoundTrip::RoundToSheetDigits(variable.shown);
+    const double shown = TelmRoundTrip::SheetValueOf(variable.internal, variable.scale, variable.offset);
     if (!SheetCanHold(shown)) {
       // Locked, so that nothing the user types there can pass for the case's value.
       sheet_.Report().Count("numbers a sheet cannot hold (left empty and locked)");

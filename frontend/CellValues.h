@@ -25,6 +25,8 @@ struct HostVariable {
   bool hasValue = false;
   double internal = 0.0;  // a number in the case's internal unit
   double shown = 0.0;     // and in the active unit set
+  double scale = 1.0;     // shown = internal * scale + offset
+  double offset = 0.0;
   // The host's own texts, valid until the next Read.
   std::string_view text;  // a text, an enumeration's entry, an attached object's name
   std::string_view quantity;
@@ -40,12 +42,16 @@ class ValueLookup {
 
   // The host's active unit set; empty without a host.
   std::string UnitSet() const;
+  // A setting the host application made for this run (Zanth_Setting); empty
+  // without a host or when it was not set.
+  std::string Setting(const char* name) const;
 
   // `moniker` must be followed by a NUL, as the lookup takes a C string.
   HostVariable Read(std::string_view moniker) const;
 
  private:
   decltype(&Zanth_ReadVariableDetails) read_ = nullptr;
+  const char* (*setting_)(const char*) = nullptr;
 };
 
 }  // namespace TelmFrontEnd

@@ -26,6 +26,7 @@
 #include "TextChecks.h"
 #include "VbaProject.h"
 #include "files/SafeReplacement.h"
+#include "host/HostSettings.h"
 
 namespace TelmFrontEnd {
 
@@ -190,7 +191,10 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   }
   SheetNamer names({TelmRoundTrip::kBindingsSheet, kListsSheet});
   DropDowns lists(report);
-  Bindings bindings(request.caseName, values.UnitSet());
+  // The bindings name the case by its own name, which apply compares with the
+  // case file's; the title the caller gave may differ.
+  const std::string ownCaseName = values.Setting(kCaseNameSetting);
+  Bindings bindings(ownCaseName.empty() ? request.caseName : ownCaseName, values.UnitSet());
   const int sheetCount = static_cast<int>(description.sheets.size());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {

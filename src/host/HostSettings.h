@@ -20,3 +20,6 @@ extern "C" ZANTH_API const char* Zanth_Setting(const char* name);
 // The most cells a workbook description may hold, and its default.
 inline constexpr const char* kMaxDescriptionCellsSetting = "MaxDescriptionCells";
 inline constexpr long long kDefaultMaxDescriptionCells = 10'000'000;
+
+// The open case's own name, as its file gives it; the workbook's title may be another.
+inline constexpr const char* kCaseNameSetting = "CaseName";

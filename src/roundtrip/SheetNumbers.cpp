@@ -1,5 +1,6 @@
 #include "roundtrip/SheetNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -17,6 +18,26 @@ double RoundToSheetDigits(double value) {
   double rounded = value;
   std::from_chars(digits, written.ptr, rounded);
   return rounded;
+}
+
+double SheetValueOf(double internal, double scale, double offset) {
+  const double scaled = internal * scale;
+  const double shown = scaled + offset;
+  const double magnitude = std::max(std::fabs(scaled), std::fabs(offset));
+  if (!std::isfinite(shown) || magnitude == 0.0 || offset == 0.0) {
+    return RoundToSheetDigits(shown);
+  }
+  // The place of the largest term's 15th digit; the sum is rounded to it.
+  const int decimals = kSheetDigits - 1 - static_cast<int>(std::floor(std::log10(magnitude)));
+  if (decimals < 0 || decimals > 300) {
+    return RoundToSheetDigits(shown);
+  }
+  char digits[400];
+  const auto written =
+      std::to_chars(std::begin(digits), std::end(digits), shown, std::chars_format::fixed, decimals);
+  double rounded = shown;
+  std::from_chars(digits, written.ptr, rounded);
+  return RoundToSheetDigits(rounded);
 }
 
 std::string ShortestText(double value) {

@@ -139,7 +139,7 @@ TEST_F(Apply, InPlaceKeepsTheOriginalAsBakAndSaysWhenItReplacesAnEarlierOne) {
   const std::string first = folder.Read("plant.case.json");
   Edits again = Temperature("100");
   again.madeFrom = "305.37222222222226";
-  again.shown = "90.0000000000001";  // as 305.37222222222226 K shows
+  again.shown = "90";  // as 305.37222222222226 K shows
   run = Run(again, {"--in-place"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(folder.Read("plant.case.json.bak"), first);

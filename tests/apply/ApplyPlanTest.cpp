@@ -166,12 +166,12 @@ TEST_F(ApplyPlanTest, ChangedCellsGiveTheCaseValuesInItsOwnUnits) {
   } cases[] = {
       {"/S1:Temperature", Number(90), 1, "305.37222222222226", "80.33 F", "90 F",
        "305.37222222222226 K"},
-      {"/S1:Pressure", TextCell(" 900 "), 1, "6205.28317809783", "870.2262 psia", "900 psia",
-       "6205.28317809783 kPa"},
+      {"/S1:Pressure", TextCell(" 900 "), 1, "6205.283178097833", "870.2262 psia", "900 psia",
+       "6205.283178097833 kPa"},
       {"/S1:Composition[1]", Number(0.25), 1, "0.25", "0.1", "0.25", ""},
       {"/H1/Feed:MolarFlow", Number(1e-5), 1, "1e-05", "12", "1e-05", ""},
-      {"/S2:Pressure", Number(100), 2, "689.47590867754", "no value", "100 psia",
-       "689.47590867754 kPa"},
+      {"/S2:Pressure", Number(100), 2, "689.475908677537", "no value", "100 psia",
+       "689.475908677537 kPa"},
       {"/S2:Temperature", Empty(), 2, "null", "170.33 F", "no value", ""},
       {"/FP:Method", TextCell("Peng-Robinson"), 0, "\"Peng-Robinson\"", "\"Ideal gas\"",
        "\"Peng-Robinson\"", ""},
@@ -216,30 +216,26 @@ TEST_F(ApplyPlanTest, NumbersShownOverScaleAndOffsetComeBackToWhatTheCaseHeld) {
     for (const double internal :
          {1e-9, 0.001, 1.0, 255.372222, 273.15, 300.0, 6000.0, 1.23456789e9}) {
       SCOPED_TRACE(std::string(quantity) + " held " + std::to_string(internal));
-      const double shown = TelmRoundTrip::RoundToSheetDigits(units.ToUnitSet(internal, field));
-      EXPECT_TRUE(TelmRoundTrip::SameSheetNumber(units.ToUnitSet(internal, field), shown));
+      const double shown =
+          TelmRoundTrip::SheetValueOf(internal, units.Scale(field), units.Offset(field));
       const double back = InternalShownAs(shown, units, field);
       EXPECT_NEAR(back, internal, std::fabs(internal) * 1e-13 + 1e-11);
-      EXPECT_TRUE(TelmRoundTrip::SameSheetNumber(units.ToUnitSet(back, field), shown));
+      EXPECT_EQ(TelmRoundTrip::SheetValueOf(back, units.Scale(field), units.Offset(field)), shown);
     }
-    // A typed number is stored as one that shows as typed where any does, with a short text.
-    for (const double typed : {-40.0, 0.001, 12.5, 45.0, 100.0, 870.2262, 900.0, 1e6}) {
+    // A typed number is stored as (typed - offset) / scale, and shows as typed again.
+    for (const double typed : {-40.0, 0.001, 12.5, 45.0, 90.0, 100.0, 870.2262, 900.0, 1e6}) {
       SCOPED_TRACE(std::string(quantity) + " typed " + std::to_string(typed));
       const double internal = InternalShownAs(typed, units, field);
-      const double direct = units.FromUnitSet(typed, field);
-      EXPECT_NEAR(internal, direct, std::fabs(direct) * 1e-13);
-      EXPECT_LE(TelmRoundTrip::ShortestText(internal).size(),
-                TelmRoundTrip::ShortestText(direct).size());
-      if (TelmRoundTrip::RoundToSheetDigits(units.ToUnitSet(direct, field)) == typed) {
-        EXPECT_EQ(TelmRoundTrip::RoundToSheetDigits(units.ToUnitSet(internal, field)), typed);
-      }
+      EXPECT_EQ(internal, units.FromUnitSet(typed, field));
+      EXPECT_EQ(TelmRoundTrip::SheetValueOf(internal, units.Scale(field), units.Offset(field)),
+                typed);
     }
   }
-  // 900 psia: (900 - 0) / 0.1450377 is 6205.283178097833, which shows as 900 already; the
-  // shorter 6205.28317809783 shows so too.
+  // 900 psia: (900 - 0) / 0.1450377, written as the shortest text of that very double.
   const UnitConvList pressure(
       GetUnitConvTypeFromVarType(UnitSystem::Instance().QuantityType(Text("Pressure"))));
-  EXPECT_EQ(TelmRoundTrip::ShortestText(InternalShownAs(900, pressure, field)), "6205.28317809783");
+  EXPECT_EQ(TelmRoundTrip::ShortestText(InternalShownAs(900, pressure, field)),
+            "6205.283178097833");
 }
 
 TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritten) {
@@ -460,14 +456,14 @@ TEST_F(ApplyPlanTest, TheUpdatedCaseLoadsAndHoldsEveryNewValue) {
   const std::unique_ptr<SimulationCase> loaded = LoadCaseText(updated, "plant.case.json");
   EXPECT_EQ(loaded->FindObject("S1")->Value(VarDescription(":Temperature")), 305.37222222222226);
   EXPECT_EQ(loaded->FindObject("S1")->Value(VarDescription(":Composition[0]")), 0.8);
-  EXPECT_EQ(loaded->FindObject("S2")->Value(VarDescription(":Pressure")), 689.47590867754);
+  EXPECT_EQ(loaded->FindObject("S2")->Value(VarDescription(":Pressure")), 689.475908677537);
   EXPECT_EQ(loaded->FindObject("FP")->TextValue(VarDescription(":Method")), "Peng-Robinson");
   EXPECT_EQ(loaded->FindObject("H1")->TextValue(VarDescription(":Feed")), "");
   EXPECT_EQ(loaded->FindObject("S1")->TextValue(VarDescription(":Note")), "new note");
   // Only the values changed: the rest of the text is as it was.
   EXPECT_NE(updated.find(R"("Temperature": {"value": 305.37222222222226, "state": "specified"})"),
             std::string::npos);
-  EXPECT_NE(updated.find(R"({"Temperature": 350, "Pressure": 689.47590867754})"),
+  EXPECT_NE(updated.find(R"({"Temperature": 350, "Pressure": 689.475908677537})"),
             std::string::npos);
 }
 

@@ -486,14 +486,13 @@ class UnitSets(FrontEndCase):
         found = bindings_sheet.by_moniker(book)
         cells = {moniker: bindings_sheet.cell_of(book, b) for moniker, b in found.items()}
         temperature = cells["/Inlet-Gas:Temperature"]
-        self.assertAlmostEqual(temperature.value, 278.15 * 1.8 - 459.67, places=6)
+        self.assertEqual(temperature.value, 41.0)  # 278.15 K, without the conversion's noise
         self.assertIn('" F"', temperature.number_format)
         self.assertEqual(bindings_sheet.read(book).unit_set, "Field")
         binding = found["/Inlet-Gas:Temperature"]
         self.assertEqual((binding.quantity, binding.unit, binding.internal),
                          ("Temperature", "F", "278.15"))
         self.assertEqual(float(binding.shown), temperature.value)
-        self.assertEqual(float(binding.shown), float("%.15g" % (278.15 * 1.8 - 459.67)))
         labels = [c.value for ws in book.worksheets for row in ws.iter_rows() for c in row
                   if isinstance(c.value, str) and c.value.startswith("Temperature [")]
         self.assertIn("Temperature [F]", labels)
