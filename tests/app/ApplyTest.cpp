@@ -273,11 +273,12 @@ TEST_F(Apply, AFileThatCannotBeReadIsNamedAndNothingIsWritten) {
 }
 
 TEST_F(Apply, AWorkbookJustGeneratedHasNoChanges) {
+  // Shown in a unit set with offsets, and titled otherwise than the case is named.
   const std::string book = (folder.Path() / "layouts.xlsx").string();
   ProgramResult run =
       RunProgram({"generate", "--case", TELM_EXAMPLES_DIR "/gas-plant.case.json", "--template",
                   TELM_EXAMPLES_DIR "/templates/layouts.xml", "--object", "Inlet-Gas", "--unit-set",
-                  "Field", "--output", book, "--quiet"});
+                  "Field", "--case-name", "Revamp study", "--output", book, "--quiet"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   run = RunProgram({"apply", "--case", TELM_EXAMPLES_DIR "/gas-plant.case.json", "--workbook", book,
                     "--dry-run", "--output", (folder.Path() / "new.json").string(), "--quiet"});
