@@ -17,8 +17,10 @@
 #include "DropDowns.h"
 #include "LibraryOutput.h"
 #include "Messages.h"
+#include "NumberInputs.h"
 #include "PackageCheck.h"
 #include "PackageRewrite.h"
+#include "PrintSetup.h"
 #include "SaveProgress.h"
 #include "SheetCells.h"
 #include "SheetNames.h"
@@ -45,11 +47,12 @@ std::string VbaProjectSetting() {
   return setting == nullptr ? std::string() : std::string(setting);
 }
 
-// The binding and drop-down of each bound cell finally written on one worksheet.
+// The binding, drop-down and number check of each bound cell finally written
+// on one worksheet.
 class FinalBoundCells : public BoundCellSink {
  public:
-  FinalBoundCells(Bindings& bindings, std::uint32_t sheet, DropDowns& lists)
-      : bindings_(bindings), sheet_(sheet), lists_(lists) {}
+  FinalBoundCells(Bindings& bindings, std::uint32_t sheet, DropDowns& lists, NumberInputs& numbers)
+      : bindings_(bindings), sheet_(sheet), lists_(lists), numbers_(numbers) {}
 
   void Written(SheetCells& cells, std::uint32_t row, std::uint16_t column,
                const CellBinding& binding, const double* number) override {
@@ -57,12 +60,18 @@ class FinalBoundCells : public BoundCellSink {
     if (binding.possibleValues != nullptr) {
       lists_.Add(cells, row, column, *binding.possibleValues);
     }
+    const TelmRoundTrip::BindingDetails& details = binding.details;
+    if (details.kind == TelmRoundTrip::ValueKind::kNumber &&
+        details.access == TelmRoundTrip::Access::kInput) {
+      numbers_.Add(row, column, details.quantity, details.unit);
+    }
   }
 
  private:
   Bindings& bindings_;
   std::uint32_t sheet_;
   DropDowns& lists_;
+  NumberInputs& numbers_;
 };
 
 lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::string& wanted,
@@ -184,7 +193,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
         .Check(workbook_set_properties(workbook.get(), &properties));
   }
 
-  CellStyles styles(workbook.get());
+  CellStyles styles(workbook.get(), report);
   const ValueLookup values(request.processId);
   if (!values.HostReachable()) {
     report.Warn("values not shown", "the host is not reachable, so cells show their monikers");
@@ -206,7 +215,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       continue;
     }
     ++visible;
-    FinalBoundCells bound(bindings, bindings.AddSheet(name), lists);
+    NumberInputs numbers;
+    FinalBoundCells bound(bindings, bindings.AddSheet(name), lists, numbers);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
     SheetCells cells(sheet, name, report, &bound);
@@ -215,8 +225,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       WriteTable(cells, table, styles, values);
     }
     cells.Flush();
+    numbers.Write(cells);
     cells.FitColumns();
-    worksheet_fit_to_pages(sheet, 1, 0);  // printed as wide as one page
+    SetUpPrinting(cells, wanted, title);
     Protect(cells);
   }
   if (visible == 0) {

@@ -29,6 +29,9 @@ packages=(
   help2man
   # The tests re-save workbooks with headless LibreOffice, as an engineer's edits would.
   libreoffice-calc-nogui
+  # The tests convert a workbook to PDF with LibreOffice and read its pages with pdfinfo;
+  # pdftoppm makes the documentation's picture of a printed sheet.
+  poppler-utils
 )
 
 for option in "$@"; do

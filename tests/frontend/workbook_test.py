@@ -152,7 +152,7 @@ class Values(FrontEndCase):
         temperature = self.bound(book, "/Inlet-Gas:Temperature")
         self.assertEqual(temperature.data_type, "n")
         self.assertAlmostEqual(temperature.value, 278.15)
-        self.assertEqual(temperature.number_format, 'General" K"')
+        self.assertEqual(temperature.number_format, '0.00" K"')  # the case's precision
 
     def test_texts_are_texts(self):
         book = self.run_program("labels.xml", "E-100")
@@ -642,8 +642,9 @@ class Overwrites(FrontEndCase):
         self.assertEqual(ws["B4"].value, 310)
         cells = [(b.cell, b.moniker) for b in bindings_sheet.read(book).cells]
         self.assertEqual(cells, [("A3", "/X-1:Model"), ("B4", "/X-2:Temp")])
-        validations = {str(v.sqref) for v in ws.data_validations.dataValidation}
-        self.assertEqual(validations, {"A3"})
+        drop_downs = {str(v.sqref) for v in ws.data_validations.dataValidation
+                      if v.type == "list"}
+        self.assertEqual(drop_downs, {"A3"})
 
     def test_two_tables_at_one_place_bind_each_cell_once_to_the_later_table(self):
         self.generate(description(sheet(
