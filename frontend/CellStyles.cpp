@@ -1,5 +1,7 @@
 #include "CellStyles.h"
 
+#include <algorithm>
+
 #include "TextChecks.h"
 
 namespace TelmFrontEnd {
@@ -71,8 +73,12 @@ std::string CellStyles::FormatShowing(std::string_view unit, int decimals) {
   if (code.empty()) {
     // Said once for the unit, however many cells and looks show it.
     if (unitsNotShown_.emplace(unit).second) {
-      report_.Warn("unit not shown", "\"" + Quoted(unit) +
-                                         "\": " + UnitFormatProblem(unit, decimals) +
+      // On one line, as every status is.
+      std::string quoted = Quoted(unit);
+      std::replace_if(
+          quoted.begin(), quoted.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
+          ' ');
+      report_.Warn("unit not shown", "\"" + quoted + "\": " + UnitFormatProblem(unit, decimals) +
                                          "; its numbers are shown without it (as General)");
     }
     code = "General";

@@ -200,10 +200,23 @@ TEST(DropDowns, InlineOnlyWellInsideTheLibrarysBounds) {
       {{"\xFF"}, ListPlacement::kRange},
       {{"a", "_x0041_"}, ListPlacement::kRange},
       {{"a", "_x41_", "x0041_"}, ListPlacement::kInline},
+      {{"Reflux ratio", "3-stage", "Tray 1", "e"}, ListPlacement::kInline},
+      {{"Ideal", "10"}, ListPlacement::kRange},  // entered as a number, not as the entry
       {{}, ListPlacement::kRange},
   };
   for (const ListCase& c : cases) {
     EXPECT_EQ(PlaceList(c.items), c.placement) << c.items.size();
+  }
+}
+
+TEST(DropDowns, EntriesASpreadsheetWouldEnterAsNumbersLookLikeNumbers) {
+  for (const char* number : {"0", "00123", "-1.5", "+2", "1e5", "1,000", "1/2", "3:30", "50%", "$5",
+                             "(7)", " 12 ", "1 1/2", "true", "FALSE", " True "}) {
+    EXPECT_TRUE(LooksLikeNumber(number)) << number;
+  }
+  for (const char* text : {"", " ", "e", "-", "Tray 1", "3-stage", "A1", "1st", "x=1", "TRUEST",
+                           "Peng-Robinson", "5 kPa"}) {
+    EXPECT_FALSE(LooksLikeNumber(text)) << text;
   }
 }
 
