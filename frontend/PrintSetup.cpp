@@ -22,6 +22,10 @@ constexpr double kPortraitPoints = (8.27 - 1.4) * 72.0;
 constexpr double kLandscapePoints = (11.0 - 1.4) * 72.0;
 // What a header or footer holds, in characters.
 constexpr std::size_t kLongestHeader = 255;
+// A header's text knows no "_x005F_": an empty bold run (bold on, bold off)
+// after the underscore of a would-be character code keeps a reader from
+// taking "_x0041_" for the character, and shows nothing.
+constexpr std::string_view kHeaderCodeUnderscore = "_&B&B";
 
 double ColumnPoints(double width) {
   return (width * 7.0 + 5.0) * kPointsPerPixel;
@@ -88,11 +92,12 @@ std::string PageHeader(std::string_view caseName) {
       name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
   const std::string frame = "&L&R&A";
   const std::size_t room = kLongestHeader - frame.size();
+  // WrittenPrefix counts a code's underscore as "_x005F_", longer than its header form.
   const auto ampersands = static_cast<std::size_t>(std::count(name.begin(), name.end(), '&'));
   if (Utf16Length(EscapeCharacterCodes(name)) + ampersands > room) {
     name.resize(WrittenPrefix(name, room - std::min(room, ampersands)));
   }
-  return "&L" + DoubledAmpersands(EscapeCharacterCodes(name)) + "&R&A";
+  return "&L" + ReplaceCodeUnderscores(DoubledAmpersands(name), kHeaderCodeUnderscore) + "&R&A";
 }
 
 void SetUpPrinting(SheetCells& sheet, const SheetDescription& description,

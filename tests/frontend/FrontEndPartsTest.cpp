@@ -37,6 +37,8 @@ TEST(SheetNames, BrokenNamesAreAdjustedPredictably) {
       {"telmbindings", "telmbindings (2)", true},
       {"'quoted'", "_quoted_", true},
       {"bad\xff", "bad\xEF\xBF\xBD", true},
+      {"Tag_x0041_ _X00e9_", "Tag x0041_  X00e9_", true},
+      {"Tag_x41_ x0041_", "Tag_x41_ x0041_", false},
   };
   int number = 1;
   for (const NameCase& c : cases) {
@@ -44,6 +46,7 @@ TEST(SheetNames, BrokenNamesAreAdjustedPredictably) {
     EXPECT_EQ(name.name, c.written) << c.wanted;
     EXPECT_EQ(!name.reason.empty(), c.reported) << c.wanted;
   }
+  EXPECT_EQ(names.Take("Feed", number++, "S_x0041_").name, "Feed S x0041_");
 }
 
 TEST(SheetNames, TenThousandSheetsOfOneNameStayUniqueAndValid) {

@@ -185,7 +185,7 @@ TEST(PrintSetup, EveryPageRepeatsTheTopmostTablesTitleAndHeadings) {
 
 TEST(PrintSetup, TheHeaderShowsTheCaseNameAsWrittenWithinItsLength) {
   EXPECT_EQ(PageHeader("Gas plant"), "&LGas plant&R&A");
-  EXPECT_EQ(PageHeader("A&B _x0041_ &P\nnext"), "&LA&&B _x005F_x0041_ &&P next&R&A");
+  EXPECT_EQ(PageHeader("A&B _x0041_ &P\nnext"), "&LA&&B _&B&Bx0041_ &&P next&R&A");
   const std::string header = PageHeader(std::string(300, '&'));
   EXPECT_LE(Utf16Length(header), 255u);
   EXPECT_EQ(header.substr(header.size() - 4), "&R&A");

@@ -956,6 +956,25 @@ class Printing(FrontEndCase):
         # The title of the first sheet no longer widens its column.
         self.assertLess(book.worksheets[0].column_dimensions["B"].width, 30)
 
+    def test_the_header_names_the_case_and_the_sheet_as_written(self):
+        with open(os.path.join(EXAMPLES, "gas-plant.case.json"), encoding="utf-8") as source:
+            case = source.read().replace('"name": "Gas plant"', '"name": "Plant &_x0041_ &P"', 1)
+        with open(self.path("plant.case.json"), "w", encoding="utf-8") as out:
+            out.write(case)
+        with open(self.path("sheet.xml"), "w", encoding="utf-8") as out:
+            out.write('<Workbook><WorkSheet Name="Tag_x0041_"><TABLE Title="T">'
+                      "<DATA>Temperature</DATA></TABLE></WorkSheet></Workbook>")
+        run = subprocess.run([PROGRAM, "generate", "--case", self.path("plant.case.json"),
+                              "--template", self.path("sheet.xml"), "--object", "Inlet-Gas",
+                              "--output", self.path("book.xlsx")],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn('"Tag_x0041_" written as "Tag x0041_"', run.stderr)
+        [(_, _, page)] = pdf_pages(self, print_with_libreoffice(self, self.path("book.xlsx"),
+                                                               self.folder))
+        self.assertEqual(page.strip().split("\n")[0].split(), ["Plant", "&_x0041_", "&P",
+                                                               "Tag", "x0041_"])
+
     def test_units_print_as_written(self):
         self.generate(description(sheet("S", table(0, 0, [cell("/A:1"), cell("/A:2"), cell("/A:3"),
                                                           cell("/A:4")]))),
