@@ -81,13 +81,9 @@ NumberPrompt PromptFor(std::string_view quantity, std::string_view unit) {
   const std::string shown = OneLine(unit);
   const std::string in = shown.empty() ? std::string() : " in " + shown;
   prompt.message = Escaped("A number" + in + "; leave empty for no value");
-  prompt.error = Escaped("Type a number" + in + ", or leave the cell empty for no value.");
-  if (Utf16Length(prompt.message) > kLongestMessage ||
-      Utf16Length(prompt.error) > kLongestMessage) {
-    const std::string count = std::to_string(Utf16Length(shown));
-    prompt.message = "A number in its unit (" + count +
+  if (Utf16Length(prompt.message) > kLongestMessage) {
+    prompt.message = "A number in its unit (" + std::to_string(Utf16Length(shown)) +
                      " characters long, too long to name here); leave empty for no value";
-    prompt.error = "Type a number in its unit, or leave the cell empty for no value.";
   }
   return prompt;
 }
@@ -129,8 +125,6 @@ void NumberInputs::Write(SheetCells& sheet) const {
     validation.ignore_blank = LXW_VALIDATION_ON;
     validation.input_title = prompt.title.data();
     validation.input_message = prompt.message.data();
-    validation.error_title = prompt.title.data();
-    validation.error_message = prompt.error.data();
     sheet.Check(worksheet_data_validation_range(sheet.Sheet(), block.firstRow, block.firstColumn,
                                                 block.lastRow, block.lastColumn, &validation));
   }

@@ -38,11 +38,12 @@ struct KindedCell {
 // once, in any order.
 std::vector<CellBlock> JoinedBlocks(std::vector<KindedCell> cells);
 
-// The texts of a number input's validation.
+// The texts shown while a number input is selected. A text typed there is
+// refused with the spreadsheet program's own words: a message of the
+// validation's own would cost a workbook of many sheets more than it helps.
 struct NumberPrompt {
   std::string title;    // the quantity, or "Number"
   std::string message;  // "A number in F; leave empty for no value"
-  std::string error;    // what the user is told when a text is typed
 };
 
 // Cut to the lengths a validation holds and escaped as every text of the workbook.

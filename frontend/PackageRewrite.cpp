@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace TelmFrontEnd {
@@ -11,13 +12,12 @@ namespace {
 
 constexpr std::string_view kWorkbookProtection = "<workbookProtection lockStructure=\"1\"/>";
 
-// The parts the front end rewrites, each by its edit; an edit that returns
-// an empty text could not find its place.
+// A part the front end rewrites, and its edit; an edit that returns an empty
+// text could not find its place.
 struct PartEdit {
   const char* part;
-  std::string (*edit)(std::string_view);
+  std::function<std::string(std::string_view)> edit;
 };
-constexpr std::array<PartEdit, 1> kEdits = {{{"xl/workbook.xml", &WithLockedStructure}}};
 
 struct ArchiveDiscarder {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -103,7 +103,14 @@ std::string WithLockedStructure(std::string_view workbook) {
   return locked;
 }
 
-std::string RewritePackage(const std::string& path) {
+std::string RewritePackage(const std::string& path, const std::vector<PrintTitle>& printTitles) {
+  const std::array<PartEdit, 1> edits = {{
+      {"xl/workbook.xml",
+       [&](std::string_view workbook) {
+         const std::string locked = WithLockedStructure(workbook);
+         return locked.empty() ? locked : WithPrintTitles(locked, printTitles);
+       }},
+  }};
   int error = 0;
   Archive archive(zip_open(path.c_str(), 0, &error));
   if (archive == nullptr) {
@@ -114,9 +121,9 @@ std::string RewritePackage(const std::string& path) {
     zip_error_fini(&reason);
     return problem;
   }
-  std::array<std::string, kEdits.size()> texts;
-  for (std::size_t i = 0; i < kEdits.size(); ++i) {
-    if (std::string problem = EditPart(archive.get(), kEdits[i], texts[i]); !problem.empty()) {
+  std::array<std::string, edits.size()> texts;
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    if (std::string problem = EditPart(archive.get(), edits[i], texts[i]); !problem.empty()) {
       return problem;
     }
   }

@@ -101,7 +101,7 @@ std::string PageHeader(std::string_view caseName) {
 }
 
 void SetUpPrinting(SheetCells& sheet, const SheetDescription& description,
-                   std::string_view caseName) {
+                   std::string_view caseName, std::vector<PrintTitle>& titles) {
   lxw_worksheet* worksheet = sheet.Sheet();
   std::vector<double> widths;
   for (std::int64_t column = 0; column <= sheet.LastColumn(); ++column) {
@@ -114,9 +114,8 @@ void SetUpPrinting(SheetCells& sheet, const SheetDescription& description,
   if (layout.fitToWidth) {
     worksheet_fit_to_pages(worksheet, 1, 0);  // as many pages down as it takes
   }
-  if (const std::optional<RowSpan> titles = PrintTitleRows(description)) {
-    sheet.Check(worksheet_repeat_rows(worksheet, static_cast<lxw_row_t>(titles->first),
-                                      static_cast<lxw_row_t>(titles->last)));
+  if (const std::optional<RowSpan> rows = PrintTitleRows(description)) {
+    titles.push_back(PrintTitle{worksheet->index, sheet.Name(), rows->first, rows->last});
   }
   sheet.Check(worksheet_set_header(worksheet, PageHeader(caseName).c_str()));
   sheet.Check(worksheet_set_footer(worksheet, kPageFooter));

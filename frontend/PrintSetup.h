@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DescriptionModel.h"
+#include "PrintTitles.h"
 #include "SheetCells.h"
 
 // How a worksheet prints: across the page (landscape) when what it holds is
@@ -44,8 +45,9 @@ std::string PageHeader(std::string_view caseName);
 inline constexpr const char* kPageFooter = "&CPage &P of &N";
 
 // Sets the sheet up for printing from what was written on it, after its
-// columns are fitted.
+// columns are fitted; its print titles are added to `titles`, for the
+// package's rewrite to write.
 void SetUpPrinting(SheetCells& sheet, const SheetDescription& description,
-                   std::string_view caseName);
+                   std::string_view caseName, std::vector<PrintTitle>& titles);
 
 }  // namespace TelmFrontEnd

@@ -204,6 +204,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   // case file's; the title the caller gave may differ.
   const std::string ownCaseName = values.Setting(kCaseNameSetting);
   Bindings bindings(ownCaseName.empty() ? request.caseName : ownCaseName, values.UnitSet());
+  std::vector<PrintTitle> printTitles;
   const int sheetCount = static_cast<int>(description.sheets.size());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
@@ -227,7 +228,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     cells.Flush();
     numbers.Write(cells);
     cells.FitColumns();
-    SetUpPrinting(cells, wanted, title);
+    SetUpPrinting(cells, wanted, title, printTitles);
     Protect(cells);
   }
   if (visible == 0) {
@@ -267,7 +268,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   report.Send("Checking the workbook " + file.Target());
-  if (const std::string problem = RewritePackage(file.PartialPath()); !problem.empty()) {
+  if (const std::string problem = RewritePackage(file.PartialPath(), printTitles);
+      !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written could not be finished (" +
                 problem + "; is the disk full?); an earlier file of that name is left as it was");
     return false;

@@ -10,6 +10,7 @@
 #include "NumberFormats.h"
 #include "NumberInputs.h"
 #include "PrintSetup.h"
+#include "PrintTitles.h"
 #include "TextChecks.h"
 
 namespace TelmFrontEnd {
@@ -109,7 +110,6 @@ TEST(NumberInputs, PromptsNameTheQuantityAndUnitWithinTheirLengths) {
   NumberPrompt prompt = PromptFor("Temperature", "F");
   EXPECT_EQ(prompt.title, "Temperature");
   EXPECT_EQ(prompt.message, "A number in F; leave empty for no value");
-  EXPECT_EQ(prompt.error, "Type a number in F, or leave the cell empty for no value.");
 
   prompt = PromptFor("", "");
   EXPECT_EQ(prompt.title, "Number");
@@ -123,7 +123,6 @@ TEST(NumberInputs, PromptsNameTheQuantityAndUnitWithinTheirLengths) {
   EXPECT_EQ(prompt.title, "_x005F_x0041_" + std::string(19, 'q'));  // 32 as written
   EXPECT_LE(Utf16Length(prompt.message), 255u);
   EXPECT_NE(prompt.message.find("300 characters long"), std::string::npos);
-  EXPECT_LE(Utf16Length(prompt.error), 255u);
 }
 
 struct ShapeCase {
@@ -181,6 +180,26 @@ TEST(PrintSetup, EveryPageRepeatsTheTopmostTablesTitleAndHeadings) {
   sheet.tables.erase(sheet.tables.begin());
   sheet.tables[0].top = 1048575;  // its headings would be off the sheet
   EXPECT_FALSE(PrintTitleRows(sheet).has_value());
+}
+
+TEST(PrintTitles, AreDefinedNamesAfterTheSheetsOrAmongTheLibrarysOwn) {
+  EXPECT_EQ(PrintTitleRange({0, "Stream", 2, 3}), "'Stream'!$3:$4");
+  EXPECT_EQ(PrintTitleRange({0, "It's <A&B>", 0, 0}), "'It''s <A&B>'!$1:$1");
+
+  const std::string sheets = "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>";
+  const std::string start = "<workbook><bookViews/>" + sheets;
+  const std::string end = "<calcPr calcId=\"124519\"/></workbook>";
+  const std::vector<PrintTitle> titles = {{0, "S", 0, 1}, {4, "A&B", 2, 2}};
+  const std::string names =
+      "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'S'!$1:$2</definedName>"
+      "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"4\">'A&amp;B'!$3:$3</definedName>";
+  EXPECT_EQ(WithPrintTitles(start + end, titles),
+            start + "<definedNames>" + names + "</definedNames>" + end);
+  const std::string own = "<definedNames><definedName name=\"x\">'S'!$A$1</definedName>";
+  EXPECT_EQ(WithPrintTitles(start + own + "</definedNames>" + end, titles),
+            start + own + names + "</definedNames>" + end);
+  EXPECT_EQ(WithPrintTitles(start + end, {}), start + end);
+  EXPECT_EQ(WithPrintTitles("<workbook/>", titles), "");
 }
 
 TEST(PrintSetup, TheHeaderShowsTheCaseNameAsWrittenWithinItsLength) {

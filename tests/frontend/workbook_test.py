@@ -810,8 +810,6 @@ class Inputs(FrontEndCase):
         t = decimals["A3"]
         self.assertEqual((t.promptTitle, t.prompt), ("Temperature",
                                                      "A number in F; leave empty for no value"))
-        self.assertEqual((t.errorTitle, t.error),
-                         ("Temperature", "Type a number in F, or leave the cell empty for no value."))
         self.assertTrue(t.allow_blank)
         self.assertTrue(t.showInputMessage)
         self.assertTrue(t.showErrorMessage)
@@ -912,6 +910,14 @@ class Printing(FrontEndCase):
         self.assertEqual((ws.oddHeader.left.text, ws.oddHeader.right.text),
                          ("Harness case", "&A"))
         self.assertEqual(ws.oddFooter.center.text, "Page &P of &N")
+        pages = pdf_pages(self, print_with_libreoffice(self, self.path("book.xlsx"), self.folder))
+        self.assertGreater(len(pages), 1)
+        for number, (width, height, page) in enumerate(pages, start=1):
+            lines = [" ".join(line.split()) for line in page.splitlines() if line.strip()]
+            self.assertLess(width, height, "a tall sheet prints upright")
+            top = ["Harness case S"] + (["note"] if number == 1 else []) + ["First", "h"]
+            self.assertEqual(lines[:len(top)], top, number)
+            self.assertEqual(lines[-1], "Page %d of %d" % (number, len(pages)))
 
     def test_a_message_on_the_last_row_uses_only_its_own_cell_of_that_row(self):
         self.generate(description(sheet(
