@@ -110,7 +110,7 @@ TEST_F(PackageRewriteFiles, OnlyTheWorkbookPartChangesAndThePartialFileKeepsItsP
   ASSERT_TRUE(file.Ready()) << file.Problem();
   WriteZip(file.PartialPath(), workbook_);
 
-  EXPECT_EQ(RewritePackage(file.PartialPath()), "");
+  EXPECT_EQ(RewritePackage(file.PartialPath(), "0.1.0"), "");
   file.PartialReplaced();
   ASSERT_TRUE(file.Commit()) << file.Problem();
 
@@ -144,7 +144,7 @@ TEST_F(PackageRewriteFiles, APackageItCannotRewriteIsLeftAsItWasWithTheReason) {
       WriteZip(path, c.parts);
     }
     const std::string before = Contents(path);
-    const std::string problem = RewritePackage(path.string());
+    const std::string problem = RewritePackage(path.string(), "0.1.0");
     EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
     EXPECT_EQ(Contents(path), before) << c.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
