@@ -98,7 +98,7 @@ void WriteFacts(PageRows& rows, const WorkbookFacts& facts, CellStyles& styles) 
   for (const auto& [label, value] : shown) {
     if (!value.empty()) {
       rows.Text(0, label, styles.Label());
-      rows.Text(1, value, nullptr);
+      rows.Text(1, value, nullptr, false);  // runs on over the empty cells beside it
       rows.Next();
     }
   }
@@ -150,9 +150,11 @@ void FrontPage::Write(CellStyles& styles, const Bindings& bindings) {
   rows.Next();
   rows.Text(0, "Sheets", styles.Title(), false);
   rows.Next();
+  rows.Text(0, "A name leads to its sheet.", styles.Message(), false);
+  rows.Next();
   rows.Text(0,
-            "A name leads to its sheet. Sheets cannot be added, renamed or moved: the "
-            "workbook's structure is protected, so that every cell stays bound to its variable.",
+            "Sheets cannot be added, renamed or moved: the workbook's structure is protected, so "
+            "that every cell stays bound to its variable.",
             styles.Message(), false);
   rows.Next();
   const std::array<const char*, kColumns> headings = {"Sheet", "Object", "Bound cells", "Inputs"};

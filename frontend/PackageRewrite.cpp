@@ -149,7 +149,7 @@ std::string AppVersionOf(std::string_view version) {
     }
     start = dot + 1;
   }
-  if (numbers[1] > 99 || numbers[2] > 99) {
+  if (numbers[0] > 99 || numbers[1] > 99 || numbers[2] > 99) {
     return std::string();
   }
   char text[32];

@@ -25,9 +25,9 @@ std::string WithLockedStructure(std::string_view workbook);
 inline constexpr std::string_view kApplicationName = "telm-workbook";
 
 // `version` (1.2.3) in the form AppVersion must take, XX.YYYY: the major
-// number in two digits or more, then the minor and the patch number in two
-// digits each (01.0203). Empty when it has no such form: not one to three
-// whole numbers separated by dots, or a minor or patch number above 99.
+// number in two digits, then the minor and the patch number in two digits
+// each (01.0203). Empty when it has no such form: not one to three whole
+// numbers separated by dots, or one of them above 99.
 std::string AppVersionOf(std::string_view version);
 
 // `app` (docProps/app.xml) naming kApplicationName as its Application and

@@ -482,6 +482,37 @@ class Program(FrontEndCase):
         drop_downs = sum(len(ws.data_validations.dataValidation) for ws in book.worksheets)
         self.assertGreater(drop_downs, 0)
         check_against_schemas(self, self.path("demo/gas-plant.xlsx"))
+        facts, _, listed = front_page(book)
+        self.assertEqual((facts["Case"], facts["Case file"], facts["Unit set"]),
+                         ("Gas plant", os.path.normpath(os.path.join(
+                             os.path.dirname(PROGRAM), "..", "share", "telm-workbook",
+                             "examples", "gas-plant.case.json")), "SI"))
+        self.assertEqual([name for name, *_ in listed], book.sheetnames[1:-1])
+
+    def test_generate_tells_the_page_what_the_run_read_and_no_front_page_leaves_it_out(self):
+        def run(*extra):
+            done = subprocess.run(
+                [PROGRAM, "generate", "--case", "gas-plant.case.json", "--template",
+                 os.path.join("templates", "layouts.xml"), "--object", "Inlet-Gas",
+                 "--unit-set", "Field", "--case-name", "Revamp study",
+                 "--output", self.path("book.xlsx"), "--quiet"] + list(extra),
+                cwd=EXAMPLES, capture_output=True, text=True, check=False)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            return self.book()
+        book = run()
+        facts, _, _ = front_page(book)
+        self.assertEqual({k: v for k, v in facts.items() if k != "Written"}, {
+            "Case": "Revamp study", "Name in the case file": "Gas plant",
+            "Case file": os.path.join(EXAMPLES, "gas-plant.case.json"), "Unit set": "Field",
+            "Program": "telm-workbook " + VERSION})
+        self.assertEqual(bindings_sheet.read(book).case, "Gas plant", "apply checks this name")
+
+        book = run("--no-front-page")
+        self.assertNotIn(FRONT_PAGE, book.sheetnames)
+        self.assertEqual(book.properties.title, "Revamp study")
+        self.assertEqual(custom_properties(self.path("book.xlsx")),
+                         {"Case name": "Revamp study", "Unit set": "Field",
+                          "telm-workbook version": VERSION})
 
 
 class UnitSets(FrontEndCase):
