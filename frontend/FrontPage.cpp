@@ -140,8 +140,8 @@ void FrontPage::Write(CellStyles& styles, const Bindings& bindings) {
   rows.Text(0, kFrontPageSheet, styles.Title(), false);
   rows.Next();
   rows.Text(0,
-            "Written by telm-workbook: each coloured cell of the sheets below shows a variable "
-            "of the case.",
+            "Written by telm-workbook: each coloured cell of the sheets listed below shows a "
+            "variable of the case.",
             styles.Message(), false);
   rows.Skip(2);
   WriteFacts(rows, facts_, styles);
