@@ -28,21 +28,6 @@ std::string ElementWords(const std::vector<std::size_t>& element) {
   return words + "]";
 }
 
-ValueKind KindOf(int detailsKind) {
-  switch (detailsKind) {
-    case ZANTH_KIND_NUMBER:
-      return ValueKind::kNumber;
-    case ZANTH_KIND_TEXT:
-      return ValueKind::kText;
-    case ZANTH_KIND_ENUMERATION:
-      return ValueKind::kEnumeration;
-    case ZANTH_KIND_ATTACHMENT:
-      return ValueKind::kAttachment;
-    default:
-      return ValueKind::kUnknown;
-  }
-}
-
 // The unit of a unit set that shows the quantity's values as the case file holds them.
 std::string InternalUnit(UnitConvType conversion) {
   const UnitConvList units(conversion);
@@ -59,7 +44,8 @@ std::string InternalUnit(UnitConvType conversion) {
 void ReadDetails(const std::string& moniker, CaseVariable& variable) {
   ZanthVariableDetails details{};
   details.size = sizeof details;
-  variable.kind = KindOf(Zanth_ReadVariableDetails(moniker.c_str(), &details));
+  variable.kind =
+      TelmRoundTrip::ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
   variable.hasValue = details.hasValue != 0;
   variable.internal = details.internal;
   // As a cell shows it, so that it compares with what the workbook holds.

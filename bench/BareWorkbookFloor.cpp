@@ -44,21 +44,6 @@ using TelmRoundTrip::BindingDetails;
 using TelmRoundTrip::BoundState;
 using TelmRoundTrip::ValueKind;
 
-ValueKind KindOf(int kind) {
-  switch (kind) {
-    case ZANTH_KIND_NUMBER:
-      return ValueKind::kNumber;
-    case ZANTH_KIND_TEXT:
-      return ValueKind::kText;
-    case ZANTH_KIND_ENUMERATION:
-      return ValueKind::kEnumeration;
-    case ZANTH_KIND_ATTACHMENT:
-      return ValueKind::kAttachment;
-    default:
-      return ValueKind::kUnknown;
-  }
-}
-
 BoundState StateOf(const std::string& state) {
   return state == "Specified"    ? BoundState::kSpecified
          : state == "Adjustable" ? BoundState::kAdjustable
@@ -194,7 +179,8 @@ void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Form
         ZanthVariableDetails variable{};
         variable.size = sizeof variable;
         const int kind = Zanth_ReadVariableDetails(text.c_str(), &variable);
-        BindingDetails details{KindOf(kind), StateOf(state), variable.quantity, variable.unit,
+        BindingDetails details{TelmRoundTrip::ValueKindOfHostKind(kind), StateOf(state),
+                               variable.quantity, variable.unit,
                                state == "Calculated" ? Access::kCalculated : Access::kInput};
         std::string internal;
         std::string shown;

@@ -100,8 +100,7 @@ std::string PageHeader(std::string_view caseName) {
   return "&L" + ReplaceCodeUnderscores(DoubledAmpersands(name), kHeaderCodeUnderscore) + "&R&A";
 }
 
-void SetUpPrinting(SheetCells& sheet, const SheetDescription& description,
-                   std::string_view caseName, std::vector<PrintTitle>& titles) {
+void SetUpPages(SheetCells& sheet, std::string_view caseName) {
   lxw_worksheet* worksheet = sheet.Sheet();
   std::vector<double> widths;
   for (std::int64_t column = 0; column <= sheet.LastColumn(); ++column) {
@@ -114,11 +113,16 @@ void SetUpPrinting(SheetCells& sheet, const SheetDescription& description,
   if (layout.fitToWidth) {
     worksheet_fit_to_pages(worksheet, 1, 0);  // as many pages down as it takes
   }
-  if (const std::optional<RowSpan> rows = PrintTitleRows(description)) {
-    titles.push_back(PrintTitle{worksheet->index, sheet.Name(), rows->first, rows->last});
-  }
   sheet.Check(worksheet_set_header(worksheet, PageHeader(caseName).c_str()));
   sheet.Check(worksheet_set_footer(worksheet, kPageFooter));
+}
+
+void SetUpPrinting(SheetCells& sheet, const SheetDescription& description,
+                   std::string_view caseName, std::vector<PrintTitle>& titles) {
+  SetUpPages(sheet, caseName);
+  if (const std::optional<RowSpan> rows = PrintTitleRows(description)) {
+    titles.push_back(PrintTitle{sheet.Sheet()->index, sheet.Name(), rows->first, rows->last});
+  }
 }
 
 }  // namespace TelmFrontEnd

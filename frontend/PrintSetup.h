@@ -45,8 +45,11 @@ std::string PageHeader(std::string_view caseName);
 inline constexpr const char* kPageFooter = "&CPage &P of &N";
 
 // Sets the sheet up for printing from what was written on it, after its
-// columns are fitted; its print titles are added to `titles`, for the
-// package's rewrite to write.
+// columns are fitted: orientation, scale, header and footer.
+void SetUpPages(SheetCells& sheet, std::string_view caseName);
+
+// The same for a worksheet of the description, whose print titles are added
+// to `titles`, for the package's rewrite to write.
 void SetUpPrinting(SheetCells& sheet, const SheetDescription& description,
                    std::string_view caseName, std::vector<PrintTitle>& titles);
 

@@ -29,8 +29,9 @@ packages=(
   help2man
   # The tests re-save workbooks with headless LibreOffice, as an engineer's edits would.
   libreoffice-calc-nogui
-  # The tests convert a workbook to PDF with LibreOffice and read its pages with pdfinfo;
-  # pdftoppm makes the documentation's picture of a printed sheet.
+  # The tests print workbooks to PDF with LibreOffice and read the pages with pdfinfo and
+  # pdftotext; pdftoppm: the pictures of workbooks in docs/images/ are LibreOffice's PDF of
+  # them, as PNG.
   poppler-utils
 )
 

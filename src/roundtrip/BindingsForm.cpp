@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "host/VariableReading.h"
+
 namespace TelmRoundTrip {
 
 namespace {
@@ -45,9 +47,11 @@ std::size_t PrefixWithin(std::string_view text, std::size_t units) {
     const auto byte = static_cast<unsigned char>(text[end]);
     // A malformed sequence cut short by the text's end is taken as it stands,
     // so that every call takes something.
-    const std::size_t length =
-        std::min<std::size_t>(byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2,
-                              text.size() - end);
+    const std::size_t length = std::min<std::size_t>(byte < 0x80    ? 1
+                                                     : byte >= 0xF0 ? 4
+                                                     : byte >= 0xE0 ? 3
+                                                                    : 2,
+                                                     text.size() - end);
     const std::size_t width = byte >= 0xF0 ? 2 : 1;
     if (taken + width > units) {
       break;
@@ -224,6 +228,21 @@ class BindingsParser {
 
 const char* ValueKindWord(ValueKind kind) {
   return kKindWords[static_cast<std::size_t>(kind)];
+}
+
+ValueKind ValueKindOfHostKind(int hostKind) {
+  switch (hostKind) {
+    case ZANTH_KIND_NUMBER:
+      return ValueKind::kNumber;
+    case ZANTH_KIND_TEXT:
+      return ValueKind::kText;
+    case ZANTH_KIND_ENUMERATION:
+      return ValueKind::kEnumeration;
+    case ZANTH_KIND_ATTACHMENT:
+      return ValueKind::kAttachment;
+    default:
+      return ValueKind::kUnknown;
+  }
 }
 
 const char* BoundStateWord(BoundState state) {

@@ -3,11 +3,14 @@
 // a line: "caller|worker<TAB>text" ("<empty>" for the empty text).
 //   frontend_harness FRONTEND.so DESCRIPTION.xml FILE_STEM [PROCESS_ID|self]
 //
-// Given "self", the harness is the host the front end asks for details: it
-// exports Zanth_ReadVariableDetails and answers from the file that
-// TELM_HARNESS_HOST names, one variable a line, fields separated by tabs:
+// Given "self", the harness is the host the front end asks for details and
+// settings: it exports Zanth_ReadVariableDetails and Zanth_Setting and
+// answers from the file that TELM_HARNESS_HOST names, one variable or setting
+// a line, fields separated by tabs:
 //   unit-set NAME
-//   details-size first         (answer as a host of the details' first form, without decimals)
+//   details-size first                                         (answer as a host of the
+//                                                              details' first form)
+//   setting  NAME  VALUE                                       (for Zanth_Setting)
 //   MONIKER  number  INTERNAL  QUANTITY  UNIT  SCALE  OFFSET  [DECIMALS]   (INTERNAL empty: no
 //                                                                          value; DECIMALS -1)
 //   MONIKER  text|enumeration|attachment  TEXT                (TEXT empty: no value)
@@ -29,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostSettings.h"
 #include "host/VariableReading.h"
 
 namespace {
@@ -48,6 +52,7 @@ struct Variable {
 struct Host {
   std::string unitSet;
   bool firstForm = false;
+  std::map<std::string, std::string, std::less<>> settings;
   std::map<std::string, Variable, std::less<>> variables;
 };
 
@@ -103,6 +108,10 @@ Host LoadHost() {
     }
     if (fields.size() == 2 && fields[0] == "details-size") {
       host.firstForm = fields[1] == "first";
+      continue;
+    }
+    if (fields.size() == 3 && fields[0] == "setting") {
+      host.settings[fields[1]] = fields[2];
       continue;
     }
     if (fields.size() < 3) {
@@ -183,6 +192,12 @@ extern "C" int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetai
   read.size = host.firstForm ? ZANTH_VARIABLE_DETAILS_FIRST_SIZE : sizeof read;
   std::memcpy(details, &read, read.size);
   return kind;
+}
+
+extern "C" const char* Zanth_Setting(const char* name) {
+  const Host& host = TheHost();
+  const auto found = host.settings.find(std::string_view(name == nullptr ? "" : name));
+  return found == host.settings.end() ? "" : found->second.c_str();
 }
 
 int main(int argc, char** argv) {
