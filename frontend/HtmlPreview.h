@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PreviewReports.h"
+#include "SheetPicture.h"
+
+// The preview page: one self-contained HTML file that shows every worksheet
+// as a grid with row numbers and column letters, each cell where the workbook
+// puts it, with its text and the colours of its role, a bound cell's moniker,
+// modify state, kind and entries as its title; a sheet index, the templates'
+// reports (each marked on the sheets where it names a cell or a table title)
+// and what the front end adjusted, at the top. A sheet of more than
+// kLargestDrawnSheet cells (or a grid of more than kLargestDrawnGrid places)
+// is kept as JSON and drawn by the page's script when it is opened.
+namespace TelmFrontEnd {
+
+inline constexpr std::size_t kLargestDrawnSheet = 20000;
+inline constexpr std::size_t kLargestDrawnGrid = 200000;
+
+struct PreviewContent {
+  std::string caseName;
+  std::vector<const SheetPicture*> sheets;
+  std::vector<PreviewReport> reports;
+  std::vector<std::string> notes;  // what the front end adjusted, skipped or dropped
+  std::string stamp;               // empty: the page looks for no stamp file
+};
+
+// Makes the page and hands it to `write` in pieces as it goes; stops, and
+// returns false, as soon as `write` returns false.
+bool WritePreviewPage(const PreviewContent& content,
+                      const std::function<bool(std::string_view)>& write);
+
+// What a bound cell's title says: its moniker, modify state, kind, whether a
+// value typed there goes back into the case, and its entries.
+std::string BoundCellTitle(const PictureCell& cell, const TelmRoundTrip::BindingDetails& details);
+
+}  // namespace TelmFrontEnd
