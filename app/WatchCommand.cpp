@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -60,18 +61,22 @@ WatchedRun NextRun(const WorkbookRequest& given) {
   return run;
 }
 
+// "the case file, 3 templates and the job file".
 std::string WatchedWords(const WatchedRun& run) {
-  long long templates = 0;
-  std::vector<std::string> seen;
+  std::vector<std::string> templates;
   for (const std::string& path : run.request.templates) {
-    if (std::find(seen.begin(), seen.end(), path) == seen.end()) {
-      seen.push_back(path);
-      ++templates;
+    if (std::find(templates.begin(), templates.end(), path) == templates.end()) {
+      templates.push_back(path);
     }
   }
-  std::string words = "the case file, " + Counted(templates, "template");
+  std::vector<std::string> parts{"the case file",
+                                 Counted(static_cast<long long>(templates.size()), "template")};
   if (!run.request.jobPath.empty()) {
-    words += " and the job file";
+    parts.emplace_back("the job file");
+  }
+  std::string words;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    words += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
   }
   return words;
 }

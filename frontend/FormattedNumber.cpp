@@ -1,9 +1,11 @@
 #include "FormattedNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <string_view>
 
 #include "roundtrip/SheetNumbers.h"
 
@@ -119,25 +121,14 @@ ReadFormat Read(std::string_view code) {
   return format;
 }
 
-std::string Fixed(double value, int decimals) {
-  char digits[400];
-  const auto written = std::to_chars(std::begin(digits), std::end(digits), value,
-                                     std::chars_format::fixed, decimals);
-  if (written.ec != std::errc()) {
-    return TelmRoundTrip::ShortestText(value);
-  }
-  return std::string(digits, written.ptr);
-}
-
-// "1234567.5" as "1,234,567.5".
+// "1234567.5" as "1,234,567.5"; `number` without a sign.
 std::string Grouped(const std::string& number) {
-  const std::size_t sign = !number.empty() && number[0] == '-' ? 1 : 0;
   std::size_t point = number.find('.');
   if (point == std::string::npos) {
     point = number.size();
   }
-  std::string grouped = number.substr(0, sign);
-  for (std::size_t i = sign; i < point; ++i) {
+  std::string grouped;
+  for (std::size_t i = 0; i < point; ++i) {
     grouped += number[i];
     const std::size_t left = point - i - 1;
     if (left > 0 && left % 3 == 0) {
@@ -147,29 +138,132 @@ std::string Grouped(const std::string& number) {
   return grouped + number.substr(point);
 }
 
+// A number as the 15 significant digits a sheet keeps of it, rounded from
+// there as a spreadsheet rounds what it shows: half away from zero, in decimal
+// (2.675 shows as 2.68 with two decimals, although its double is a little less).
+struct Decimal {
+  bool negative = false;
+  std::string digits;  // significant digits, the first not 0; empty for zero
+  int exponent = 0;    // the power of ten of the first digit
+
+  static Decimal Of(double value) {
+    Decimal decimal;
+    if (value == 0.0) {
+      return decimal;
+    }
+    char text[40];
+    const auto written =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::scientific, 14);
+    const std::string_view shown(text, static_cast<std::size_t>(written.ptr - text));
+    decimal.negative = shown.front() == '-';
+    const std::size_t e = shown.find('e');
+    for (const char c : shown.substr(0, e)) {
+      if (c >= '0' && c <= '9') {
+        decimal.digits += c;
+      }
+    }
+    decimal.exponent = std::atoi(std::string(shown.substr(e + 1)).c_str());
+    decimal.Trim();
+    return decimal;
+  }
+
+  void Trim() {
+    while (!digits.empty() && digits.back() == '0') {
+      digits.pop_back();
+    }
+  }
+
+  // Rounded to the power of ten `last`: no digit below it is left.
+  void RoundAt(int last) {
+    if (digits.empty()) {
+      return;
+    }
+    const int keep = exponent - last + 1;  // the digits that stay
+    if (keep >= static_cast<int>(digits.size())) {
+      return;
+    }
+    if (keep < 0 || (keep == 0 && digits.front() < '5')) {
+      digits.clear();
+      return;
+    }
+    if (keep == 0) {
+      digits = "1";  // 0.6 at power 0 is 1
+      exponent = last;
+      return;
+    }
+    const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+      int i = keep - 1;
+      for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) {
+        digits[static_cast<std::size_t>(i)] = '0';
+      }
+      if (i >= 0) {
+        ++digits[static_cast<std::size_t>(i)];
+      } else {
+        digits.insert(0, "1");
+        ++exponent;
+      }
+    }
+    Trim();
+  }
+
+  // The digit of the power of ten `power`.
+  char DigitAt(int power) const {
+    const int index = exponent - power;
+    return index >= 0 && index < static_cast<int>(digits.size())
+               ? digits[static_cast<std::size_t>(index)]
+               : '0';
+  }
+
+  // The digits of the powers `high` down to `low`, with a point after `unit`'s
+  // digit when a lower one follows.
+  std::string Digits(int high, int low, int unit) const {
+    std::string text;
+    for (int power = high; power >= low; --power) {
+      text += DigitAt(power);
+      if (power == unit && power != low) {
+        text += '.';
+      }
+    }
+    return text;
+  }
+};
+
+std::string Sign(const Decimal& decimal) {
+  return decimal.negative && !decimal.digits.empty() ? "-" : "";
+}
+
+std::string FixedText(double value, const NumberPattern& pattern) {
+  Decimal decimal = Decimal::Of(value);
+  decimal.RoundAt(-pattern.decimals);
+  const int high = decimal.digits.empty() ? 0 : std::max(decimal.exponent, 0);
+  const std::string digits = decimal.Digits(high, -pattern.decimals, 0);
+  return Sign(decimal) + (pattern.grouping ? Grouped(digits) : digits);
+}
+
 std::string Scientific(double value, const NumberPattern& pattern) {
-  int exponent = 0;
-  if (value != 0.0) {
-    exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    // Engineering notation (##0.0E+0) keeps the exponent a multiple of its places.
-    const int step = pattern.integerPlaces;
-    exponent = static_cast<int>(std::floor(static_cast<double>(exponent) / step)) * step;
-  }
-  double mantissa = value / std::pow(10.0, exponent);
-  std::string digits = Fixed(mantissa, pattern.decimals);
+  Decimal decimal = Decimal::Of(value);
+  // Engineering notation (##0.0E+0) keeps the exponent a multiple of its places.
+  const int step = pattern.integerPlaces;
+  const auto exponentFor = [step](int power) {
+    return static_cast<int>(std::floor(static_cast<double>(power) / step)) * step;
+  };
+  int exponent = decimal.digits.empty() ? 0 : exponentFor(decimal.exponent);
+  decimal.RoundAt(exponent - pattern.decimals);
   // Rounding may carry the mantissa to the next power of ten: 9.996 as 1.00E+01.
-  const double carried = std::fabs(std::strtod(digits.c_str(), nullptr));
-  if (value != 0.0 && carried >= std::pow(10.0, pattern.integerPlaces)) {
-    exponent += pattern.integerPlaces;
-    mantissa = value / std::pow(10.0, exponent);
-    digits = Fixed(mantissa, pattern.decimals);
+  if (!decimal.digits.empty() && exponentFor(decimal.exponent) != exponent) {
+    exponent = exponentFor(decimal.exponent);
+    decimal.RoundAt(exponent - pattern.decimals);
   }
+  const int high = decimal.digits.empty() ? exponent : std::max(decimal.exponent, exponent);
   std::string exponentText = std::to_string(std::abs(exponent));
   while (static_cast<int>(exponentText.size()) < pattern.exponentDigits) {
     exponentText.insert(0, "0");
   }
   const char* sign = exponent < 0 ? "-" : pattern.exponentSign ? "+" : "";
-  return digits + "E" + sign + exponentText;
+  return Sign(decimal) + decimal.Digits(high, exponent - pattern.decimals, exponent) + "E" + sign +
+         exponentText;
 }
 
 std::string NumberText(double value, const NumberPattern& pattern) {
@@ -179,11 +273,7 @@ std::string NumberText(double value, const NumberPattern& pattern) {
   if (pattern.general || !std::isfinite(value)) {
     return TelmRoundTrip::ShortestText(value);
   }
-  if (pattern.scientific) {
-    return Scientific(value, pattern);
-  }
-  const std::string fixed = Fixed(value, pattern.decimals);
-  return pattern.grouping ? Grouped(fixed) : fixed;
+  return pattern.scientific ? Scientific(value, pattern) : FixedText(value, pattern);
 }
 
 }  // namespace

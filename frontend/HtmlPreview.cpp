@@ -41,19 +41,19 @@ const char* StateWords(BoundState state) {
 const char* AccessWords(Access access) {
   switch (access) {
     case Access::kInput:
-      return "an input: what is typed here goes back into the case with apply";
+      return "Input: telm-workbook apply writes what is typed here back into the case";
     case Access::kCalculated:
-      return "locked";
+      return "Locked";
     case Access::kCut:
-      return "locked: the text is longer than a cell holds, and the cell shows its start";
+      return "Locked: the text is longer than a cell holds, and the cell shows its start";
     case Access::kOutOfRange:
-      return "locked: the number is beyond what a sheet holds, and the cell is empty";
+      return "Locked: the number is beyond what a sheet holds, and the cell is empty";
     case Access::kMoniker:
-      return "locked: no host gave values, and the cell shows its moniker";
+      return "Locked: no host gave values, and the cell shows its moniker";
     case Access::kUnknown:
       break;
   }
-  return "locked: the moniker names no variable of the case";
+  return "Locked: the moniker names no variable of the case";
 }
 
 std::string Colour(std::uint32_t rgb) {
@@ -364,35 +364,42 @@ class PageWriter {
     }
   }
 
-  // The class, title and reference of a cell, as the page's grid and its JSON give them.
+  // The class of a cell and what its title says besides its binding (the reports that mark
+  // it), as the page's grid and its JSON give them.
   struct CellFace {
     std::string kind;
-    std::string title;
-    bool marked = false;
+    std::string marks;
   };
 
   CellFace Face(std::size_t s, std::size_t c) const {
-    const SheetPicture& sheet = *content_.sheets[s];
-    const PictureCell& cell = sheet.Cells()[c];
+    const PictureCell& cell = content_.sheets[s]->Cells()[c];
     CellFace face;
     face.kind = RoleClass(cell.role);
     if (cell.isNumber) {
       face.kind += " n";
     }
-    if (!cell.moniker.empty()) {
-      face.title = BoundCellTitle(cell, sheet.Details()[cell.details]);
-    }
     if (const std::vector<std::size_t>* reports = marks_.Of(s, c)) {
-      face.marked = true;
       face.kind += " marked";
       for (const std::size_t r : *reports) {
         const PreviewReport& report = content_.reports[r];
-        face.title += (face.title.empty() ? "" : "\n") + std::string("Report ") +
+        face.marks += (face.marks.empty() ? "" : "\n") + std::string("Report ") +
                       std::to_string(r + 1) + ": " +
                       (report.where.empty() ? report.text : report.where + ": " + report.text);
       }
     }
     return face;
+  }
+
+  // A cell's title: its binding, then the reports that mark it.
+  std::string Title(std::size_t s, const PictureCell& cell, const CellFace& face) const {
+    std::string title;
+    if (!cell.moniker.empty()) {
+      title = BoundCellTitle(cell, content_.sheets[s]->Details()[cell.details]);
+    }
+    if (!face.marks.empty()) {
+      title += (title.empty() ? "" : "\n") + face.marks;
+    }
+    return title;
   }
 
   void Sheet(std::size_t s) {
@@ -478,17 +485,18 @@ class PageWriter {
   void CellHtml(std::size_t s, std::size_t c) {
     const PictureCell& cell = content_.sheets[s]->Cells()[c];
     const CellFace face = Face(s, c);
+    const std::string title = Title(s, cell, face);
     out_ += "<td class=\"" + face.kind + "\"";
-    if (face.marked) {
+    if (!face.marks.empty()) {
       out_ += " id=\"" + CellId(s, cell) + "\"";
     }
     out_ += " data-ref=\"" + CellReference(cell.row, cell.column) + "\"";
     if (cell.isNumber) {
       out_ += " data-v=\"" + TelmRoundTrip::ShortestText(cell.number) + "\"";
     }
-    if (!face.title.empty()) {
+    if (!title.empty()) {
       out_ += " title=\"";
-      Attribute(face.title);
+      Attribute(title);
       out_ += "\"";
     }
     out_ += ">";
@@ -508,19 +516,22 @@ class PageWriter {
   }
 
   // {"rows": [...], "cols": [...],
-  //  "cells": [[row, column, class, text, title, value or null], ...], "classes": [...]}
-  // The classes come last, so that the cells go out as they are made.
+  //  "cells": [[row, column, class, text, value or null, moniker, tip or -1, marks], ...],
+  //  "classes": [...], "tips": [...]}
+  // A bound cell's title is its moniker, a line feed and its tip (BoundCellTitle), then its
+  // marks; the classes and tips come last, so that the cells go out as they are made.
   void SheetJson(std::size_t s, const std::vector<GridLine>& rowLines,
                  const std::vector<GridLine>& columnLines) {
-    const std::vector<PictureCell>& cells = content_.sheets[s]->Cells();
+    const SheetPicture& sheet = *content_.sheets[s];
     out_ += "<script type=\"application/json\" class=\"cells\">{\"rows\":";
     LinesJson(out_, rowLines);
     out_ += ",\"cols\":";
     LinesJson(out_, columnLines);
     out_ += ",\"cells\":[";
     std::map<std::string, std::size_t> classes;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      const PictureCell& cell = cells[c];
+    std::map<std::pair<std::uint32_t, const std::vector<std::string>*>, std::size_t> tips;
+    for (std::size_t c = 0; c < sheet.Cells().size(); ++c) {
+      const PictureCell& cell = sheet.Cells()[c];
       const CellFace face = Face(s, c);
       const std::size_t kind = classes.emplace(face.kind, classes.size()).first->second;
       out_ += c == 0 ? "[" : ",[";
@@ -528,13 +539,20 @@ class PageWriter {
               std::to_string(kind) + ",";
       AppendScriptJsonString(out_, cell.text);
       out_ += ",";
-      AppendScriptJsonString(out_, face.title);
-      out_ += ",";
       if (cell.isNumber) {
         AppendScriptJsonString(out_, TelmRoundTrip::ShortestText(cell.number));
       } else {
         out_ += "null";
       }
+      out_ += ",";
+      AppendScriptJsonString(out_, cell.moniker);
+      if (cell.moniker.empty()) {
+        out_ += ",-1,";
+      } else {
+        const auto key = std::make_pair(cell.details, cell.entries);
+        out_ += "," + std::to_string(tips.emplace(key, tips.size()).first->second) + ",";
+      }
+      AppendScriptJsonString(out_, face.marks);
       out_ += "]";
       MaybeFlush();
     }
@@ -546,6 +564,15 @@ class PageWriter {
     for (std::size_t i = 0; i < byNumber.size(); ++i) {
       out_ += i == 0 ? "" : ",";
       AppendScriptJsonString(out_, *byNumber[i]);
+    }
+    out_ += "],\"tips\":[";
+    std::vector<std::string> tipTexts(tips.size());
+    for (const auto& [key, number] : tips) {
+      tipTexts[number] = BindingTip(sheet.Details()[key.first], key.second);
+    }
+    for (std::size_t i = 0; i < tipTexts.size(); ++i) {
+      out_ += i == 0 ? "" : ",";
+      AppendScriptJsonString(out_, tipTexts[i]);
     }
     out_ += "]}</script>\n";
   }
@@ -559,27 +586,29 @@ class PageWriter {
 
 }  // namespace
 
-std::string BoundCellTitle(const PictureCell& cell, const BindingDetails& details) {
-  std::string title(cell.moniker);
-  title += "\n";
-  title += StateWords(details.state);
-  title += "\nKind: ";
-  title += TelmRoundTrip::ValueKindWord(details.kind);
+std::string BindingTip(const BindingDetails& details, const std::vector<std::string>* entries) {
+  std::string tip = StateWords(details.state);
+  tip += "\nKind: ";
+  tip += TelmRoundTrip::ValueKindWord(details.kind);
   if (!details.unit.empty()) {
-    title += ", in " + details.unit;
+    tip += ", in " + details.unit;
   }
   if (!details.quantity.empty()) {
-    title += " (" + details.quantity + ")";
+    tip += " (" + details.quantity + ")";
   }
-  title += "\n";
-  title += AccessWords(details.access);
-  if (cell.entries != nullptr && !cell.entries->empty()) {
-    title += "\nEntries: ";
-    for (std::size_t i = 0; i < cell.entries->size(); ++i) {
-      title += (i == 0 ? "" : " | ") + (*cell.entries)[i];
+  tip += "\n";
+  tip += AccessWords(details.access);
+  if (entries != nullptr && !entries->empty()) {
+    tip += "\nEntries: ";
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+      tip += (i == 0 ? "" : " | ") + (*entries)[i];
     }
   }
-  return title;
+  return tip;
+}
+
+std::string BoundCellTitle(const PictureCell& cell, const BindingDetails& details) {
+  return std::string(cell.moniker) + "\n" + BindingTip(details, cell.entries);
 }
 
 bool WritePreviewPage(const PreviewContent& content,

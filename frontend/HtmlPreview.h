@@ -34,8 +34,11 @@ struct PreviewContent {
 bool WritePreviewPage(const PreviewContent& content,
                       const std::function<bool(std::string_view)>& write);
 
-// What a bound cell's title says: its moniker, modify state, kind, whether a
-// value typed there goes back into the case, and its entries.
+// What a bound cell's title says after its moniker: its modify state, kind,
+// whether a value typed there goes back into the case, and its entries.
+std::string BindingTip(const TelmRoundTrip::BindingDetails& details,
+                       const std::vector<std::string>* entries);
+// The whole title of a bound cell: its moniker, a line feed, its tip.
 std::string BoundCellTitle(const PictureCell& cell, const TelmRoundTrip::BindingDetails& details);
 
 }  // namespace TelmFrontEnd

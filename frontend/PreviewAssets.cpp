@@ -58,19 +58,23 @@ const char* const kPreviewScript = R"js(
   function gapTitle(what, first, last) {
     return what + ' ' + first + ' to ' + last + ' are empty';
   }
-  function cellHtml(sheet, cell, classes) {
+  // cell: [row, column, class, text, value or null, moniker, tip or -1, marks]
+  function cellHtml(number, cell, sheet) {
     var reference = letters(cell[1]) + (cell[0] + 1);
-    var kind = classes[cell[2]];
-    var html = '<td class="' + kind + '"';
-    if (/(^| )marked( |$)/.test(kind)) {
-      html += ' id="s' + sheet + '-' + reference + '"';
+    var html = '<td class="' + sheet.classes[cell[2]] + '"';
+    if (cell[7] !== '') {
+      html += ' id="s' + number + '-' + reference + '"';
     }
     html += ' data-ref="' + reference + '"';
-    if (cell[5] !== null) {
-      html += ' data-v="' + escaped(cell[5]) + '"';
+    if (cell[4] !== null) {
+      html += ' data-v="' + escaped(cell[4]) + '"';
     }
-    if (cell[4] !== '') {
-      html += ' title="' + escaped(cell[4]) + '"';
+    var title = cell[5] !== '' ? cell[5] + '\n' + sheet.tips[cell[6]] : '';
+    if (cell[7] !== '') {
+      title += (title === '' ? '' : '\n') + cell[7];
+    }
+    if (title !== '') {
+      html += ' title="' + escaped(title) + '"';
     }
     return html + '>' + escaped(cell[3]) + '</td>';
   }
@@ -104,7 +108,7 @@ const char* const kPreviewScript = R"js(
           return;
         }
         var cell = cells.get(row * 16384 + column);
-        html.push(cell ? cellHtml(number, cell, sheet.classes) : '<td></td>');
+        html.push(cell ? cellHtml(number, cell, sheet) : '<td></td>');
       });
       html.push('</tr>');
     });
