@@ -153,6 +153,10 @@ const char* const kPreviewScript = R"js(
     return section ? section.id.slice('sheet-'.length) : '';
   }
 
+  // The place is put back here, once the sheet is drawn, not by the browser before.
+  if ('scrollRestoration' in history) {
+    history.scrollRestoration = 'manual';
+  }
   var saved = null;
   try {
     saved = JSON.parse(sessionStorage.getItem(store) || 'null');
