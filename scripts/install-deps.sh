@@ -29,6 +29,8 @@ packages=(
   help2man
   # The tests re-save workbooks with headless LibreOffice, as an engineer's edits would.
   libreoffice-calc-nogui
+  # The tests open the preview page in headless Chromium, as a template author would.
+  chromium
 )
 
 for option in "$@"; do
