@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -113,16 +114,27 @@ class ReportMarks {
  public:
   ReportMarks(const std::vector<const SheetPicture*>& sheets,
               const std::vector<PreviewReport>& reports)
-      : places_(reports.size()), sheetsOf_(reports.size()), marks_(sheets.size()) {
+      : sheets_(sheets),
+        places_(reports.size()),
+        sheetsOf_(reports.size()),
+        marks_(sheets.size()),
+        indexes_(sheets.size()) {
+    std::unordered_map<std::string_view, std::vector<std::size_t>> sheetsOfObject;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+      sheetsOfObject[sheets[s]->Object()].push_back(s);
+    }
     for (std::size_t r = 0; r < reports.size(); ++r) {
       const PreviewReport& report = reports[r];
-      for (std::size_t s = 0; s < sheets.size(); ++s) {
-        const std::vector<std::string>& objects = report.objects;
-        if (std::find(objects.begin(), objects.end(), sheets[s]->Object()) == objects.end()) {
-          continue;
+      std::set<std::size_t> found;
+      for (const std::string& object : report.objects) {
+        const auto of = sheetsOfObject.find(object);
+        if (of != sheetsOfObject.end()) {
+          found.insert(of->second.begin(), of->second.end());
         }
-        sheetsOf_[r].push_back(s);
-        Mark(r, s, *sheets[s], report);
+      }
+      sheetsOf_[r].assign(found.begin(), found.end());
+      for (const std::size_t s : sheetsOf_[r]) {
+        Mark(r, s, report);
       }
     }
   }
@@ -136,27 +148,54 @@ class ReportMarks {
   }
 
  private:
-  void Mark(std::size_t r, std::size_t s, const SheetPicture& sheet, const PreviewReport& report) {
-    const std::set<std::string_view> monikers(report.monikers.begin(), report.monikers.end());
-    const std::set<std::string_view> titles(report.titles.begin(), report.titles.end());
-    if (monikers.empty() && titles.empty()) {
+  // A sheet's cells by moniker and its titles by text, made when a report first needs them.
+  struct SheetIndex {
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byMoniker;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byTitle;
+  };
+
+  const SheetIndex& IndexOf(std::size_t s) {
+    std::unique_ptr<SheetIndex>& index = indexes_[s];
+    if (index == nullptr) {
+      index = std::make_unique<SheetIndex>();
+      const std::vector<PictureCell>& cells = sheets_[s]->Cells();
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (!cells[c].moniker.empty()) {
+          index->byMoniker[cells[c].moniker].push_back(c);
+        } else if (cells[c].role == CellRole::kTitle) {
+          index->byTitle[cells[c].text].push_back(c);
+        }
+      }
+    }
+    return *index;
+  }
+
+  void Mark(std::size_t r, std::size_t s, const PreviewReport& report) {
+    if (report.monikers.empty() && report.titles.empty()) {
       return;
     }
-    const std::vector<PictureCell>& cells = sheet.Cells();
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      const PictureCell& cell = cells[c];
-      const bool named = (!cell.moniker.empty() && monikers.count(cell.moniker) != 0) ||
-                         (cell.role == CellRole::kTitle && titles.count(cell.text) != 0);
-      if (named) {
-        places_[r].push_back({s, c});
-        marks_[s][c].push_back(r);
+    const SheetIndex& index = IndexOf(s);
+    std::set<std::size_t> cells;
+    for (const auto& [names, wanted] : {std::pair{&index.byMoniker, &report.monikers},
+                                        std::pair{&index.byTitle, &report.titles}}) {
+      for (const std::string& name : *wanted) {
+        const auto found = names->find(name);
+        if (found != names->end()) {
+          cells.insert(found->second.begin(), found->second.end());
+        }
       }
+    }
+    for (const std::size_t c : cells) {
+      places_[r].push_back({s, c});
+      marks_[s][c].push_back(r);
     }
   }
 
+  const std::vector<const SheetPicture*>& sheets_;
   std::vector<std::vector<Place>> places_;
   std::vector<std::vector<std::size_t>> sheetsOf_;
   std::vector<std::unordered_map<std::size_t, std::vector<std::size_t>>> marks_;
+  std::vector<std::unique_ptr<SheetIndex>> indexes_;
 };
 
 std::string SheetId(std::size_t sheet) {

@@ -51,11 +51,12 @@ void PreviewPage::AddSheet(SheetCells& cells, const std::string& name, const std
   cells.TellWrittenCells(&sheets_.emplace_back(name, object, styles));
 }
 
-bool PreviewPage::Write(const std::string& caseName, StatusReporter& report) const {
+bool PreviewPage::Write(const std::string& caseName, StatusReporter& report) {
   PreviewContent content;
   content.caseName = caseName;
   long long cells = 0;
-  for (const SheetPicture& sheet : sheets_) {
+  for (SheetPicture& sheet : sheets_) {
+    sheet.Settle();
     content.sheets.push_back(&sheet);
     cells += static_cast<long long>(sheet.Cells().size());
   }

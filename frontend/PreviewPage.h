@@ -32,7 +32,7 @@ class PreviewPage {
   // Writes the page, with what `report` warned of so far; false, with the cause
   // reported as a failure, when it cannot be written. An existing page is
   // replaced only once the new one is whole.
-  bool Write(const std::string& caseName, StatusReporter& report) const;
+  bool Write(const std::string& caseName, StatusReporter& report);
 
  private:
   std::string path_;

@@ -1,5 +1,7 @@
 #include "SheetPicture.h"
 
+#include <algorithm>
+
 #include "FormattedNumber.h"
 #include "TextChecks.h"
 #include "roundtrip/CellText.h"
@@ -123,11 +125,35 @@ void SheetPicture::Written(const WrittenCell& cell) {
     picture.details = DetailsNumber(cell.binding->details);
     picture.entries = cell.binding->possibleValues;
   }
+  if (!cells_.empty() &&
+      (cells_.back().row > picture.row ||
+       (cells_.back().row == picture.row && cells_.back().column >= picture.column))) {
+    settled_ = false;
+  }
   RoleLook& look = looks_[static_cast<std::size_t>(picture.role)];
   if (!look.seen) {
     look = LookOf(cell.format);
   }
   cells_.push_back(std::move(picture));
+}
+
+void SheetPicture::Settle() {
+  if (settled_) {
+    return;
+  }
+  std::stable_sort(cells_.begin(), cells_.end(), [](const PictureCell& a, const PictureCell& b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  });
+  std::vector<PictureCell> last;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    const bool overwritten = i + 1 < cells_.size() && cells_[i + 1].row == cells_[i].row &&
+                             cells_[i + 1].column == cells_[i].column;
+    if (!overwritten) {
+      last.push_back(std::move(cells_[i]));
+    }
+  }
+  cells_ = std::move(last);
+  settled_ = true;
 }
 
 }  // namespace TelmFrontEnd

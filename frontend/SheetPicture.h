@@ -68,6 +68,10 @@ class SheetPicture : public WrittenCellSink {
   SheetPicture(std::string name, std::string object, const CellStyles& styles);
 
   void Written(const WrittenCell& cell) override;
+  // The cells in row order, then column order, one for each place (the last one heard):
+  // as SheetCells hands them over when a sheet is flushed once, as the workbook has them
+  // when it is flushed in pieces.
+  void Settle();
 
   const std::string& Name() const { return name_; }
   const std::string& Object() const { return object_; }
@@ -86,6 +90,7 @@ class SheetPicture : public WrittenCellSink {
   std::vector<TelmRoundTrip::BindingDetails> details_;
   std::map<TelmRoundTrip::BindingDetails, std::uint32_t> detailsNumbers_;
   RoleLook looks_[kCellRoles];
+  bool settled_ = true;
 };
 
 }  // namespace TelmFrontEnd
