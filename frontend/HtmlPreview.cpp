@@ -454,7 +454,11 @@ class PageWriter {
     const std::vector<GridLine> rowLines = GridLines(std::move(rows));
     const std::vector<GridLine> columnLines = GridLines(std::move(columns));
     const bool large = sheet.Cells().size() > kLargestDrawnSheet ||
-                       rowLines.size() * columnLines.size() > kLargestDrawnGrid;
+                       rowLines.size() * columnLines.size() > kLargestDrawnGrid ||
+                       drawnCells_ + sheet.Cells().size() > kLargestDrawnPage;
+    if (!large) {
+      drawnCells_ += sheet.Cells().size();
+    }
 
     out_ += "<section class=\"sheet\" id=\"" + SheetId(s) + "\">\n<h2>";
     Text(sheet.Name());
@@ -466,8 +470,8 @@ class PageWriter {
     out_ += "</h2>\n";
     if (large) {
       out_ += "<p class=\"drawing\">";
-      Text("This sheet holds " + Counted(static_cast<long long>(sheet.Cells().size()), "cell") +
-           ": it is drawn when it is opened.");
+      Text(Counted(static_cast<long long>(sheet.Cells().size()), "cell") +
+           ": the sheet is drawn when it is opened.");
       out_ += "</p>\n<div class=\"grid-place\"></div>\n";
       SheetJson(s, rowLines, columnLines);
     } else if (!sheet.Cells().empty()) {
@@ -620,6 +624,7 @@ class PageWriter {
   const std::function<bool(std::string_view)>& write_;
   ReportMarks marks_;
   std::string out_;
+  std::size_t drawnCells_ = 0;  // in the grids the page holds as they are
   bool ok_ = true;
 };
 

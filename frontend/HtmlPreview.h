@@ -15,11 +15,14 @@
 // reports (each marked on the sheets where it names a cell or a table title)
 // and what the front end adjusted, at the top. A sheet of more than
 // kLargestDrawnSheet cells (or a grid of more than kLargestDrawnGrid places)
-// is kept as JSON and drawn by the page's script when it is opened.
+// is kept as JSON and drawn by the page's script when it is opened, and so is
+// every sheet once those drawn before it hold kLargestDrawnPage cells, so that
+// the page of a whole plant still loads at once.
 namespace TelmFrontEnd {
 
 inline constexpr std::size_t kLargestDrawnSheet = 20000;
 inline constexpr std::size_t kLargestDrawnGrid = 200000;
+inline constexpr std::size_t kLargestDrawnPage = 50000;
 
 struct PreviewContent {
   std::string caseName;
