@@ -43,7 +43,6 @@ const char* const kPreviewScript = R"js(
   root.classList.add('js');
   var sections = Array.prototype.slice.call(document.querySelectorAll('section.sheet'));
   var tabs = Array.prototype.slice.call(document.querySelectorAll('nav#sheets a'));
-  var store = 'telm-preview:' + location.pathname;
 
   function escaped(text) {
     return String(text).replace(/[&<>"']/g, function (c) { return '&#' + c.charCodeAt(0) + ';'; });
@@ -153,22 +152,21 @@ const char* const kPreviewScript = R"js(
     return section ? section.id.slice('sheet-'.length) : '';
   }
 
-  // The place is put back here, once the sheet is drawn, not by the browser before.
+  // Reloaded for a newer page, the address holds the sheet and the place it showed
+  // (#sheet-3@0,120, which names no element, so the browser jumps nowhere first): the page
+  // goes back there, and the address names the sheet alone again.
   if ('scrollRestoration' in history) {
     history.scrollRestoration = 'manual';
   }
-  var saved = null;
-  try {
-    saved = JSON.parse(sessionStorage.getItem(store) || 'null');
-    sessionStorage.removeItem(store);
-  } catch (error) {
-    saved = null;
-  }
-  if (!showFromAddress()) {
-    show(saved && saved.sheet ? saved.sheet : '', null);
-  }
-  if (saved) {
-    window.scrollTo(saved.x || 0, saved.y || 0);
+  var left = /^#sheet-(\d+)@(\d+),(\d+)$/.exec(location.hash);
+  if (left) {
+    show(left[1], null);
+    history.replaceState(null, '', '#sheet-' + left[1]);
+    var place = function () { window.scrollTo(Number(left[2]), Number(left[3])); };
+    place();
+    window.addEventListener('load', place);  // again, once the window has its size
+  } else if (!showFromAddress()) {
+    show('', null);
   }
   window.addEventListener('hashchange', showFromAddress);
 
@@ -185,12 +183,8 @@ const char* const kPreviewScript = R"js(
     script.onload = script.onerror = function () {
       script.remove();
       if (typeof window.telmStamp === 'number' && window.telmStamp > own) {
-        try {
-          sessionStorage.setItem(store, JSON.stringify(
-              {sheet: shownSheet(), x: window.scrollX, y: window.scrollY}));
-        } catch (error) {
-          // the address keeps the sheet
-        }
+        history.replaceState(null, '', '#sheet-' + shownSheet() + '@' +
+                             Math.round(window.scrollX) + ',' + Math.round(window.scrollY));
         location.reload();
       } else {
         setTimeout(look, 1000);

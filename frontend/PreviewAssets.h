@@ -12,7 +12,7 @@ extern const char* const kPreviewStyle;
 // first), draws a sheet kept as JSON when it is opened, and, on a page that
 // carries a stamp (data-stamp on <html>), looks for PAGE.stamp.js once a
 // second and reloads when it holds a larger stamp, keeping the sheet and the
-// scroll position.
+// scroll position in the address it reloads (#sheet-N@X,Y).
 extern const char* const kPreviewScript;
 
 }  // namespace TelmFrontEnd

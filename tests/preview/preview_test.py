@@ -448,13 +448,14 @@ class Browser(Folder):
         assert_page_matches_workbook(self, opened, self.path("page.xlsx"), only={large[0]})
 
     def test_an_updated_page_reloads_itself_and_keeps_its_sheet_and_place(self):
-        case = shutil.copy(os.path.join(EXAMPLES, "gas-plant.case.json"), self.folder)
-        template = shutil.copy(os.path.join(EXAMPLES, "templates", "layouts.xml"), self.folder)
-        watching = Watching(self, ["--case", case, "--template", template, "--object",
-                                   "Inlet-Gas", "--output", self.path("page.html")])
+        watching = Watching(self, ["--job", JOB, "--output", self.path("page.html")])
         watching.wait_for_line("updated ")
         watching.interrupt()
-        own = int(read_page(self.path("page.html")).root["data-stamp"])
+        page = read_page(self.path("page.html"))
+        own = int(page.root["data-stamp"])
+        # The sheet of the most rows, so that there is room to scroll whatever the window.
+        rows = {n: len({re.sub(r"^[A-Z]+", "", r) for r in cells}) for n, cells in page.cells.items()}
+        tallest = max(rows, key=rows.get)
         # Read the first time, the stamp says the page is out of date (and scrolls it a
         # little); read again after the reload, it says it is not, and marks the page.
         self.write("page.html.stamp.js", """
@@ -466,10 +467,10 @@ class Browser(Folder):
               window.telmStamp = %d;
               document.documentElement.setAttribute('data-after-reload', String(window.scrollY));
             }""" % (own + 1, own))
-        dom = browser_dom(self, self.path("page.html"), "#sheet-3", "--window-size=800,300",
-                          "--virtual-time-budget=10000")
+        dom = browser_dom(self, self.path("page.html"), "#sheet-%d" % tallest,
+                          "--window-size=800,300", "--virtual-time-budget=10000")
         self.assertEqual(dom.root.get("data-after-reload"), "60")
-        self.assertEqual(dom.shown, [3])
+        self.assertEqual(dom.shown, [tallest])
 
 
 class Watching:
