@@ -293,8 +293,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
   AddWorkbookInputs(*generate, parsed.generate.request);
   generate
       ->add_option("--case-name", parsed.generate.caseName,
-                   "The case name written into the workbook's file properties, as its title "
-                   "(default: the case's own name)")
+                   "The case name the workbook shows: on its front page, and as its title and "
+                   "\"Case name\" in its document properties (default: the case's own name; "
+                   "the bindings keep the case's own name, which apply checks)")
       ->type_name("NAME");
   generate
       ->add_option("--output", parsed.generate.output,
@@ -302,6 +303,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       ->type_name("FILE");
   generate->add_flag("-q,--quiet", parsed.generate.quiet,
                      "Do not show the progress; warnings and errors still show");
+  generate->add_flag("--no-front-page", parsed.generate.noFrontPage,
+                     "Leave out the front page, the first sheet (\"About this workbook\"): the "
+                     "case, case file, unit set, time and program version, what the cell colours "
+                     "mean, and each sheet linked, with its object and counts of cells and inputs");
   generate->add_flag("--strict", parsed.generate.strict,
                      "Check the templates first and stop, writing nothing, when they give any "
                      "report (exit status 5)");

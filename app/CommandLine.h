@@ -13,6 +13,7 @@ struct GenerateOptions {
   std::string output;    // empty: ask
   bool quiet = false;
   bool strict = false;  // any report of the templates stops the run
+  bool noFrontPage = false;
 };
 
 // preview and watch: the page of every sheet, and the workbook too when asked.

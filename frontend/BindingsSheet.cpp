@@ -22,11 +22,17 @@ Bindings::Bindings(std::string_view caseName, std::string_view unitSet)
     : form_(ValidUtf8(caseName), ValidUtf8(unitSet)) {}
 
 std::uint32_t Bindings::AddSheet(std::string_view name) {
+  counts_.emplace_back();
   return form_.AddSheet(name);
 }
 
 void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
                    const CellBinding& binding, const double* number) {
+  SheetBindingCounts& counts = counts_.at(sheet - 1);  // sheets count from 1
+  ++counts.bound;
+  if (binding.details.access == TelmRoundTrip::Access::kInput) {
+    ++counts.inputs;
+  }
   std::string internal;
   if (binding.internal == CellBinding::Internal::kNumber) {
     internal = TelmRoundTrip::ShortestText(binding.number);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "SheetCells.h"
 #include "roundtrip/BindingsForm.h"
@@ -28,6 +29,13 @@ struct CellPlace {
 // sheet's last row, then B2 and on.
 CellPlace BindingsTextPlace(std::size_t index);
 
+// What one worksheet's bindings come to: its bound cells, and those of them
+// that take a value back (access "input").
+struct SheetBindingCounts {
+  std::size_t bound = 0;
+  std::size_t inputs = 0;
+};
+
 class Bindings {
  public:
   Bindings(std::string_view caseName, std::string_view unitSet);
@@ -39,6 +47,8 @@ class Bindings {
            const double* number);
 
   std::size_t Count() const { return form_.CellCount(); }
+  // The counts of worksheet `sheet`, a number AddSheet gave.
+  const SheetBindingCounts& CountsOf(std::uint32_t sheet) const { return counts_.at(sheet - 1); }
   const TelmRoundTrip::BindingsWriter& Form() const { return form_; }
 
   // Writes the note and the form's text into `sheet`, the bindings sheet.
@@ -46,6 +56,7 @@ class Bindings {
 
  private:
   TelmRoundTrip::BindingsWriter form_;
+  std::vector<SheetBindingCounts> counts_;  // of sheet number i + 1
 };
 
 }  // namespace TelmFrontEnd

@@ -15,7 +15,9 @@
 #include "CellStyles.h"
 #include "CellValues.h"
 #include "DescriptionModel.h"
+#include "DocumentProperties.h"
 #include "DropDowns.h"
+#include "FrontPage.h"
 #include "LibraryOutput.h"
 #include "Messages.h"
 #include "PackageCheck.h"
@@ -27,6 +29,7 @@
 #include "Tables.h"
 #include "TextChecks.h"
 #include "VbaProject.h"
+#include "WorkbookFacts.h"
 #include "files/SafeReplacement.h"
 #include "host/HostSettings.h"
 
@@ -189,25 +192,23 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
                 " was refused by the workbook library; no workbook was written");
     return false;
   }
-  const std::string title = CellText(request.caseName);
-  lxw_doc_properties properties{};
-  properties.title = const_cast<char*>(title.c_str());
-  if (!title.empty()) {
-    SheetCells(nullptr, std::string(), report)
-        .Check(workbook_set_properties(workbook.get(), &properties));
-  }
-
   CellStyles styles(workbook.get());
   const ValueLookup values(request.processId);
   if (!values.HostReachable()) {
     report.Warn("values not shown", "the host is not reachable, so cells show their monikers");
   }
-  SheetNamer names({TelmRoundTrip::kBindingsSheet, kListsSheet});
+  const WorkbookFacts facts = GatherFacts(request.caseName, values);
+  SetDocumentProperties(workbook.get(), facts, report);
+  std::optional<FrontPage> page;
+  if (facts.frontPage) {
+    page.emplace(workbook.get(), facts, report);  // the first sheet
+  }
+  SheetNamer names({TelmRoundTrip::kBindingsSheet, kListsSheet, kFrontPageSheet});
   DropDowns lists(report);
   // The bindings name the case by its own name, which apply compares with the
   // case file's; the title the caller gave may differ.
-  const std::string ownCaseName = values.Setting(kCaseNameSetting);
-  Bindings bindings(ownCaseName.empty() ? request.caseName : ownCaseName, values.UnitSet());
+  Bindings bindings(facts.ownCaseName.empty() ? request.caseName : facts.ownCaseName,
+                    facts.unitSet);
   const int sheetCount = static_cast<int>(description.sheets.size());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
@@ -219,7 +220,11 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       continue;
     }
     ++visible;
-    FinalBoundCells bound(bindings, bindings.AddSheet(name), lists);
+    const std::uint32_t bindingsSheet = bindings.AddSheet(name);
+    if (page) {
+      page->ListSheet(name, wanted.object, bindingsSheet);
+    }
+    FinalBoundCells bound(bindings, bindingsSheet, lists);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
     SheetCells cells(sheet, name, report, &bound);
@@ -233,7 +238,11 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     worksheet_fit_to_pages(sheet, 1, 0);  // printed as wide as one page
     Protect(cells);
   }
-  if (visible == 0) {
+  if (page) {
+    report.Send("Writing the front page");
+    page->Write(styles, bindings);
+  }
+  if (visible == 0 && !(page && page->Added())) {
     // A workbook needs one visible sheet; the hidden ones cannot be it.
     std::string name;
     if (lxw_worksheet* sheet = AddSheet(workbook.get(), names, "Sheet1", 1, report, name)) {
@@ -278,7 +287,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   report.Send("Checking the workbook " + file.Target());
-  if (const std::string problem = RewritePackage(file.PartialPath()); !problem.empty()) {
+  if (const std::string problem = RewritePackage(file.PartialPath(), facts.programVersion);
+      !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written could not be finished (" +
                 problem + "; is the disk full?); an earlier file of that name is left as it was");
     return false;

@@ -3,10 +3,12 @@
 // a line: "caller|worker<TAB>text" ("<empty>" for the empty text).
 //   frontend_harness FRONTEND.so DESCRIPTION.xml FILE_STEM [PROCESS_ID|self]
 //
-// Given "self", the harness is the host the front end asks for details: it
-// exports Zanth_ReadVariableDetails and answers from the file that
-// TELM_HARNESS_HOST names, one variable a line, fields separated by tabs:
+// Given "self", the harness is the host the front end asks for details and
+// settings: it exports Zanth_ReadVariableDetails and Zanth_Setting and
+// answers from the file that TELM_HARNESS_HOST names, one variable or setting
+// a line, fields separated by tabs:
 //   unit-set NAME
+//   setting  NAME  VALUE                                       (for Zanth_Setting)
 //   MONIKER  number  INTERNAL  QUANTITY  UNIT  SCALE  OFFSET   (INTERNAL empty: no value)
 //   MONIKER  text|enumeration|attachment  TEXT                (TEXT empty: no value)
 // "\n" and "\\" in a field stand for a line feed and a backslash. Any other
@@ -26,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostSettings.h"
 #include "host/VariableReading.h"
 
 namespace {
@@ -43,6 +46,7 @@ struct Variable {
 
 struct Host {
   std::string unitSet;
+  std::map<std::string, std::string, std::less<>> settings;
   std::map<std::string, Variable, std::less<>> variables;
 };
 
@@ -94,6 +98,10 @@ Host LoadHost() {
     const std::vector<std::string> fields = Fields(line);
     if (fields.size() == 2 && fields[0] == "unit-set") {
       host.unitSet = fields[1];
+      continue;
+    }
+    if (fields.size() == 3 && fields[0] == "setting") {
+      host.settings[fields[1]] = fields[2];
       continue;
     }
     if (fields.size() < 3) {
@@ -156,6 +164,12 @@ extern "C" int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetai
   details->quantity = variable.quantity.c_str();
   details->unit = variable.unit.c_str();
   return variable.kind;
+}
+
+extern "C" const char* Zanth_Setting(const char* name) {
+  const Host& host = TheHost();
+  const auto found = host.settings.find(std::string_view(name == nullptr ? "" : name));
+  return found == host.settings.end() ? "" : found->second.c_str();
 }
 
 int main(int argc, char** argv) {

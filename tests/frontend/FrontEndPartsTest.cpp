@@ -10,6 +10,7 @@
 #include "CellReference.h"
 #include "DescriptionModel.h"
 #include "DropDowns.h"
+#include "FrontPage.h"
 #include "SheetNames.h"
 #include "Tables.h"
 #include "TextChecks.h"
@@ -76,6 +77,13 @@ TEST(CellReference, LettersAndRanges) {
   EXPECT_FALSE(OnSheet(1048576, 0));
   EXPECT_FALSE(OnSheet(0, 16384));
   EXPECT_FALSE(OnSheet(-1, 0));
+}
+
+TEST(CellReference, ALinkQuotesEveryNameAndDoublesItsApostrophes) {
+  EXPECT_EQ(SheetLink("Feed"), "internal:'Feed'!A1");
+  EXPECT_EQ(SheetLink("Feed gas"), "internal:'Feed gas'!A1");
+  EXPECT_EQ(SheetLink("It's Bob's"), "internal:'It''s Bob''s'!A1");
+  EXPECT_EQ(SheetLink("A!B1"), "internal:'A!B1'!A1");
 }
 
 TEST(WholeNumbers, OnlyWholeDecimalTexts) {

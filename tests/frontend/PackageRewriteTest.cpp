@@ -11,6 +11,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PackageRewrite.h"
 #include "files/SafeReplacement.h"
@@ -45,6 +47,62 @@ TEST(PackageRewrite, TheProtectionGoesWhereTheSchemasOrderPutsIt) {
   };
   for (const LockCase& c : cases) {
     EXPECT_EQ(WithLockedStructure(c.workbook), c.locked) << c.workbook;
+  }
+}
+
+TEST(PackageRewrite, TheVersionTakesTheFormTheStandardGivesAppVersion) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"0.1.0", "00.0100"},
+      {"1.2.3", "01.0203"},
+      {"12.34.56", "12.3456"},
+      {"123.0.1", ""},
+      {"2", "02.0000"},
+      {"2.5", "02.0500"},
+      {"1.100.0", ""},
+      {"1.2.300", ""},
+      {"1.2.3.4", ""},
+      {"2.0-beta", ""},
+      {"v1.2", ""},
+      {"1..2", ""},
+      {"1.", ""},
+      {"", ""},
+      {"-1.2", ""},
+      {"1.2.3 ", ""},
+      {"1234567890.1", ""},
+  };
+  for (const auto& [version, form] : cases) {
+    EXPECT_EQ(AppVersionOf(version), form) << version;
+  }
+}
+
+TEST(PackageRewrite, AppXmlNamesThisProgramAndItsVersion) {
+  const std::string start =
+      "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "extended-properties\">";
+  const std::string named = "<Application>telm-workbook</Application>";
+  struct AppCase {
+    std::string app;
+    std::string version;
+    std::string edited;  // empty: no place for it
+  };
+  const std::vector<AppCase> cases = {
+      {start + "<Application>Microsoft Excel</Application><DocSecurity>0</DocSecurity>"
+               "<AppVersion>12.0000</AppVersion></Properties>",
+       "0.1.0",
+       start + named + "<DocSecurity>0</DocSecurity><AppVersion>00.0100</AppVersion></Properties>"},
+      {start + "<Application>Microsoft Excel</Application><AppVersion>12.0000</AppVersion>"
+               "</Properties>",
+       "2.0-beta", start + named + "</Properties>"},
+      {start + "<DocSecurity>0</DocSecurity></Properties>", "1.2.3",
+       start + "<AppVersion>01.0203</AppVersion>" + named + "<DocSecurity>0</DocSecurity>" +
+           "</Properties>"},
+      {start + "<Application/><AppVersion/></Properties>", "1.2.3",
+       start + named + "<AppVersion>01.0203</AppVersion></Properties>"},
+      {"<Properties/>", "1.2.3", ""},
+      {"<Types/>", "1.2.3", ""},
+  };
+  for (const AppCase& c : cases) {
+    EXPECT_EQ(WithProgramNamed(c.app, c.version), c.edited) << c.app;
   }
 }
 
@@ -110,7 +168,7 @@ TEST_F(PackageRewriteFiles, OnlyTheWorkbookPartChangesAndThePartialFileKeepsItsP
   ASSERT_TRUE(file.Ready()) << file.Problem();
   WriteZip(file.PartialPath(), workbook_);
 
-  EXPECT_EQ(RewritePackage(file.PartialPath()), "");
+  EXPECT_EQ(RewritePackage(file.PartialPath(), "0.1.0"), "");
   file.PartialReplaced();
   ASSERT_TRUE(file.Commit()) << file.Problem();
 
@@ -123,6 +181,19 @@ TEST_F(PackageRewriteFiles, OnlyTheWorkbookPartChangesAndThePartialFileKeepsItsP
   EXPECT_EQ(written.st_mode & 07777, 0640u) << "the replaced file keeps its permissions";
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
       << "no file is left beside it";
+}
+
+TEST_F(PackageRewriteFiles, AnAppPartIsRewrittenWhenThePackageHasOne) {
+  const fs::path path = folder_ / "partial.xlsx";
+  Parts parts = workbook_;
+  parts["docProps/app.xml"] =
+      "<Properties><Application>Microsoft Excel</Application><AppVersion>12.0000</AppVersion>"
+      "</Properties>";
+  WriteZip(path, parts);
+  EXPECT_EQ(RewritePackage(path.string(), "3.4.5"), "");
+  EXPECT_EQ(ReadZip(path)["docProps/app.xml"],
+            "<Properties><Application>telm-workbook</Application><AppVersion>03.0405</AppVersion>"
+            "</Properties>");
 }
 
 TEST_F(PackageRewriteFiles, APackageItCannotRewriteIsLeftAsItWasWithTheReason) {
@@ -144,7 +215,7 @@ TEST_F(PackageRewriteFiles, APackageItCannotRewriteIsLeftAsItWasWithTheReason) {
       WriteZip(path, c.parts);
     }
     const std::string before = Contents(path);
-    const std::string problem = RewritePackage(path.string());
+    const std::string problem = RewritePackage(path.string(), "0.1.0");
     EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
     EXPECT_EQ(Contents(path), before) << c.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)

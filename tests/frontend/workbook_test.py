@@ -5,7 +5,9 @@ reads a description file and prints the statuses, or through the
 telm-workbook program, which is the host and so gives values. The harness is
 a host too when it is given variables (FrontEndCase.generate's `host`).
 """
+import datetime
 import os
+import re
 import resource
 import shutil
 import signal
@@ -14,6 +16,7 @@ import sys
 import tempfile
 import unittest
 import zipfile
+from xml.etree import ElementTree
 from xml.sax.saxutils import escape, quoteattr
 
 import openpyxl
@@ -25,6 +28,8 @@ FRONTEND = os.environ["TELM_FRONTEND"]
 PROGRAM = os.environ["TELM_PROGRAM"]
 EXAMPLES = os.environ["TELM_EXAMPLES"]
 BINDINGS_DUMP = os.environ["TELM_BINDINGS_DUMP"]
+VERSION = os.environ["TELM_VERSION"]
+FRONT_PAGE = "About this workbook"
 # A compound file, as vbaProject.bin is one, starts with these bytes.
 COMPOUND_FILE_SIGNATURE = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"
 
@@ -68,10 +73,12 @@ def text(value, kind="text"):
     return (kind, value)
 
 
-def host_lines(variables, unit_set):
+def host_lines(variables, unit_set, settings=None):
     def field(value):
         return value.replace("\\", "\\\\").replace("\n", "\\n")
     lines = ["unit-set\t" + field(unit_set)]
+    lines += ["setting\t%s\t%s" % (field(name), field(value))
+              for name, value in (settings or {}).items()]
     lines += ["\t".join(field(f) for f in (moniker,) + fields)
               for moniker, fields in variables.items()]
     return "\n".join(lines) + "\n"
@@ -97,9 +104,12 @@ class FrontEndCase(unittest.TestCase):
         return os.path.join(self.folder, name)
 
     def generate(self, text, stem="book", pid=None, env=None, refuse_writes=False, host=None,
-                 unit_set="SI"):
+                 unit_set="SI", settings=None):
         """Runs the front end on the description; returns [(thread, status)]. With `host`
-        ({moniker: number(...) or text(...)}) the harness answers for those variables."""
+        ({moniker: number(...) or text(...)}) the harness answers for those variables, and
+        with `settings` ({name: value}) for the host's settings."""
+        if settings is not None and host is None:
+            host = {}
         source = self.path("description.xml")
         with open(source, "w", encoding="utf-8") as out:
             out.write(text)
@@ -107,7 +117,7 @@ class FrontEndCase(unittest.TestCase):
         if host is not None:
             variables = self.path("host.tsv")
             with open(variables, "w", encoding="utf-8") as out:
-                out.write(host_lines(host, unit_set))
+                out.write(host_lines(host, unit_set, settings))
             env = dict(env or {}, TELM_HARNESS_HOST=variables)
             pid = "self" if pid is None else pid
         if pid is not None:
@@ -258,9 +268,9 @@ class HiddenSheets(FrontEndCase):
             host={"/A:X": number(1.25, "Pressure", "kPa"), "/A:Y": text("Feed"),
                   "/B:Z": number(2.0)}, unit_set="Field")
         book = self.book()
-        self.assertEqual(book.sheetnames, ["First", "Second", "TelmBindings"])
+        self.assertEqual(book.sheetnames, [FRONT_PAGE, "First", "Second", "TelmBindings"])
         self.assertEqual([ws.sheet_state for ws in book.worksheets],
-                         ["visible", "visible", "hidden"])
+                         ["visible", "visible", "visible", "hidden"])
         binding = book["TelmBindings"]
         self.assertTrue(binding.protection.sheet)
         self.assertIn("docs/front-end.md", binding["A1"].value)
@@ -314,7 +324,7 @@ class HiddenSheets(FrontEndCase):
     def test_a_description_without_sheets_still_makes_a_valid_workbook(self):
         self.generate(description())
         book = self.book()
-        self.assertEqual(book.sheetnames, ["Sheet1", "TelmBindings"])
+        self.assertEqual(book.sheetnames, [FRONT_PAGE, "TelmBindings"])
         read = bindings_sheet.read(book)
         self.assertEqual((read.sheets, read.cells), ([], []))
 
@@ -323,7 +333,7 @@ class SheetNames(FrontEndCase):
     def test_names_that_break_the_rules_are_adjusted_and_reported(self):
         wanted = ["A/B:C", "x" * 40, "", "History", "Feed", "FEED", "TelmBindings", "'q'"]
         statuses = self.generate(description(*[sheet(name) for name in wanted]))
-        self.assertEqual(self.book().sheetnames[:-1], [
+        self.assertEqual(self.book().sheetnames[1:-1], [
             "A_B_C", "x" * 31, "Sheet3", "History (2)", "Feed", "FEED (2)",
             "TelmBindings (2)", "_q_"])
         reported = [text for who, text in statuses if "written as" in text]
@@ -341,7 +351,7 @@ class SheetNames(FrontEndCase):
             sheet("Stream", table(0, 0, [cell("/S-789:Temperature")])),
             sheet("A long name that fills the sheet", table(0, 0, [cell("/Unit-12:X")])),
             sheet("A long name that fills the sheet", table(0, 0, [cell("/Unit-13:X")]))))
-        self.assertEqual(self.book().sheetnames[:-1], [
+        self.assertEqual(self.book().sheetnames[1:-1], [
             "Stream", "Stream S-456", "Stream (2)", "Stream S-789",
             "A long name that fills the sheet"[:31], "A long name that fills Unit-13"])
         reported = [text for _, text in statuses if "written as" in text]
@@ -472,6 +482,37 @@ class Program(FrontEndCase):
         drop_downs = sum(len(ws.data_validations.dataValidation) for ws in book.worksheets)
         self.assertGreater(drop_downs, 0)
         check_against_schemas(self, self.path("demo/gas-plant.xlsx"))
+        facts, _, listed = front_page(book)
+        self.assertEqual((facts["Case"], facts["Case file"], facts["Unit set"]),
+                         ("Gas plant", os.path.normpath(os.path.join(
+                             os.path.dirname(PROGRAM), "..", "share", "telm-workbook",
+                             "examples", "gas-plant.case.json")), "SI"))
+        self.assertEqual([name for name, *_ in listed], book.sheetnames[1:-1])
+
+    def test_generate_tells_the_page_what_the_run_read_and_no_front_page_leaves_it_out(self):
+        def run(*extra):
+            done = subprocess.run(
+                [PROGRAM, "generate", "--case", "gas-plant.case.json", "--template",
+                 os.path.join("templates", "layouts.xml"), "--object", "Inlet-Gas",
+                 "--unit-set", "Field", "--case-name", "Revamp study",
+                 "--output", self.path("book.xlsx"), "--quiet"] + list(extra),
+                cwd=EXAMPLES, capture_output=True, text=True, check=False)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            return self.book()
+        book = run()
+        facts, _, _ = front_page(book)
+        self.assertEqual({k: v for k, v in facts.items() if k != "Written"}, {
+            "Case": "Revamp study", "Name in the case file": "Gas plant",
+            "Case file": os.path.join(EXAMPLES, "gas-plant.case.json"), "Unit set": "Field",
+            "Program": "telm-workbook " + VERSION})
+        self.assertEqual(bindings_sheet.read(book).case, "Gas plant", "apply checks this name")
+
+        book = run("--no-front-page")
+        self.assertNotIn(FRONT_PAGE, book.sheetnames)
+        self.assertEqual(book.properties.title, "Revamp study")
+        self.assertEqual(custom_properties(self.path("book.xlsx")),
+                         {"Case name": "Revamp study", "Unit set": "Field",
+                          "telm-workbook version": VERSION})
 
 
 class UnitSets(FrontEndCase):
@@ -703,6 +744,183 @@ class Escapes(FrontEndCase):
         self.assertLess(len(shown), 32760)
         [binding] = bindings_sheet.read(book).cells
         self.assertEqual((binding.access, binding.internal), ("cut", long[:32760]))
+
+
+def front_page(book):
+    """The front page of openpyxl workbook `book` read as a person reads it: its facts
+    {label: value}, its legend's sample cells {text: cell}, and its list of sheets, a tuple
+    (name, object, bound cells, inputs, link location) a row."""
+    rows = list(book[FRONT_PAGE].iter_rows())
+    first = [row[0].value for row in rows]
+    legend_at, sheets_at, heading_at = (first.index(text)
+                                        for text in ("Cell colours", "Sheets", "Sheet"))
+    facts = {row[0].value: row[1].value for row in rows[2:legend_at] if row[0].value}
+    legend = {row[0].value: row[0] for row in rows[legend_at + 1:sheets_at] if row[0].value}
+    listed = [(row[0].value, row[1].value, row[2].value, row[3].value,
+               row[0].hyperlink.location if row[0].hyperlink else None)
+              for row in rows[heading_at + 1:] if row[0].value is not None]
+    return facts, legend, listed
+
+
+def link_target(location):
+    """(sheet, cell) of an internal link's location, 'It''s here'!A1."""
+    match = re.fullmatch(r"'((?:[^']|'')+)'!([A-Z]+[0-9]+)", location)
+    if match is None:
+        raise ValueError("not a quoted sheet's cell: %r" % location)
+    return match.group(1).replace("''", "'"), match.group(2)
+
+
+def package_part(path, part):
+    with zipfile.ZipFile(path) as archive:
+        return ElementTree.fromstring(archive.read(part))
+
+
+def custom_properties(path):
+    """{name: text} of the workbook's custom document properties (docProps/custom.xml)."""
+    try:
+        root = package_part(path, "docProps/custom.xml")
+    except KeyError:
+        return {}
+    return {p.get("name"): "".join(p.itertext()) for p in root}
+
+
+def app_properties(path):
+    """{element: text} of docProps/app.xml's simple elements (Application, AppVersion ...)."""
+    root = package_part(path, "docProps/app.xml")
+    return {child.tag.split("}")[1]: child.text for child in root if len(child) == 0}
+
+
+class FrontPage(FrontEndCase):
+    """The first sheet: what the workbook shows, its colours, and a linked list of its sheets."""
+
+    host = {"/F:T": number(300.0, "Temperature", "K"), "/F:G": number(0.5),
+            "/F:D": text("Feed"), "/Q:A": number(2.0), "/Tag_x0041_:X": number(1.0)}
+    settings = {"CaseName": "Plant in its file", "CaseFile": "/data/plant.case.json",
+                "ProgramVersion": "9.8.7"}
+
+    def plant(self):
+        return description(
+            sheet("Feed", table(0, 0, [cell("/F:T", "Specified"), cell("/F:G", "Adjustable"),
+                                       cell("/F:D", "Calculated"),
+                                       cell("/F:Missing", "Specified")]),
+                  table(6, 0, [cell("/F:T", "Calculated")])),
+            sheet("It's a sheet", table(0, 0, [cell("/Q:A", "Adjustable")])),
+            sheet("Notes", message("no cells", 0, 0).replace(' Object="/X/"', "")),
+            sheet(FRONT_PAGE, table(0, 0, [cell("/Tag_x0041_:X", "Specified")])))
+
+    def test_the_page_tells_the_case_and_links_every_sheet_with_its_counts(self):
+        statuses = self.generate(self.plant(), host=self.host, unit_set="Field",
+                                 settings=self.settings, env={"TZ": "XST-05:30"})
+        book = self.book()
+        self.assertEqual(book.sheetnames, [FRONT_PAGE, "Feed", "It's a sheet", "Notes",
+                                           FRONT_PAGE + " Tag_x0041_", "TelmBindings"])
+        self.assertEqual(book.active.title, FRONT_PAGE)
+        page = book[FRONT_PAGE]
+        self.assertEqual(page.sheet_state, "visible")
+        self.assertTrue(page.protection.sheet)
+        self.assertIn('Warning: worksheet renamed: "%s" written as "%s Tag_x0041_": the name is '
+                      "taken, so the sheet is named after its object" % (FRONT_PAGE, FRONT_PAGE),
+                      [t for _, t in statuses])
+
+        facts, _, listed = front_page(book)
+        written = facts.pop("Written")
+        self.assertEqual(facts, {"Case": "Harness case", "Name in the case file":
+                                 "Plant in its file", "Case file": "/data/plant.case.json",
+                                 "Unit set": "Field", "Program": "telm-workbook 9.8.7"})
+        self.assertRegex(written, r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+05:30$")
+        when = datetime.datetime.strptime(written, "%Y-%m-%d %H:%M:%S %z")
+        self.assertLess(abs(datetime.datetime.now(datetime.timezone.utc) - when),
+                        datetime.timedelta(hours=1), "the time of writing, in local time")
+
+        bound = bindings_sheet.read(book).cells
+        expected = []
+        for name in book.sheetnames[1:-1]:
+            on_sheet = [b for b in bound if b.sheet == name]
+            expected.append((name, len(on_sheet), sum(b.access == "input" for b in on_sheet)))
+        self.assertEqual(expected, [("Feed", 5, 2), ("It's a sheet", 1, 1), ("Notes", 0, 0),
+                                    (FRONT_PAGE + " Tag_x0041_", 1, 1)])
+        self.assertEqual([(name, count, inputs) for name, _, count, inputs, _ in listed],
+                         expected)
+        self.assertEqual([obj for _, obj, _, _, _ in listed], ["F", "Q", None, "Tag_x0041_"])
+        self.assertEqual(listed[1][4], "'It''s a sheet'!A1")
+        for name, _, _, _, location in listed:
+            with self.subTest(name):
+                self.assertEqual(link_target(location), (name, "A1"))
+                self.assertIn(name, book.sheetnames)
+        check_against_schemas(self, self.path("book.xlsx"))
+
+    def test_the_legend_looks_as_the_sheets_cells_do(self):
+        self.generate(self.plant(), host=self.host, settings=self.settings)
+        book = self.book()
+        _, legend, _ = front_page(book)
+        found = bindings_sheet.by_moniker(book)
+        real = {"Specified": "/F:T", "Adjustable": "/F:G", "Calculated": "/F:D"}
+        self.assertEqual(sorted(legend), sorted(real))
+
+        def look(c):
+            return (c.fill.fill_type, c.fill.fgColor.rgb, c.font.color and c.font.color.rgb,
+                    c.font.b, c.font.i, c.border.left.style, c.border.left.color.rgb,
+                    c.border.top.style, c.border.right.style, c.border.bottom.style,
+                    c.protection.locked)
+        for sample, moniker in real.items():
+            with self.subTest(sample):
+                self.assertEqual(look(legend[sample]), look(bindings_sheet.cell_of(book,
+                                                                                   found[moniker])))
+        self.assertEqual(len({look(c) for c in legend.values()}), 3, "three looks")
+
+    def test_without_a_host_the_page_tells_what_the_call_and_the_front_end_know(self):
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:1")]))))
+        book = self.book()
+        facts, legend, listed = front_page(book)
+        self.assertEqual(sorted(facts), ["Case", "Program", "Written"])
+        self.assertEqual((facts["Case"], facts["Program"]),
+                         ("Harness case", "telm-workbook " + VERSION))
+        self.assertEqual(len(legend), 3)
+        self.assertEqual(listed, [("S", "A", 1, 0, "'S'!A1")])
+
+    def test_front_page_no_leaves_it_out(self):
+        cases = {
+            "sheets": (description(sheet("S", table(0, 0, [cell("/A:1")]))), ["S"]),
+            "no sheets": (description(), ["Sheet1"]),
+        }
+        for what, (text, visible) in cases.items():
+            with self.subTest(what):
+                self.generate(text, settings={"FrontPage": "no"})
+                book = self.book()
+                self.assertEqual(book.sheetnames, visible + ["TelmBindings"])
+                self.assertEqual(book.active.title, visible[0])
+
+
+class DocumentProperties(FrontEndCase):
+    def test_the_properties_carry_the_case_unit_set_and_version_and_name_this_program(self):
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:1")]))),
+                      host={"/A:1": number(1.0)}, unit_set="Field",
+                      settings={"ProgramVersion": "1.2.3"})
+        book = self.path("book.xlsx")
+        self.assertEqual(custom_properties(book), {"Case name": "Harness case",
+                                                   "Unit set": "Field",
+                                                   "telm-workbook version": "1.2.3"})
+        self.assertEqual(self.book().properties.title, "Harness case")
+        app = app_properties(book)
+        self.assertEqual((app["Application"], app["AppVersion"]), ("telm-workbook", "01.0203"))
+        check_against_schemas(self, book)
+
+    def test_without_a_host_what_is_not_known_is_left_out(self):
+        self.generate(description(sheet("S")))
+        book = self.path("book.xlsx")
+        self.assertEqual(custom_properties(book), {"Case name": "Harness case",
+                                                   "telm-workbook version": VERSION})
+        self.assertEqual(app_properties(book)["Application"], "telm-workbook")
+        self.assertRegex(app_properties(book)["AppVersion"], r"^\d\d+\.\d{4}$")
+
+    def test_a_version_that_has_no_xx_yyyy_form_leaves_app_version_out(self):
+        self.generate(description(sheet("S")), settings={"ProgramVersion": "2.0-beta"})
+        book = self.path("book.xlsx")
+        self.assertEqual(custom_properties(book)["telm-workbook version"], "2.0-beta")
+        app = app_properties(book)
+        self.assertEqual(app["Application"], "telm-workbook")
+        self.assertNotIn("AppVersion", app)
+        check_against_schemas(self, book)
 
 
 if __name__ == "__main__":
