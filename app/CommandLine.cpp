@@ -193,8 +193,8 @@ CLI::App* AddPreviewCommand(CLI::App& app, const char* name, const char* descrip
   AddWorkbookInputs(*command, options.request);
   command
       ->add_option("--case-name", options.caseName,
-                   "The case name the page (and the workbook's file properties) show as its "
-                   "title (default: the case's own name)")
+                   "The case name the page shows as its title, and the workbook as generate "
+                   "writes it (default: the case's own name)")
       ->type_name("NAME");
   command
       ->add_option("--output", options.output,
@@ -208,6 +208,9 @@ CLI::App* AddPreviewCommand(CLI::App& app, const char* name, const char* descrip
       ->type_name("FILE");
   command->add_flag("-q,--quiet", options.quiet,
                     "Do not show the progress; warnings and errors still show");
+  command->add_flag("--no-front-page", options.noFrontPage,
+                    "Leave the front page out of the workbook that --workbook writes (the page "
+                    "shows the template's sheets; its own top tells what the front page does)");
   command->add_flag("--strict", options.strict,
                     "Check the templates first and write nothing when they give any report "
                     "(exit status 5)");

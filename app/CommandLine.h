@@ -24,6 +24,7 @@ struct PreviewOptions {
   std::string workbook;  // empty: the page alone
   bool quiet = false;
   bool strict = false;
+  bool noFrontPage = false;  // of the workbook
 };
 
 struct DescribeOptions {

@@ -125,6 +125,7 @@ ExitCode RunPreviewOnce(const PreviewOptions& options, const WorkbookRequest& re
     }
   }
   const Text caseName = options.caseName.empty() ? loaded.plant->Name() : Text(options.caseName);
+  TellFrontEnd(request.casePath, !options.noFrontPage);
   const FileStamp before = FileStamp::Of(targets.page);
   WorkbookOutcome outcome;
   {

@@ -27,6 +27,8 @@ from test_clients import require_program
 PROGRAM = os.environ["TELM_PROGRAM"]
 EXAMPLES = os.environ["TELM_EXAMPLES"]
 JOB = os.path.join(EXAMPLES, "gas-plant.job.json")
+# The workbook's first sheet, which the page does not draw.
+FRONT_PAGE = "About this workbook"
 # The longest any run or browser may take before a test gives up on it.
 PATIENCE = 120
 
@@ -222,6 +224,9 @@ def assert_page_matches_workbook(test, page, book_path, only=None):
     `only`: the sheet numbers to compare (the others must still be named alike)."""
     book = openpyxl.load_workbook(book_path)
     visible = [s.title for s in book.worksheets if s.sheet_state == "visible"]
+    # The front page is the workbook's own, not a template's: the page's top tells the same.
+    test.assertEqual(visible[:1], [FRONT_PAGE])
+    visible = visible[1:]
     test.assertEqual(page.names, visible)
     bound = {}
     for binding in bindings_sheet.read(book).cells:
