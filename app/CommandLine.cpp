@@ -190,6 +190,7 @@ constexpr const char* kWatchFooter =
 CLI::App* AddPreviewCommand(CLI::App& app, const char* name, const char* description,
                             const char* footer, PreviewOptions& options) {
   CLI::App* command = app.add_subcommand(name, description);
+  const bool watching = std::string(name) == "watch";
   AddWorkbookInputs(*command, options.request);
   command
       ->add_option("--case-name", options.caseName,
@@ -212,9 +213,10 @@ CLI::App* AddPreviewCommand(CLI::App& app, const char* name, const char* descrip
                     "Leave the front page out of the workbook that --workbook writes (the page "
                     "shows the template's sheets; its own top tells what the front page does)");
   command->add_flag("--strict", options.strict,
-                    "Check the templates first and write nothing when they give any report "
-                    "(exit status 5)");
-  const bool watching = std::string(name) == "watch";
+                    watching ? "Check the templates first and leave the page as it was when they "
+                               "give any report"
+                             : "Check the templates first and write nothing when they give any "
+                               "report (exit status 5)");
   command->footer(std::string(footer) +
                   (watching ? ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitNoFrontEnd})
                             : ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitNoFrontEnd,
