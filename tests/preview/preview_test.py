@@ -84,6 +84,7 @@ class PageReader(html.parser.HTMLParser):
         self.in_style = False
         self.in_reports = self.in_notes = self.in_nav = False
         self.links = None
+        self.drawn_by_script = False  # the sheet being read was drawn from its JSON
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
@@ -101,6 +102,7 @@ class PageReader(html.parser.HTMLParser):
             self.sheet = int(a["id"][len("sheet-"):])
             self.page.cells[self.sheet] = {}
             self.page.drawn[self.sheet] = False
+            self.drawn_by_script = "data-drawn" in a
             if "shown" in classes:
                 self.page.shown.append(self.sheet)
         elif tag == "section" and a.get("id") in ("reports", "notes"):
@@ -156,11 +158,11 @@ class PageReader(html.parser.HTMLParser):
     def json_cells(self, text):
         """A sheet kept as JSON, read as the page's script draws it."""
         sheet = json.loads(text)
+        if self.drawn_by_script:
+            return  # the grid the script drew is what the page shows
         cells = self.page.cells[self.sheet]
         for row, column, kind, shown, value, moniker, tip, marks in sheet["cells"]:
             reference = letters(column) + str(row + 1)
-            if reference in cells:
-                continue  # drawn already: the grid is in the document
             title = moniker + "\n" + sheet["tips"][tip] if moniker else ""
             if marks:
                 title += ("\n" if title else "") + marks
@@ -439,7 +441,7 @@ class Browser(Folder):
         static = read_page(page_path)
         large = [n for n, cells in static.cells.items() if len(cells) > LARGE_POINTS]
         self.assertEqual(static.scripts, ["code"] + ["json"] * len(large) + ["code"])
-        self.assertEqual(len(large), 2, "the hostile sheet, for each of its two objects")
+        self.assertEqual(len(large), 2, "the hostile sheet, once for each --template")
         small = static.names.index("Twice") + 1
         loaded = browser_dom(self, page_path, "#sheet-%d" % small)
         self.assertEqual(loaded.shown, [small])
