@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <memory>
-#include <set>
-#include <unordered_map>
 
 #include "CellReference.h"
 #include "HtmlText.h"
 #include "PreviewAssets.h"
+#include "ReportMarks.h"
 #include "SheetGrid.h"
 #include "StatusReporter.h"
 #include "roundtrip/SheetNumbers.h"
@@ -101,102 +99,6 @@ std::string RoleRule(CellRole role, const RoleLook& look) {
 const char* const kRoleLegend[kCellRoles] = {
     "table title",         "heading", "label", "message", "specified input", "adjustable input",
     "calculated or locked"};
-
-// Where a report is marked: a cell of a sheet.
-struct Place {
-  std::size_t sheet;
-  std::size_t cell;
-};
-
-// Which cells each report names, found by moniker or by table title on the
-// sheets of the objects it came for.
-class ReportMarks {
- public:
-  ReportMarks(const std::vector<const SheetPicture*>& sheets,
-              const std::vector<PreviewReport>& reports)
-      : sheets_(sheets),
-        places_(reports.size()),
-        sheetsOf_(reports.size()),
-        marks_(sheets.size()),
-        indexes_(sheets.size()) {
-    std::unordered_map<std::string_view, std::vector<std::size_t>> sheetsOfObject;
-    for (std::size_t s = 0; s < sheets.size(); ++s) {
-      sheetsOfObject[sheets[s]->Object()].push_back(s);
-    }
-    for (std::size_t r = 0; r < reports.size(); ++r) {
-      const PreviewReport& report = reports[r];
-      std::set<std::size_t> found;
-      for (const std::string& object : report.objects) {
-        const auto of = sheetsOfObject.find(object);
-        if (of != sheetsOfObject.end()) {
-          found.insert(of->second.begin(), of->second.end());
-        }
-      }
-      sheetsOf_[r].assign(found.begin(), found.end());
-      for (const std::size_t s : sheetsOf_[r]) {
-        Mark(r, s, report);
-      }
-    }
-  }
-
-  const std::vector<Place>& Places(std::size_t report) const { return places_[report]; }
-  const std::vector<std::size_t>& SheetsOf(std::size_t report) const { return sheetsOf_[report]; }
-  // The reports that mark a cell; null for none.
-  const std::vector<std::size_t>* Of(std::size_t sheet, std::size_t cell) const {
-    const auto found = marks_[sheet].find(cell);
-    return found == marks_[sheet].end() ? nullptr : &found->second;
-  }
-
- private:
-  // A sheet's cells by moniker and its titles by text, made when a report first needs them.
-  struct SheetIndex {
-    std::unordered_map<std::string_view, std::vector<std::size_t>> byMoniker;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> byTitle;
-  };
-
-  const SheetIndex& IndexOf(std::size_t s) {
-    std::unique_ptr<SheetIndex>& index = indexes_[s];
-    if (index == nullptr) {
-      index = std::make_unique<SheetIndex>();
-      const std::vector<PictureCell>& cells = sheets_[s]->Cells();
-      for (std::size_t c = 0; c < cells.size(); ++c) {
-        if (!cells[c].moniker.empty()) {
-          index->byMoniker[cells[c].moniker].push_back(c);
-        } else if (cells[c].role == CellRole::kTitle) {
-          index->byTitle[cells[c].text].push_back(c);
-        }
-      }
-    }
-    return *index;
-  }
-
-  void Mark(std::size_t r, std::size_t s, const PreviewReport& report) {
-    if (report.monikers.empty() && report.titles.empty()) {
-      return;
-    }
-    const SheetIndex& index = IndexOf(s);
-    std::set<std::size_t> cells;
-    for (const auto& [names, wanted] : {std::pair{&index.byMoniker, &report.monikers},
-                                        std::pair{&index.byTitle, &report.titles}}) {
-      for (const std::string& name : *wanted) {
-        const auto found = names->find(name);
-        if (found != names->end()) {
-          cells.insert(found->second.begin(), found->second.end());
-        }
-      }
-    }
-    for (const std::size_t c : cells) {
-      places_[r].push_back({s, c});
-      marks_[s][c].push_back(r);
-    }
-  }
-
-  const std::vector<const SheetPicture*>& sheets_;
-  std::vector<std::vector<Place>> places_;
-  std::vector<std::vector<std::size_t>> sheetsOf_;
-  std::vector<std::unordered_map<std::size_t, std::vector<std::size_t>>> marks_;
-  std::vector<std::unique_ptr<SheetIndex>> indexes_;
-};
 
 std::string SheetId(std::size_t sheet) {
   return "sheet-" + std::to_string(sheet + 1);
