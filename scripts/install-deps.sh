@@ -31,6 +31,8 @@ packages=(
   libreoffice-calc-nogui
   # pdftoppm: the pictures of workbooks in docs/images/ are LibreOffice's PDF of them, as PNG.
   poppler-utils
+  # The tests open the preview page in headless Chromium, as a template author would.
+  chromium
 )
 
 for option in "$@"; do
