@@ -21,6 +21,7 @@ constexpr std::size_t kMostTargets = 32;
 std::array<std::array<char, PATH_MAX>, kMostTargets> partialFiles{};
 std::atomic<std::size_t> partialCount{0};
 bool onTerminal = false;
+std::atomic<const char*> interruptWords{nullptr};
 
 void Write(const char* text) {
   const std::size_t length = std::strlen(text);
@@ -39,6 +40,11 @@ void Cancel(int signal) {
     ::unlink(partialFiles[i].data());
   }
   Write(onTerminal ? "\r\033[K" : "\n");
+  const char* endWords = interruptWords.load();
+  if (signal == SIGINT && endWords != nullptr) {
+    Write(endWords);
+    ::_exit(0);
+  }
   Write(
       "telm-workbook: cancelled: nothing more was written, and files that were there are as "
       "they were\n");
@@ -58,6 +64,10 @@ void Install() {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     ::sigaction(signal, &action, nullptr);
   }
+}
+
+void InterruptEnds(const char* words) {
+  interruptWords.store(words);
 }
 
 void WillWrite(const std::string& target) {

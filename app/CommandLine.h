@@ -5,7 +5,7 @@
 
 #include "WorkbookInputs.h"
 
-enum class Command { kGenerate, kDescribe, kCheck, kInspect, kDemo, kApply };
+enum class Command { kGenerate, kDescribe, kCheck, kInspect, kDemo, kApply, kPreview, kWatch };
 
 struct GenerateOptions {
   WorkbookRequest request;
@@ -14,6 +14,17 @@ struct GenerateOptions {
   bool quiet = false;
   bool strict = false;  // any report of the templates stops the run
   bool noFrontPage = false;
+};
+
+// preview and watch: the page of every sheet, and the workbook too when asked.
+struct PreviewOptions {
+  WorkbookRequest request;
+  std::string caseName;  // empty: the case's own name
+  std::string output;    // the page (HTML)
+  std::string workbook;  // empty: the page alone
+  bool quiet = false;
+  bool strict = false;
+  bool noFrontPage = false;  // of the workbook
 };
 
 struct DescribeOptions {
@@ -62,6 +73,10 @@ struct CommandLine {
         return &describe.request;
       case Command::kCheck:
         return &check.request;
+      case Command::kPreview:
+        return &preview.request;
+      case Command::kWatch:
+        return &watch.request;
       default:
         return nullptr;
     }
@@ -74,6 +89,8 @@ struct CommandLine {
   InspectOptions inspect;
   DemoOptions demo;
   ApplyOptions apply;
+  PreviewOptions preview;
+  PreviewOptions watch;
 };
 
 // Reads the command line into `parsed`. Help and the version are printed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ ExitCode RunCheck(const CheckOptions& options);
 ExitCode RunInspect(const InspectOptions& options);
 ExitCode RunDemo(const DemoOptions& options);
 ExitCode RunApply(const ApplyOptions& options);
+ExitCode RunPreview(const PreviewOptions& options);
+ExitCode RunWatch(const PreviewOptions& options);
 
 // Whether the templates are read to be used, or only to find their problems.
 enum class TemplateReading { kReading, kChecking };
@@ -51,6 +54,12 @@ struct WorkbookOutcome {
   std::string templateProblem;  // the plug-in's words for a template it could not read
 };
 
+// What the front end's phase is called, and what the host does just before it starts.
+struct FrontEndStart {
+  std::string work = "writing the workbook";
+  std::function<void()> action;
+};
+
 // Runs the plug-in's entry as a host does, the prompt for the workbook's
 // file answered with `output` (empty: asked at the terminal, if there is
 // one), its progress and warnings shown on `display`.
@@ -58,7 +67,8 @@ struct WorkbookOutcome {
 WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& caseName,
                                       const std::string& output,
                                       const std::vector<std::string>& runInputs,
-                                      ProgressDisplay& display);
+                                      ProgressDisplay& display,
+                                      const FrontEndStart& start = FrontEndStart());
 
 // Why no workbook was written, for a run without a front end.
 std::string NoFrontEndExplanation(const WorkbookOutcome& outcome);

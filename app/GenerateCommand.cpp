@@ -76,12 +76,13 @@ class WorkbookFilesBefore {
 WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& caseName,
                                       const std::string& output,
                                       const std::vector<std::string>& runInputs,
-                                      ProgressDisplay& display) {
+                                      ProgressDisplay& display, const FrontEndStart& start) {
   const PluginLoader plugin;
   WorkbookOutcome outcome;
   outcome.frontEnd = plugin.FrontEndPath().string();
   {
     TerminalSession session(display, runInputs);
+    session.WhenFrontEndStarts(start.work, start.action);
     const PluginProgress progress(display);
     if (!output.empty()) {
       session.AnswerPromptsWith(output);

@@ -151,6 +151,24 @@ JobFile ReadJobFile(const std::string& path) {
   return JobReader(path, text.str()).Read();
 }
 
+void ApplyJob(WorkbookRequest& request, std::string* output, bool outputRequired) {
+  if (request.jobPath.empty()) {
+    return;
+  }
+  std::string ignored;
+  ApplyJobFile(ReadJobFile(request.jobPath), request, output != nullptr ? *output : ignored);
+  if (request.casePath.empty()) {
+    throw UsageError("no case: give --case, or \"case\" in the job file " + request.jobPath);
+  }
+  if (request.templates.empty()) {
+    throw UsageError("no template: give --template, or \"sheets\" in the job file " +
+                     request.jobPath);
+  }
+  if (outputRequired && output != nullptr && output->empty()) {
+    throw UsageError("no output: give --output, or \"output\" in the job file " + request.jobPath);
+  }
+}
+
 void ApplyJobFile(const JobFile& job, WorkbookRequest& request, std::string& output) {
   if (request.casePath.empty()) {
     request.casePath = job.casePath;

@@ -28,3 +28,8 @@ JobFile ReadJobFile(const std::string& path);
 // job's sheets before those of the command line), and its output into `output` unless the
 // command line gave one.
 void ApplyJobFile(const JobFile& job, WorkbookRequest& request, std::string& output);
+
+// A request's job file (if it names one) read and applied: its output into `output` unless that
+// is null; a usage error when the case or the templates are still missing then, or the output
+// when `outputRequired`.
+void ApplyJob(WorkbookRequest& request, std::string* output, bool outputRequired);

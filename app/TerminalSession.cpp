@@ -246,7 +246,10 @@ bool TerminalSession::ViewMessage(Viewable* view, const Text& message) {
     }
   }
   if (word == "View") {
-    display_.StartPhase(std::string(kFrontEndPhase) + "writing the workbook");
+    if (beforeFrontEnd_) {
+      beforeFrontEnd_();
+    }
+    display_.StartPhase(kFrontEndPhase + frontEndWork_);
   } else {
     display_.EndPhase(kFrontEndPhase + endLine);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +25,12 @@ class TerminalSession : public SessionServices {
 
   // Answers every file prompt with `path` instead of asking.
   void AnswerPromptsWith(std::string path) { answer_ = std::move(path); }
+  // When the plug-in opens its view, just before the front end starts: runs `action` (if any),
+  // and the front end's phase starts with `work` ("writing the workbook").
+  void WhenFrontEndStarts(std::string work, std::function<void()> action) {
+    frontEndWork_ = std::move(work);
+    beforeFrontEnd_ = std::move(action);
+  }
 
   bool ErrorShown() const;
   // The plug-in could not read a template: its own words name no file, so
@@ -58,6 +65,8 @@ class TerminalSession : public SessionServices {
   ProgressDisplay& display_;
   const std::vector<std::string> runInputs_;
   std::optional<std::string> answer_;
+  std::string frontEndWork_ = "writing the workbook";
+  std::function<void()> beforeFrontEnd_;
 
   // Statuses may come from the front end's own thread.
   mutable std::mutex mutex_;

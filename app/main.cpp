@@ -11,29 +11,12 @@
 namespace {
 
 // A job file's case, sheets and output join the command line's; what is still missing then is
-// a usage error.
-void ApplyJob(WorkbookRequest& request, std::string* output, bool outputRequired) {
-  if (request.jobPath.empty()) {
-    return;
-  }
-  std::string ignored;
-  ApplyJobFile(ReadJobFile(request.jobPath), request, output != nullptr ? *output : ignored);
-  if (request.casePath.empty()) {
-    throw UsageError("no case: give --case, or \"case\" in the job file " + request.jobPath);
-  }
-  if (request.templates.empty()) {
-    throw UsageError("no template: give --template, or \"sheets\" in the job file " +
-                     request.jobPath);
-  }
-  if (outputRequired && output != nullptr && output->empty()) {
-    throw UsageError("no output: give --output, or \"output\" in the job file " + request.jobPath);
-  }
-}
-
+// a usage error. watch reads its job file again for every run.
 ExitCode Run(CommandLine& line) {
   ApplyJob(line.generate.request, &line.generate.output, false);
   ApplyJob(line.describe.request, &line.describe.output, true);
   ApplyJob(line.check.request, nullptr, false);
+  ApplyJob(line.preview.request, nullptr, false);
   switch (line.command) {
     case Command::kGenerate:
       return RunGenerate(line.generate);
@@ -47,6 +30,10 @@ ExitCode Run(CommandLine& line) {
       return RunDemo(line.demo);
     case Command::kApply:
       return RunApply(line.apply);
+    case Command::kPreview:
+      return RunPreview(line.preview);
+    case Command::kWatch:
+      return RunWatch(line.watch);
   }
   return kExitError;
 }

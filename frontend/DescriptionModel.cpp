@@ -169,17 +169,6 @@ std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporte
   return MessageDescription{Content(node), *top, *left};
 }
 
-// The worksheet's object of a moniker, as the user names it: "/S-456/" and "/S-456/Feed:T"
-// give "S-456".
-std::string ObjectOfMoniker(const std::string& moniker) {
-  std::size_t start = 0;
-  while (start < moniker.size() && moniker[start] == '/') {
-    ++start;
-  }
-  const std::size_t end = moniker.find_first_of("/:", start);
-  return moniker.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
                            std::deque<std::string>& copies) {
   SheetDescription sheet;
@@ -215,6 +204,15 @@ SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
 }
 
 }  // namespace
+
+std::string ObjectOfMoniker(const std::string& moniker) {
+  std::size_t start = 0;
+  while (start < moniker.size() && moniker[start] == '/') {
+    ++start;
+  }
+  const std::size_t end = moniker.find_first_of("/:", start);
+  return moniker.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 const char* ModifyStateName(ModifyState state) {
   switch (state) {

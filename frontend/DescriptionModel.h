@@ -74,6 +74,10 @@ struct WorkbookDescription {
 // nothing when it is not one or does not fit.
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 
+// The worksheet's object of a moniker, as the user names it: "/S-456/" and "/S-456/Feed:T"
+// give "S-456".
+std::string ObjectOfMoniker(const std::string& moniker);
+
 // The position a Message leaves unset.
 inline constexpr std::int64_t kNotPlaced = -2147483648LL;
 

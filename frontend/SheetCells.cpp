@@ -130,6 +130,23 @@ bool SheetCells::WriteQueued(const QueuedCell& cell) {
          Check(worksheet_write_blank(sheet_, cell.row, cell.column, cell.format));
 }
 
+void SheetCells::TellWritten(const QueuedCell& cell) {
+  const CellBinding* binding = cell.binding == kUnbound ? nullptr : &bindings_[cell.binding];
+  if (binding != nullptr && bound_ != nullptr) {
+    bound_->Written(*this, cell.row, cell.column, *binding,
+                    cell.kind == Kind::kNumber ? &cell.number : nullptr);
+  }
+  // A blank cell without a format is no cell at all.
+  if (written_ == nullptr || (cell.kind == Kind::kBlank && cell.format == nullptr)) {
+    return;
+  }
+  const WrittenCell::Kind kind = cell.kind == Kind::kText     ? WrittenCell::Kind::kText
+                                 : cell.kind == Kind::kNumber ? WrittenCell::Kind::kNumber
+                                                              : WrittenCell::Kind::kBlank;
+  written_->Written(
+      WrittenCell{cell.row, cell.column, kind, cell.format, cell.text, cell.number, binding});
+}
+
 void SheetCells::Flush() {
   // Stable, so that of two writes to one cell the later stays the later.
   std::stable_sort(queued_.begin(), queued_.end(), [](const QueuedCell& a, const QueuedCell& b) {
@@ -141,9 +158,8 @@ void SheetCells::Flush() {
                              queued_[i + 1].column == cell.column;
     if (overwritten) {
       report_.Count("cells written over by a later one");
-    } else if (WriteQueued(cell) && cell.binding != kUnbound && bound_ != nullptr) {
-      bound_->Written(*this, cell.row, cell.column, bindings_[cell.binding],
-                      cell.kind == Kind::kNumber ? &cell.number : nullptr);
+    } else if (WriteQueued(cell)) {
+      TellWritten(cell);
     }
   }
   if (!queued_.empty()) {

@@ -53,6 +53,27 @@ enum class TextWidth : std::uint8_t { kFitsColumn, kOverflows };
 
 // A column's width when nothing widens it, in characters (the spreadsheet's default).
 inline constexpr double kDefaultColumnWidth = 8.43;
+// A cell as the workbook library finally gets it, for a second picture of the
+// sheet (the preview page): written over cells and refused writes never come.
+struct WrittenCell {
+  enum class Kind : std::uint8_t { kText, kNumber, kBlank };
+  std::uint32_t row;
+  std::uint16_t column;
+  Kind kind;
+  lxw_format* format;
+  std::string_view text;       // as written: character codes escaped (TextChecks.h)
+  double number;               // for kNumber
+  const CellBinding* binding;  // null for a cell that is not bound
+};
+
+// Told of every cell finally written, in row order.
+class WrittenCellSink {
+ public:
+  virtual void Written(const WrittenCell& cell) = 0;
+
+ protected:
+  ~WrittenCellSink() = default;
+};
 
 class SheetCells {
  public:
@@ -74,6 +95,8 @@ class SheetCells {
   bool WriteBlank(std::int64_t row, std::int64_t column, lxw_format* format, const char* what);
   // Gives the cell written last (the write must have succeeded) its binding.
   void Bind(CellBinding binding);
+  // `written` hears of every cell Flush() writes from now on; null: none does.
+  void TellWrittenCells(WrittenCellSink* written) { written_ = written; }
 
   // Writes the queued cells, row by row. A writer that goes down the sheet
   // may flush as it goes; nothing may be written above a flushed row after.
@@ -113,11 +136,13 @@ class SheetCells {
   void Queue(std::int64_t row, std::int64_t column, Kind kind, lxw_format* format, double number,
              std::string text);
   bool WriteQueued(const QueuedCell& cell);
+  void TellWritten(const QueuedCell& cell);
 
   lxw_worksheet* sheet_;
   std::string name_;
   StatusReporter& report_;
   BoundCellSink* bound_;
+  WrittenCellSink* written_ = nullptr;
   std::vector<QueuedCell> queued_;
   std::vector<CellBinding> bindings_;  // of the queued cells
   std::vector<std::size_t> widths_;    // by column, in characters; 0 for none written

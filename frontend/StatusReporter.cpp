@@ -31,7 +31,16 @@ void StatusReporter::Send(const std::string& status) {
 }
 
 void StatusReporter::Warn(const std::string& kind, const std::string& detail) {
+  {
+    const std::lock_guard lock(warning_);
+    warnings_.push_back(kind + ": " + detail);
+  }
   Deliver(std::string(kWarningPrefix) + kind + ": " + detail);
+}
+
+std::vector<std::string> StatusReporter::Warnings() const {
+  const std::lock_guard lock(warning_);
+  return warnings_;
 }
 
 void StatusReporter::Fail(const std::string& cause) {

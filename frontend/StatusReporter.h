@@ -34,6 +34,8 @@ class StatusReporter {
   long long CountOf(const std::string& kind) const;
   // Sends one warning per kind counted; nothing when none was.
   void Summary();
+  // Every warning sent so far, "KIND: DETAIL", in order.
+  std::vector<std::string> Warnings() const;
 
  private:
   void Deliver(const std::string& status);
@@ -41,6 +43,8 @@ class StatusReporter {
   StatusCallback callback_;
   std::mutex delivering_;
   std::vector<std::pair<std::string, long long>> counts_;  // in order of first count
+  mutable std::mutex warning_;
+  std::vector<std::string> warnings_;
 };
 
 // "1 cell", "3 cells": a count with its noun in agreement.

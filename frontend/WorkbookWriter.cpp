@@ -23,6 +23,7 @@
 #include "NumberInputs.h"
 #include "PackageCheck.h"
 #include "PackageRewrite.h"
+#include "PreviewPage.h"
 #include "PrintSetup.h"
 #include "SaveProgress.h"
 #include "SheetCells.h"
@@ -39,9 +40,13 @@ namespace TelmFrontEnd {
 namespace {
 
 // Closing frees the workbook; on a path that gives up it is closed all the
-// same (into the temporary file, which is then removed).
+// same (into the temporary file, which is then removed). One that is never
+// saved (for a preview page alone) is only freed.
 struct WorkbookCloser {
-  void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
+  bool saved = true;
+  void operator()(lxw_workbook* workbook) const {
+    saved ? static_cast<void>(workbook_close(workbook)) : lxw_workbook_free(workbook);
+  }
 };
 using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookCloser>;
 
@@ -152,12 +157,13 @@ std::string SaveFailure(lxw_error error, const std::string& file, int savedErrno
 
 bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const LibraryOutputSilencer silence;
+  PreviewPage preview(request.processId);
   if (request.fileName.empty()) {
     report.Fail("no file name was given for the workbook");
     return false;
   }
   const std::string vbaProject = VbaProjectSetting();
-  if (!vbaProject.empty()) {
+  if (!vbaProject.empty() && !preview.Only()) {
     if (const std::string problem = VbaProjectProblem(vbaProject); !problem.empty()) {
       report.Fail(problem + "; no workbook was written");
       return false;
@@ -168,22 +174,28 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   report.Send("Reading the workbook description");
   const WorkbookDescription description = ReadDescription(request.description, report);
 
-  TelmFiles::SafeReplacement file(target);
-  if (!file.Ready()) {
-    report.Fail("the workbook cannot be saved: " + file.Problem());
-    return false;
+  // A preview page alone lays the sheets out in a workbook that is never saved.
+  std::optional<TelmFiles::SafeReplacement> saved;
+  if (!preview.Only()) {
+    saved.emplace(target);
+    if (!saved->Ready()) {
+      report.Fail("the workbook cannot be saved: " + saved->Problem());
+      return false;
+    }
   }
+  const std::string partialPath = saved ? saved->PartialPath() : request.fileName + ".unsaved";
   // The library's own temporary files go beside the workbook too: a full
   // system temporary folder must not spoil it.
   lxw_workbook_options options{};
-  options.tmpdir = const_cast<char*>(file.Folder().c_str());
-  WorkbookHandle workbook(workbook_new_opt(file.PartialPath().c_str(), &options));
+  options.tmpdir = saved ? const_cast<char*>(saved->Folder().c_str()) : nullptr;
+  WorkbookHandle workbook(workbook_new_opt(partialPath.c_str(), &options),
+                          WorkbookCloser{saved.has_value()});
   if (workbook == nullptr) {
-    report.Fail("the workbook cannot be made in " + file.PartialPath() +
+    report.Fail("the workbook cannot be made in " + partialPath +
                 " (there may not be enough memory)");
     return false;
   }
-  if (!vbaProject.empty() &&
+  if (saved && !vbaProject.empty() &&
       workbook_add_vba_project(workbook.get(), vbaProject.c_str()) != LXW_NO_ERROR) {
     report.Fail("the VBA project " + vbaProject +
                 " was refused by the workbook library; no workbook was written");
@@ -227,6 +239,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
     SheetCells cells(sheet, name, report, &bound);
+    preview.AddSheet(cells, name, wanted.object, styles);
     WriteMessages(cells, wanted.messages, styles);
     for (const TableDescription& table : wanted.tables) {
       WriteTable(cells, table, styles, values);
@@ -249,6 +262,10 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       Protect(cells);
     }
   }
+  if (preview.Only()) {
+    report.Summary();
+    return preview.Write(request.caseName, report);
+  }
   if (lists.NeedListsSheet()) {
     report.Send("Writing the drop-down lists sheet");
     WriteHiddenSheet(workbook.get(), kListsSheet, report,
@@ -258,6 +275,10 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   WriteHiddenSheet(workbook.get(), TelmRoundTrip::kBindingsSheet, report,
                    [&](SheetCells& cells) { bindings.Write(cells); });
   report.Summary();
+  if (preview.Wanted() && !preview.Write(request.caseName, report)) {
+    return false;
+  }
+  TelmFiles::SafeReplacement& file = *saved;
 
   const std::string contents = Counted(visible, "worksheet") + ", " +
                                Counted(bindings.Count(), "cell") + ", " +

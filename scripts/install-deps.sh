@@ -33,6 +33,8 @@ packages=(
   # pdftotext; pdftoppm: the pictures of workbooks in docs/images/ are LibreOffice's PDF of
   # them, as PNG.
   poppler-utils
+  # The tests open the preview page in headless Chromium, as a template author would.
+  chromium
 )
 
 for option in "$@"; do

@@ -58,7 +58,8 @@ TEST_F(Completion, ProgramOffersCommandsOptionsAndFilesForFileValues) {
   const std::string script = written.out;
   const std::pair<Words, Offers> cases[] = {
       {{"telm-workbook", ""},
-       {"generate", "describe", "check", "inspect", "demo", "apply", "-h", "--help", "--version"}},
+       {"generate", "describe", "check", "inspect", "demo", "apply", "preview", "watch", "-h",
+        "--help", "--version"}},
       {{"telm-workbook", "de"}, {"describe", "demo"}},
       {{"telm-workbook", "generate", "--ca"}, {"--case", "--case-name"}},
       {{"telm-workbook", "generate", "--case", "pl"}, {"plant.case.json", "plans"}},
@@ -71,6 +72,9 @@ TEST_F(Completion, ProgramOffersCommandsOptionsAndFilesForFileValues) {
       {{"telm-workbook", "describe", "--help", "--o"}, {"--object", "--output"}},
       {{"telm-workbook", "apply", "--workbook", "pl"}, {"plant.case.json", "plans"}},
       {{"telm-workbook", "apply", "--case", "plant.case.json", "--in"}, {"--in-place"}},
+      {{"telm-workbook", "pre"}, {"preview"}},
+      {{"telm-workbook", "watch", "--o"}, {"--object", "--output"}},
+      {{"telm-workbook", "preview", "--workbook", "pl"}, {"plant.case.json", "plans"}},
   };
   for (const auto& [words, offers] : cases) {
     EXPECT_EQ(Offered(script, words), offers) << words.size() << " words, last: " << words.back();

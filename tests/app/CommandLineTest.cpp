@@ -11,14 +11,15 @@ const std::string kTemplate = TELM_EXAMPLES_DIR "/templates/layouts.xml";
 TEST(CommandLine, HelpOfTheProgramListsTheCommandsExamplesAndExitCodes) {
   const ProgramResult help = RunProgram({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* part : {"generate", "describe", "inspect", "demo", "apply",
+  for (const char* part : {"generate", "describe", "inspect", "demo", "apply", "preview", "watch",
                            "Examples:", "Exit status:", "4  no workbook written"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
   }
 }
 
 TEST(CommandLine, EveryCommandHasHelpWithAnExample) {
-  for (const char* command : {"generate", "describe", "inspect", "demo", "apply"}) {
+  for (const char* command :
+       {"generate", "describe", "inspect", "demo", "apply", "preview", "watch"}) {
     const ProgramResult help = RunProgram({command, "--help"});
     EXPECT_EQ(help.exitCode, 0) << command;
     EXPECT_NE(help.out.find(std::string("telm-workbook ") + command), std::string::npos)
@@ -42,6 +43,16 @@ TEST(CommandLine, EachCommandListsOnlyTheExitCodesItCanEndWith) {
   const std::string apply = RunProgram({"apply", "--help"}).out;
   EXPECT_NE(apply.find("6  the case changed since the workbook was made"), std::string::npos)
       << apply;
+  // preview and watch never ask for a file; watch goes on past reports and errors.
+  for (const char* command : {"preview", "watch"}) {
+    const std::string help = RunProgram({command, "--help"}).out;
+    EXPECT_EQ(help.find("3  cancelled"), std::string::npos) << command << "\n" << help;
+    EXPECT_NE(help.find("4  no workbook written"), std::string::npos) << command << "\n" << help;
+  }
+  EXPECT_NE(RunProgram({"preview", "--help"}).out.find("5  the templates gave reports"),
+            std::string::npos);
+  EXPECT_EQ(RunProgram({"watch", "--help"}).out.find("5  the templates gave reports"),
+            std::string::npos);
   EXPECT_NE(apply.find("7  the workbook does not match the case"), std::string::npos) << apply;
 }
 
@@ -88,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{{"apply", "--case", kCase, "--workbook", "book.xlsx", "--in-place", "--output",
                 "new.json"},
                "--output excludes --in-place"},
-        Misuse{{"apply", "--workbook", "book.xlsx", "--in-place"}, "--case is required"}));
+        Misuse{{"apply", "--workbook", "book.xlsx", "--in-place"}, "--case is required"},
+        Misuse{{"preview", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas"},
+               "--output is required"},
+        Misuse{{"watch", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas"},
+               "--output is required"},
+        Misuse{{"preview", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas",
+                "--output", "p.html", "--workbook", "p.csv"},
+               "this program writes .xlsx or .xlsm"}));
 
 }  // namespace
