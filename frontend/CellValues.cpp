@@ -5,8 +5,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 
+#include "NumberFormats.h"
 #include "TextChecks.h"
 #include "roundtrip/SheetNumbers.h"
 
@@ -83,6 +85,10 @@ HostVariable ValueLookup::Read(std::string_view moniker) const {
   variable.text = HostText(details.text);
   variable.quantity = HostText(details.quantity);
   variable.unit = HostText(details.unit);
+  // A host of the details' first form leaves the member alone, and says so by the size.
+  if (details.size >= offsetof(ZanthVariableDetails, decimals) + sizeof details.decimals) {
+    variable.decimals = details.decimals;
+  }
   return variable;
 }
 
@@ -96,19 +102,21 @@ using TelmRoundTrip::Access;
 using TelmRoundTrip::BoundState;
 using TelmRoundTrip::ValueKind;
 
-// A spreadsheet program holds no number of a larger magnitude: the largest
-// double is written as 1.797693134862316E+308 and read back as infinity.
-constexpr double kLargestSheetNumber = 9.99999999999999E+307;
-
 bool SheetCanHold(double number) {
   return std::isfinite(number) && std::fabs(number) <= kLargestSheetNumber;
 }
 
-// The characters of the number as the sheet shows it, with its unit.
-std::size_t ShownWidth(double number, std::string_view unit) {
-  char digits[32];
-  const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-  const auto width = static_cast<std::size_t>(written.ptr - digits);
+// The characters of the number as the sheet shows it, with its decimals
+// (-1: as General, about the shortest form) and its unit.
+std::size_t ShownWidth(double number, std::string_view unit, int decimals) {
+  // Wide enough for the largest sheet number with every decimal shown.
+  char digits[400];
+  const auto written = decimals >= 0 && decimals <= kMostFormatDecimals
+                           ? std::to_chars(std::begin(digits), std::end(digits), number,
+                                           std::chars_format::fixed, decimals)
+                           : std::to_chars(std::begin(digits), std::end(digits), number);
+  const auto width = written.ec == std::errc() ? static_cast<std::size_t>(written.ptr - digits)
+                                               : std::size(digits);
   return unit.empty() ? width : width + 1 + Utf16Length(unit);
 }
 
@@ -160,7 +168,7 @@ class BoundCellWriter {
         return Text(cell_.moniker, Access::kMoniker);
       case HostVariable::Kind::kNone:
         sheet_.Report().Count("cells whose moniker names no variable (left empty and locked)");
-        return Blank(Access::kUnknown);
+        return Blank(PlainStyle(Access::kUnknown));
       case HostVariable::Kind::kNumber:
         return Number(variable);
       case HostVariable::Kind::kText:
@@ -169,7 +177,7 @@ class BoundCellWriter {
         break;
     }
     if (!variable.hasValue) {
-      return Blank(StateAccess());
+      return Blank(TextStyle(StateAccess()));
     }
     binding_.internal = CellBinding::Internal::kText;
     binding_.text = ValidUtf8(variable.text);
@@ -182,14 +190,24 @@ class BoundCellWriter {
   }
 
   // Only an input looks like one and is unlocked.
-  lxw_format* Style(Access access, const std::string& unit = std::string()) {
+  ModifyState Look(Access access) {
     binding_.details.access = access;
-    return styles_.Cell(access == Access::kInput ? cell_.state : ModifyState::kCalculated, unit);
+    return access == Access::kInput ? cell_.state : ModifyState::kCalculated;
   }
 
-  bool Blank(Access access) {
-    return sheet_.WriteBlank(row_, column_, Style(access, binding_.details.unit), "cells");
+  lxw_format* PlainStyle(Access access) { return styles_.Cell(Look(access)); }
+
+  // What is typed into a text input stays text.
+  lxw_format* TextStyle(Access access) {
+    const ModifyState look = Look(access);
+    return access == Access::kInput ? styles_.TextInput(look) : styles_.Cell(look);
   }
+
+  lxw_format* NumberStyle(Access access) {
+    return styles_.Number(Look(access), binding_.details.unit, decimals_);
+  }
+
+  bool Blank(lxw_format* style) { return sheet_.WriteBlank(row_, column_, style, "cells"); }
 
   bool Text(std::string_view text, Access access) {
     bool cut = false;
@@ -197,26 +215,29 @@ class BoundCellWriter {
     if (cut && access != Access::kMoniker) {
       access = Access::kCut;
     }
-    return sheet_.WriteCellText(row_, column_, std::move(shown), cut, Style(access), "cells");
+    lxw_format* style = access == Access::kMoniker ? PlainStyle(access) : TextStyle(access);
+    return sheet_.WriteCellText(row_, column_, std::move(shown), cut, style, "cells");
   }
 
   bool Number(const HostVariable& variable) {
     binding_.details.quantity = ValidUtf8(variable.quantity);
     binding_.details.unit = ValidUtf8(variable.unit);
+    decimals_ = variable.decimals;
     if (!variable.hasValue) {
-      return Blank(StateAccess());
+      return Blank(NumberStyle(StateAccess()));
     }
     binding_.internal = CellBinding::Internal::kNumber;
     binding_.number = variable.internal;
-    const double shown = TelmRoundTrip::SheetValueOf(variable.internal, variable.scale, variable.offset);
+    const double shown =
+        TelmRoundTrip::SheetValueOf(variable.internal, variable.scale, variable.offset);
     if (!SheetCanHold(shown)) {
       // Locked, so that nothing the user types there can pass for the case's value.
       sheet_.Report().Count("numbers a sheet cannot hold (left empty and locked)");
-      return Blank(Access::kOutOfRange);
+      return Blank(NumberStyle(Access::kOutOfRange));
     }
-    const std::string& unit = binding_.details.unit;
-    return sheet_.WriteNumber(row_, column_, shown, ShownWidth(shown, unit),
-                              Style(StateAccess(), unit), "cells");
+    return sheet_.WriteNumber(row_, column_, shown,
+                              ShownWidth(shown, binding_.details.unit, decimals_),
+                              NumberStyle(StateAccess()), "cells");
   }
 
   SheetCells& sheet_;
@@ -225,6 +246,7 @@ class BoundCellWriter {
   const BoundCell& cell_;
   CellStyles& styles_;
   CellBinding& binding_;
+  int decimals_ = -1;  // a number's
 };
 
 }  // namespace

@@ -12,6 +12,10 @@
 // types are used here). Numbers come in the host's active unit set.
 namespace TelmFrontEnd {
 
+// A spreadsheet program holds no number of a larger magnitude: the largest
+// double is written as 1.797693134862316E+308 and read back as infinity.
+inline constexpr double kLargestSheetNumber = 9.99999999999999E+307;
+
 struct HostVariable {
   enum class Kind : std::uint8_t {
     kNoHost,  // no host could be asked
@@ -31,6 +35,7 @@ struct HostVariable {
   std::string_view text;  // a text, an enumeration's entry, an attached object's name
   std::string_view quantity;
   std::string_view unit;
+  int decimals = -1;  // a number's decimals as its quantity shows them; -1: not said
 };
 
 class ValueLookup {

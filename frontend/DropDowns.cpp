@@ -11,16 +11,45 @@ namespace {
 
 // Commas separate inline items and quotes delimit the list, so an item with
 // either cannot be written inline; nor can one with a control character, nor
-// one a reader would take for character codes (the lists sheet escapes those).
+// one a reader would take for character codes (the lists sheet escapes those),
+// nor one that would be entered as a number.
 bool PlainItem(const std::string& item) {
-  return !item.empty() && IsValidUtf8(item) && !HasCharacterCode(item) &&
+  return !item.empty() && IsValidUtf8(item) && !HasCharacterCode(item) && !LooksLikeNumber(item) &&
          std::none_of(item.begin(), item.end(), [](char c) {
            const auto byte = static_cast<unsigned char>(c);
            return c == ',' || c == '"' || byte < 0x20 || byte == 0x7F;
          });
 }
 
+bool IsTruthValue(std::string_view item) {
+  std::string upper;
+  for (const char c : item) {
+    upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return upper == "TRUE" || upper == "FALSE";
+}
+
 }  // namespace
+
+bool LooksLikeNumber(std::string_view item) {
+  const auto first = item.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return false;
+  }
+  const std::string_view trimmed = item.substr(first, item.find_last_not_of(' ') + 1 - first);
+  if (IsTruthValue(trimmed)) {
+    return true;
+  }
+  bool digit = false;
+  for (const char c : trimmed) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (std::string_view("+-.,/:%$()eE ").find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return digit;
+}
 
 ListPlacement PlaceList(const std::vector<std::string>& items) {
   if (items.empty() || items.size() > kInlineListItems) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SheetCells.h"
@@ -22,6 +23,14 @@ inline constexpr std::size_t kInlineListBytes = 255;  // the items joined by com
 inline constexpr std::size_t kInlineListItems = 100;
 
 enum class ListPlacement { kInline, kRange };
+
+// Whether a spreadsheet program would read `item`, typed or chosen from an
+// inline list, as a number, date, time, percentage or truth value rather
+// than as text: a digit among only signs, points, commas, slashes, colons,
+// percent and dollar signs, parentheses, e and spaces ("12", "-1.5e3",
+// "1/2", "3:30", "50 %"), or TRUE or FALSE. Such a list goes to the lists
+// sheet, whose cells are text.
+bool LooksLikeNumber(std::string_view item);
 
 // Where a list of possible values goes; `items` as the description gave them.
 ListPlacement PlaceList(const std::vector<std::string>& items);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "CellReference.h"
+#include "PrintSetup.h"
 #include "SheetCells.h"
 #include "TextChecks.h"
 
@@ -179,7 +180,7 @@ void FrontPage::Write(CellStyles& styles, const Bindings& bindings) {
   }
   cells.Flush();
   rows.SetWidths();
-  worksheet_fit_to_pages(sheet_, 1, 0);  // printed as wide as one page
+  SetUpPages(cells, facts_.caseName);
   worksheet_activate(sheet_);
   Protect(cells);
 }

@@ -13,18 +13,30 @@ namespace {
 
 constexpr std::string_view kWorkbookProtection = "<workbookProtection lockStructure=\"1\"/>";
 
+// What the edits put in besides what they always do.
+struct EditInputs {
+  std::string_view programVersion;
+  const std::vector<PrintTitle>& printTitles;
+};
+
 // The parts the front end rewrites, each by its edit; an edit that returns
 // an empty text could not find its place. A package may lack a part that is
 // not required (it then has nothing to edit there).
 struct PartEdit {
   const char* part;
   bool required;
-  std::string (*edit)(std::string_view text, std::string_view programVersion);
+  std::string (*edit)(std::string_view text, const EditInputs& inputs);
 };
 constexpr std::array<PartEdit, 2> kEdits = {{
     {"xl/workbook.xml", true,
-     [](std::string_view text, std::string_view) { return WithLockedStructure(text); }},
-    {"docProps/app.xml", false, &WithProgramNamed},
+     [](std::string_view text, const EditInputs& inputs) {
+       const std::string locked = WithLockedStructure(text);
+       return locked.empty() ? locked : WithPrintTitles(locked, inputs.printTitles);
+     }},
+    {"docProps/app.xml", false,
+     [](std::string_view text, const EditInputs& inputs) {
+       return WithProgramNamed(text, inputs.programVersion);
+     }},
 }};
 
 struct ArchiveDiscarder {
@@ -62,7 +74,7 @@ bool ReadPart(zip_t* archive, zip_uint64_t index, std::string& text, std::string
 }
 
 // Replaces the part by its edit; `kept` holds the new text until the archive is closed.
-std::string EditPart(zip_t* archive, const PartEdit& edit, std::string_view programVersion,
+std::string EditPart(zip_t* archive, const PartEdit& edit, const EditInputs& inputs,
                      std::string& kept) {
   const std::string name = edit.part;
   const zip_int64_t index = zip_name_locate(archive, edit.part, 0);
@@ -74,7 +86,7 @@ std::string EditPart(zip_t* archive, const PartEdit& edit, std::string_view prog
   if (!ReadPart(archive, static_cast<zip_uint64_t>(index), text, problem)) {
     return name + ": " + problem;
   }
-  kept = edit.edit(text, programVersion);
+  kept = edit.edit(text, inputs);
   if (kept.empty()) {
     return name + " is not as the workbook library writes it";
   }
@@ -183,7 +195,9 @@ std::string WithLockedStructure(std::string_view workbook) {
   return locked;
 }
 
-std::string RewritePackage(const std::string& path, std::string_view programVersion) {
+std::string RewritePackage(const std::string& path, std::string_view programVersion,
+                           const std::vector<PrintTitle>& printTitles) {
+  const EditInputs inputs{programVersion, printTitles};
   int error = 0;
   Archive archive(zip_open(path.c_str(), 0, &error));
   if (archive == nullptr) {
@@ -196,7 +210,7 @@ std::string RewritePackage(const std::string& path, std::string_view programVers
   }
   std::array<std::string, kEdits.size()> texts;
   for (std::size_t i = 0; i < kEdits.size(); ++i) {
-    if (std::string problem = EditPart(archive.get(), kEdits[i], programVersion, texts[i]);
+    if (std::string problem = EditPart(archive.get(), kEdits[i], inputs, texts[i]);
         !problem.empty()) {
       return problem;
     }

@@ -50,29 +50,35 @@ void SheetCells::Widen(std::int64_t column, std::size_t characters) {
 
 void SheetCells::Queue(std::int64_t row, std::int64_t column, Kind kind, lxw_format* format,
                        double number, std::string text) {
+  if (kind != Kind::kBlank || format != nullptr) {
+    lastRow_ = std::max(lastRow_, row);
+    lastColumn_ = std::max(lastColumn_, column);
+  }
   queued_.push_back(QueuedCell{static_cast<std::uint32_t>(row), static_cast<std::uint16_t>(column),
                                kind, format, kUnbound, number, std::move(text)});
 }
 
 bool SheetCells::WriteText(std::int64_t row, std::int64_t column, std::string_view text,
-                           lxw_format* format, const char* what) {
+                           lxw_format* format, const char* what, TextWidth width) {
   if (!Place(row, column, what)) {
     return false;
   }
   bool cut = false;
   std::string shown = CellText(text, &cut);
-  return WriteCellText(row, column, std::move(shown), cut, format, what);
+  return WriteCellText(row, column, std::move(shown), cut, format, what, width);
 }
 
 bool SheetCells::WriteCellText(std::int64_t row, std::int64_t column, std::string shown, bool cut,
-                               lxw_format* format, const char* what) {
+                               lxw_format* format, const char* what, TextWidth width) {
   if (!Place(row, column, what)) {
     return false;
   }
   if (cut) {
     report_.Count("texts cut to 32767 characters");
   }
-  Widen(column, Utf16Length(shown));
+  if (width == TextWidth::kFitsColumn) {
+    Widen(column, Utf16Length(shown));
+  }
   // Escaped here, as it goes to the workbook, so that CellText may be applied twice.
   Queue(row, column, Kind::kText, format, 0.0,
         HasCharacterCode(shown) ? EscapeCharacterCodes(shown) : std::move(shown));
@@ -168,10 +174,18 @@ void SheetCells::FitColumns() {
     if (widths_[column] == 0) {
       continue;
     }
-    const double width = static_cast<double>(std::clamp(widths_[column] + 2, kNarrowest, kWidest));
     Check(worksheet_set_column(sheet_, static_cast<lxw_col_t>(column),
-                               static_cast<lxw_col_t>(column), width, nullptr));
+                               static_cast<lxw_col_t>(column),
+                               FittedWidth(static_cast<std::int64_t>(column)), nullptr));
   }
+}
+
+double SheetCells::FittedWidth(std::int64_t column) const {
+  const auto at = static_cast<std::size_t>(column);
+  if (column < 0 || at >= widths_.size() || widths_[at] == 0) {
+    return kDefaultColumnWidth;
+  }
+  return static_cast<double>(std::clamp(widths_[at] + 2, kNarrowest, kWidest));
 }
 
 }  // namespace TelmFrontEnd

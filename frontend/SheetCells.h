@@ -47,6 +47,12 @@ class BoundCellSink {
   ~BoundCellSink() = default;
 };
 
+// Whether a text counts for its column's width: the texts of tables do;
+// titles and messages overflow into the empty cells beside them instead.
+enum class TextWidth : std::uint8_t { kFitsColumn, kOverflows };
+
+// A column's width when nothing widens it, in characters (the spreadsheet's default).
+inline constexpr double kDefaultColumnWidth = 8.43;
 // A cell as the workbook library finally gets it, for a second picture of the
 // sheet (the preview page): written over cells and refused writes never come.
 struct WrittenCell {
@@ -78,10 +84,11 @@ class SheetCells {
   // `what` names the kind of content for the counts ("cells", "labels").
   // False when the cell cannot be placed (off the sheet).
   bool WriteText(std::int64_t row, std::int64_t column, std::string_view text, lxw_format* format,
-                 const char* what);
+                 const char* what, TextWidth width = TextWidth::kFitsColumn);
   // A text CellText already made a cell's text; `cut` as it told.
   bool WriteCellText(std::int64_t row, std::int64_t column, std::string shown, bool cut,
-                     lxw_format* format, const char* what);
+                     lxw_format* format, const char* what,
+                     TextWidth width = TextWidth::kFitsColumn);
   // `shownWidth`: the characters the number takes when shown, for the column width.
   bool WriteNumber(std::int64_t row, std::int64_t column, double number, std::size_t shownWidth,
                    lxw_format* format, const char* what);
@@ -100,6 +107,12 @@ class SheetCells {
 
   // Widens the columns written to, to fit their longest text (within limits).
   void FitColumns();
+  // The width FitColumns gives `column`, in characters.
+  double FittedWidth(std::int64_t column) const;
+
+  // The last row and column any cell was written to (from 0); -1 for none.
+  std::int64_t LastRow() const { return lastRow_; }
+  std::int64_t LastColumn() const { return lastColumn_; }
 
   lxw_worksheet* Sheet() const { return sheet_; }
   const std::string& Name() const { return name_; }
@@ -134,6 +147,8 @@ class SheetCells {
   std::vector<CellBinding> bindings_;  // of the queued cells
   std::vector<std::size_t> widths_;    // by column, in characters; 0 for none written
   std::int64_t flushedRows_ = 0;       // rows above this one are on disk
+  std::int64_t lastRow_ = -1;
+  std::int64_t lastColumn_ = -1;
 };
 
 }  // namespace TelmFrontEnd

@@ -86,6 +86,13 @@ bool IsForbidden(char c) {
   return c == '[' || c == ']' || c == ':' || c == '*' || c == '?' || c == '/' || c == '\\';
 }
 
+// A spreadsheet program shows "_x0041_" in a sheet's name as the character it
+// codes, and a name cannot escape it as a cell's text can: the underscore
+// that starts it becomes a space ("Tag x0041_").
+std::string WithoutCharacterCodes(std::string_view name) {
+  return ReplaceCodeUnderscores(name, " ");
+}
+
 bool IsBlank(std::string_view name) {
   return name.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
@@ -93,7 +100,7 @@ bool IsBlank(std::string_view name) {
 // "Stream S-456": the name with the object's, as a sheet name may hold it; empty when the
 // object's name has nothing a sheet name may hold.
 std::string ObjectNamed(const std::string& name, std::string_view object) {
-  std::string shown = CleanText(object);
+  std::string shown = WithoutCharacterCodes(CleanText(object));
   std::replace_if(shown.begin(), shown.end(), IsForbidden, '_');
   if (IsBlank(shown)) {
     return std::string();
@@ -143,6 +150,12 @@ SheetName SheetNamer::Take(std::string_view wanted, int number, std::string_view
   if (std::any_of(name.begin(), name.end(), IsForbidden)) {
     std::replace_if(name.begin(), name.end(), IsForbidden, '_');
     AddReason(reasons, "characters [ ] : * ? / \\ replaced by _");
+  }
+  if (HasCharacterCode(name)) {
+    name = WithoutCharacterCodes(name);
+    AddReason(reasons,
+              "a character code such as _x0041_, which would show as the character, "
+              "broken by a space");
   }
   if (!name.empty() && (name.front() == '\'' || name.back() == '\'')) {
     if (name.front() == '\'') {

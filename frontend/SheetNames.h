@@ -7,7 +7,8 @@
 #include <vector>
 
 // Worksheet names as the spreadsheet accepts them: at most 31 characters,
-// none of [ ] : * ? / \, no apostrophe at either end, not blank, not
+// none of [ ] : * ? / \, no apostrophe at either end, no character code
+// (_x0041_, which would show as the character), not blank, not
 // "History", and unique without regard to case: by simple case mapping, one
 // character to one, as the programs that read the workbook compare them.
 namespace TelmFrontEnd {

@@ -51,7 +51,8 @@ long long WriteTable(SheetCells& sheet, const TableDescription& table, CellStyle
   const TableLayout layout(table);
   if (!table.title.empty()) {
     const SheetPosition title = layout.Title();
-    sheet.WriteText(title.row, title.column, table.title, styles.Title(), "titles");
+    sheet.WriteText(title.row, title.column, table.title, styles.Title(), "titles",
+                    TextWidth::kOverflows);
   }
   for (std::size_t i = 0; i < table.labels.size(); ++i) {
     const SheetPosition label = layout.Label(i);

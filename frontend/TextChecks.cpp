@@ -151,13 +151,17 @@ bool HasCharacterCode(std::string_view text) {
 }
 
 std::string EscapeCharacterCodes(std::string_view text) {
+  return ReplaceCodeUnderscores(text, kEscapedUnderscore);
+}
+
+std::string ReplaceCodeUnderscores(std::string_view text, std::string_view replacement) {
   std::string escaped;
   escaped.reserve(text.size() + 16);
   std::size_t done = 0;
   for (std::size_t at = text.find('_'); at != std::string_view::npos; at = text.find('_', at + 1)) {
     if (CharacterCodeAt(text, at)) {
       escaped.append(text.substr(done, at - done));
-      escaped += kEscapedUnderscore;
+      escaped += replacement;
       done = at + 1;
     }
   }

@@ -31,6 +31,9 @@ std::string ValidUtf8(std::string_view text);
 // ("_x005F_x0041_"), and the text shows as written.
 bool HasCharacterCode(std::string_view text);
 std::string EscapeCharacterCodes(std::string_view text);
+// Each underscore that starts a character code replaced by `replacement`,
+// for texts where "_x005F_" is not read (EscapeCharacterCodes uses it).
+std::string ReplaceCodeUnderscores(std::string_view text, std::string_view replacement);
 
 // The bytes of the longest start of valid UTF-8 `text` that takes at most
 // `units` UTF-16 code units once its character codes are escaped, cut

@@ -20,9 +20,11 @@
 #include "FrontPage.h"
 #include "LibraryOutput.h"
 #include "Messages.h"
+#include "NumberInputs.h"
 #include "PackageCheck.h"
 #include "PackageRewrite.h"
 #include "PreviewPage.h"
+#include "PrintSetup.h"
 #include "SaveProgress.h"
 #include "SheetCells.h"
 #include "SheetNames.h"
@@ -54,11 +56,12 @@ std::string VbaProjectSetting() {
   return setting == nullptr ? std::string() : std::string(setting);
 }
 
-// The binding and drop-down of each bound cell finally written on one worksheet.
+// The binding, drop-down and number check of each bound cell finally written
+// on one worksheet.
 class FinalBoundCells : public BoundCellSink {
  public:
-  FinalBoundCells(Bindings& bindings, std::uint32_t sheet, DropDowns& lists)
-      : bindings_(bindings), sheet_(sheet), lists_(lists) {}
+  FinalBoundCells(Bindings& bindings, std::uint32_t sheet, DropDowns& lists, NumberInputs& numbers)
+      : bindings_(bindings), sheet_(sheet), lists_(lists), numbers_(numbers) {}
 
   void Written(SheetCells& cells, std::uint32_t row, std::uint16_t column,
                const CellBinding& binding, const double* number) override {
@@ -66,12 +69,18 @@ class FinalBoundCells : public BoundCellSink {
     if (binding.possibleValues != nullptr) {
       lists_.Add(cells, row, column, *binding.possibleValues);
     }
+    const TelmRoundTrip::BindingDetails& details = binding.details;
+    if (details.kind == TelmRoundTrip::ValueKind::kNumber &&
+        details.access == TelmRoundTrip::Access::kInput) {
+      numbers_.Add(row, column, details.quantity, details.unit);
+    }
   }
 
  private:
   Bindings& bindings_;
   std::uint32_t sheet_;
   DropDowns& lists_;
+  NumberInputs& numbers_;
 };
 
 lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::string& wanted,
@@ -192,7 +201,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
                 " was refused by the workbook library; no workbook was written");
     return false;
   }
-  CellStyles styles(workbook.get());
+  CellStyles styles(workbook.get(), report);
   const ValueLookup values(request.processId);
   if (!values.HostReachable()) {
     report.Warn("values not shown", "the host is not reachable, so cells show their monikers");
@@ -209,6 +218,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   // case file's; the title the caller gave may differ.
   Bindings bindings(facts.ownCaseName.empty() ? request.caseName : facts.ownCaseName,
                     facts.unitSet);
+  std::vector<PrintTitle> printTitles;
   const int sheetCount = static_cast<int>(description.sheets.size());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
@@ -224,7 +234,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     if (page) {
       page->ListSheet(name, wanted.object, bindingsSheet);
     }
-    FinalBoundCells bound(bindings, bindingsSheet, lists);
+    NumberInputs numbers;
+    FinalBoundCells bound(bindings, bindingsSheet, lists, numbers);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
     SheetCells cells(sheet, name, report, &bound);
@@ -234,8 +245,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       WriteTable(cells, table, styles, values);
     }
     cells.Flush();
+    numbers.Write(cells);
     cells.FitColumns();
-    worksheet_fit_to_pages(sheet, 1, 0);  // printed as wide as one page
+    SetUpPrinting(cells, wanted, facts.caseName, printTitles);
     Protect(cells);
   }
   if (page) {
@@ -287,7 +299,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   report.Send("Checking the workbook " + file.Target());
-  if (const std::string problem = RewritePackage(file.PartialPath(), facts.programVersion);
+  if (const std::string problem =
+          RewritePackage(file.PartialPath(), facts.programVersion, printTitles);
       !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written could not be finished (" +
                 problem + "; is the disk full?); an earlier file of that name is left as it was");

@@ -29,7 +29,9 @@ packages=(
   help2man
   # The tests re-save workbooks with headless LibreOffice, as an engineer's edits would.
   libreoffice-calc-nogui
-  # pdftoppm: the pictures of workbooks in docs/images/ are LibreOffice's PDF of them, as PNG.
+  # The tests print workbooks to PDF with LibreOffice and read the pages with pdfinfo and
+  # pdftotext; pdftoppm: the pictures of workbooks in docs/images/ are LibreOffice's PDF of
+  # them, as PNG.
   poppler-utils
   # The tests open the preview page in headless Chromium, as a template author would.
   chromium

@@ -56,3 +56,7 @@ double UnitConvList::Offset(UnitSet units) const {
 Text UnitConvList::QuantityName() const {
   return quantity_ == nullptr ? Text() : quantity_->name;
 }
+
+int UnitConvList::Decimals() const {
+  return quantity_ == nullptr ? -1 : quantity_->decimals;
+}

@@ -37,6 +37,8 @@ class ZANTH_API UnitConvList {
   double Offset(UnitSet units) const;
   // The quantity's name; the empty text for none.
   Text QuantityName() const;
+  // The decimals its numbers are shown with; -1 for no quantity.
+  int Decimals() const;
 
  private:
   const UnitOfSet* UnitIn(UnitSet units) const;

@@ -14,10 +14,17 @@ struct UnitOfSet {
   double offset = 0.0;
 };
 
-// A measured quantity (temperature, pressure ...): its unit in every unit set.
+// The decimals a quantity's numbers are shown with unless its case says.
+inline constexpr int kDefaultDecimals = 3;
+inline constexpr int kMostDecimals = 15;
+
+// A measured quantity (temperature, pressure ...): its unit in every unit set,
+// and the decimals its numbers are shown with (the number itself keeps all
+// its digits).
 struct Quantity {
   Text name;
   std::vector<UnitOfSet> unitBySet;  // one entry per unit set, in unit-set order
+  int decimals = kDefaultDecimals;
 };
 
 // The quantities and unit sets of the open case. Quantity k is the variable

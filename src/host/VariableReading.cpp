@@ -111,20 +111,21 @@ Text ActiveUnitSetName() {
 
 }  // namespace
 
-int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details) {
-  if (details == nullptr || details->size < sizeof(ZanthVariableDetails)) {
-    return ZANTH_KIND_NONE;
-  }
+namespace {
+
+// The details of the variable `moniker` names, in the newest form.
+int ReadDetails(const char* moniker, ZanthVariableDetails& details) {
   thread_local DetailsTexts texts;
   texts = DetailsTexts{};
   texts.unitSet = ActiveUnitSetName();
-  *details = ZanthVariableDetails{};
-  details->size = sizeof(ZanthVariableDetails);
-  details->scale = 1.0;
-  details->text = texts.text.c_str();
-  details->quantity = texts.quantity.c_str();
-  details->unit = texts.unit.c_str();
-  details->unitSet = texts.unitSet.c_str();
+  details = ZanthVariableDetails{};
+  details.size = sizeof(ZanthVariableDetails);
+  details.scale = 1.0;
+  details.text = texts.text.c_str();
+  details.quantity = texts.quantity.c_str();
+  details.unit = texts.unit.c_str();
+  details.unitSet = texts.unitSet.c_str();
+  details.decimals = -1;
 
   Viewable* document = ActiveDocument();
   if (moniker == nullptr || document == nullptr) {
@@ -137,26 +138,42 @@ int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details
     return ZANTH_KIND_NONE;
   }
   const VarDescription own = description.GetVariablePart();
-  details->kind = variable == nullptr ? ZANTH_KIND_TEXT : DetailsKind(variable->Kind());
-  details->state = BoundStateOf(object->VariableStatus(own));
-  if (details->kind != ZANTH_KIND_NUMBER) {
+  details.kind = variable == nullptr ? ZANTH_KIND_TEXT : DetailsKind(variable->Kind());
+  details.state = BoundStateOf(object->VariableStatus(own));
+  if (details.kind != ZANTH_KIND_NUMBER) {
     texts.text = object->TextValue(own);
-    details->text = texts.text.c_str();
-    details->hasValue = texts.text.IsEmpty() ? 0 : 1;
-    return details->kind;
+    details.text = texts.text.c_str();
+    details.hasValue = texts.text.IsEmpty() ? 0 : 1;
+    return details.kind;
   }
   const UnitConvList units(GetUnitConvTypeFromVarType(object->GetEDVarType(own)));
   texts.quantity = units.QuantityName();
   texts.unit = units.DefUnitConvName(DefaultUnits());
-  details->quantity = texts.quantity.c_str();
-  details->unit = texts.unit.c_str();
-  details->scale = units.Scale(DefaultUnits());
-  details->offset = units.Offset(DefaultUnits());
+  details.quantity = texts.quantity.c_str();
+  details.unit = texts.unit.c_str();
+  details.scale = units.Scale(DefaultUnits());
+  details.offset = units.Offset(DefaultUnits());
+  details.decimals = units.Decimals();
   const double internal = object->Value(own);
   if (internal != kHostEmptyValue && !std::isnan(internal)) {
-    details->hasValue = 1;
-    details->internal = internal;
-    details->shown = units.ToUnitSet(internal, DefaultUnits());
+    details.hasValue = 1;
+    details.internal = internal;
+    details.shown = units.ToUnitSet(internal, DefaultUnits());
   }
-  return details->kind;
+  return details.kind;
+}
+
+}  // namespace
+
+int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details) {
+  if (details == nullptr || details->size < ZANTH_VARIABLE_DETAILS_FIRST_SIZE) {
+    return ZANTH_KIND_NONE;
+  }
+  // A caller of an older form gets the members it knows, and its size back.
+  const std::size_t filled = std::min(details->size, sizeof(ZanthVariableDetails));
+  ZanthVariableDetails newest;
+  const int kind = ReadDetails(moniker, newest);
+  newest.size = filled;
+  std::memcpy(details, &newest, filled);
+  return kind;
 }

@@ -31,13 +31,16 @@ enum ZanthVariableKind {
 };
 
 // Everything a reader needs to show a variable and to write a value back.
-// The caller sets `size` to sizeof(ZanthVariableDetails), so that a later
-// host with more members fills only those the caller knows.
+// The caller sets `size` to sizeof(ZanthVariableDetails) as it knows it: a
+// host fills only the members that size holds and sets `size` to what it
+// filled, so a caller built before a member was added keeps working, and a
+// caller of a newer form tells from `size` which members an older host left
+// alone. Members are only ever added at the end.
 struct ZanthVariableDetails {
   std::size_t size;
-  int kind;        // a ZanthVariableKind
-  int hasValue;    // 0 when the variable holds no value
-  int state;       // 0 calculated, 1 specified, 2 adjustable (the other states read as these)
+  int kind;         // a ZanthVariableKind
+  int hasValue;     // 0 when the variable holds no value
+  int state;        // 0 calculated, 1 specified, 2 adjustable (the other states read as these)
   double internal;  // a number in the case's internal unit
   double shown;     // the number in the active unit set: internal * scale + offset
   double scale;
@@ -47,10 +50,16 @@ struct ZanthVariableDetails {
   const char* quantity;  // a number's quantity; "" for a plain number
   const char* unit;      // a number's unit in the active unit set
   const char* unitSet;   // the active unit set's name
+  // Added later; a caller that knows it checks `size` first.
+  int decimals;  // the decimals a number's quantity is shown with; -1 when the host does not say
 };
+
+// The size of the details before `decimals`: the smallest a host fills.
+#define ZANTH_VARIABLE_DETAILS_FIRST_SIZE offsetof(ZanthVariableDetails, decimals)
 
 // Fills `details` for the variable the absolute `moniker` names in the active
 // case and returns its kind; ZANTH_KIND_NONE (with `details` cleared) when
-// it names none.
+// it names none. A `size` below ZANTH_VARIABLE_DETAILS_FIRST_SIZE is no form
+// of the details: nothing is filled and ZANTH_KIND_NONE returned.
 ZANTH_API int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details);
 }

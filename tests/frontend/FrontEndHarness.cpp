@@ -8,8 +8,11 @@
 // answers from the file that TELM_HARNESS_HOST names, one variable or setting
 // a line, fields separated by tabs:
 //   unit-set NAME
+//   details-size first                                         (answer as a host of the
+//                                                              details' first form)
 //   setting  NAME  VALUE                                       (for Zanth_Setting)
-//   MONIKER  number  INTERNAL  QUANTITY  UNIT  SCALE  OFFSET   (INTERNAL empty: no value)
+//   MONIKER  number  INTERNAL  QUANTITY  UNIT  SCALE  OFFSET  [DECIMALS]   (INTERNAL empty: no
+//                                                                          value; DECIMALS -1)
 //   MONIKER  text|enumeration|attachment  TEXT                (TEXT empty: no value)
 // "\n" and "\\" in a field stand for a line feed and a backslash. Any other
 // moniker names no variable.
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -39,6 +43,7 @@ struct Variable {
   double internal = 0.0;
   double scale = 1.0;
   double offset = 0.0;
+  int decimals = -1;
   std::string text;
   std::string quantity;
   std::string unit;
@@ -46,6 +51,7 @@ struct Variable {
 
 struct Host {
   std::string unitSet;
+  bool firstForm = false;
   std::map<std::string, std::string, std::less<>> settings;
   std::map<std::string, Variable, std::less<>> variables;
 };
@@ -100,6 +106,10 @@ Host LoadHost() {
       host.unitSet = fields[1];
       continue;
     }
+    if (fields.size() == 2 && fields[0] == "details-size") {
+      host.firstForm = fields[1] == "first";
+      continue;
+    }
     if (fields.size() == 3 && fields[0] == "setting") {
       host.settings[fields[1]] = fields[2];
       continue;
@@ -110,12 +120,15 @@ Host LoadHost() {
     Variable variable;
     variable.kind = KindNamed(fields[1]);
     variable.hasValue = !fields[2].empty();
-    if (variable.kind == ZANTH_KIND_NUMBER && fields.size() == 7) {
+    if (variable.kind == ZANTH_KIND_NUMBER && fields.size() >= 7) {
       variable.internal = variable.hasValue ? std::strtod(fields[2].c_str(), nullptr) : 0.0;
       variable.quantity = fields[3];
       variable.unit = fields[4];
       variable.scale = std::strtod(fields[5].c_str(), nullptr);
       variable.offset = std::strtod(fields[6].c_str(), nullptr);
+      if (fields.size() > 7) {
+        variable.decimals = std::atoi(fields[7].c_str());
+      }
     } else {
       variable.text = fields[2];
     }
@@ -141,29 +154,44 @@ void Record(const char* status) {
 
 }  // namespace
 
-extern "C" int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details) {
+namespace {
+
+int ReadDetails(const Host& host, const char* moniker, ZanthVariableDetails& details) {
   static const char* const empty = "";
-  const Host& host = TheHost();
-  *details = ZanthVariableDetails{};
-  details->size = sizeof(ZanthVariableDetails);
-  details->scale = 1.0;
-  details->text = details->quantity = details->unit = empty;
-  details->unitSet = host.unitSet.c_str();
+  details = ZanthVariableDetails{};
+  details.size = sizeof(ZanthVariableDetails);
+  details.scale = 1.0;
+  details.text = details.quantity = details.unit = empty;
+  details.unitSet = host.unitSet.c_str();
+  details.decimals = -1;
   const auto found = host.variables.find(std::string_view(moniker == nullptr ? "" : moniker));
   if (found == host.variables.end() || found->second.kind == ZANTH_KIND_NONE) {
     return ZANTH_KIND_NONE;
   }
   const Variable& variable = found->second;
-  details->kind = variable.kind;
-  details->hasValue = variable.hasValue ? 1 : 0;
-  details->internal = variable.internal;
-  details->scale = variable.scale;
-  details->offset = variable.offset;
-  details->shown = variable.internal * variable.scale + variable.offset;
-  details->text = variable.text.c_str();
-  details->quantity = variable.quantity.c_str();
-  details->unit = variable.unit.c_str();
+  details.kind = variable.kind;
+  details.hasValue = variable.hasValue ? 1 : 0;
+  details.internal = variable.internal;
+  details.scale = variable.scale;
+  details.offset = variable.offset;
+  details.shown = variable.internal * variable.scale + variable.offset;
+  details.text = variable.text.c_str();
+  details.quantity = variable.quantity.c_str();
+  details.unit = variable.unit.c_str();
+  details.decimals = variable.decimals;
   return variable.kind;
+}
+
+}  // namespace
+
+extern "C" int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details) {
+  const Host& host = TheHost();
+  ZanthVariableDetails read;
+  const int kind = ReadDetails(host, moniker, read);
+  // A host of the first form knows no member after it, and writes none.
+  read.size = host.firstForm ? ZANTH_VARIABLE_DETAILS_FIRST_SIZE : sizeof read;
+  std::memcpy(details, &read, read.size);
+  return kind;
 }
 
 extern "C" const char* Zanth_Setting(const char* name) {

@@ -38,6 +38,8 @@ TEST(SheetNames, BrokenNamesAreAdjustedPredictably) {
       {"telmbindings", "telmbindings (2)", true},
       {"'quoted'", "_quoted_", true},
       {"bad\xff", "bad\xEF\xBF\xBD", true},
+      {"Tag_x0041_ _X00e9_", "Tag x0041_  X00e9_", true},
+      {"Tag_x41_ x0041_", "Tag_x41_ x0041_", false},
   };
   int number = 1;
   for (const NameCase& c : cases) {
@@ -45,6 +47,7 @@ TEST(SheetNames, BrokenNamesAreAdjustedPredictably) {
     EXPECT_EQ(name.name, c.written) << c.wanted;
     EXPECT_EQ(!name.reason.empty(), c.reported) << c.wanted;
   }
+  EXPECT_EQ(names.Take("Feed", number++, "S_x0041_").name, "Feed S x0041_");
 }
 
 TEST(SheetNames, TenThousandSheetsOfOneNameStayUniqueAndValid) {
@@ -208,10 +211,23 @@ TEST(DropDowns, InlineOnlyWellInsideTheLibrarysBounds) {
       {{"\xFF"}, ListPlacement::kRange},
       {{"a", "_x0041_"}, ListPlacement::kRange},
       {{"a", "_x41_", "x0041_"}, ListPlacement::kInline},
+      {{"Reflux ratio", "3-stage", "Tray 1", "e"}, ListPlacement::kInline},
+      {{"Ideal", "10"}, ListPlacement::kRange},  // entered as a number, not as the entry
       {{}, ListPlacement::kRange},
   };
   for (const ListCase& c : cases) {
     EXPECT_EQ(PlaceList(c.items), c.placement) << c.items.size();
+  }
+}
+
+TEST(DropDowns, EntriesASpreadsheetWouldEnterAsNumbersLookLikeNumbers) {
+  for (const char* number : {"0", "00123", "-1.5", "+2", "1e5", "1,000", "1/2", "3:30", "50%", "$5",
+                             "(7)", " 12 ", "1 1/2", "true", "FALSE", " True "}) {
+    EXPECT_TRUE(LooksLikeNumber(number)) << number;
+  }
+  for (const char* text : {"", " ", "e", "-", "Tray 1", "3-stage", "A1", "1st", "x=1", "TRUEST",
+                           "Peng-Robinson", "5 kPa"}) {
+    EXPECT_FALSE(LooksLikeNumber(text)) << text;
   }
 }
 

@@ -21,7 +21,7 @@ from xml.sax.saxutils import escape, quoteattr
 
 import openpyxl
 import bindings_sheet
-from test_clients import PROJECT, check_against_schemas
+from test_clients import PROJECT, check_against_schemas, pdf_pages, print_with_libreoffice
 
 HARNESS = os.environ["TELM_HARNESS"]
 FRONTEND = os.environ["TELM_FRONTEND"]
@@ -62,10 +62,11 @@ def message(text, top=None, left=None):
     return "<Message%s>%s</Message>" % (attributes, escape(text))
 
 
-def number(internal, quantity="", unit="", scale=1.0, offset=0.0):
-    """A number variable of the harness's host; `internal` None for no value."""
+def number(internal, quantity="", unit="", scale=1.0, offset=0.0, decimals=-1):
+    """A number variable of the harness's host; `internal` None for no value, `decimals` -1 when
+    the host does not say (a plain number)."""
     return ("number", "" if internal is None else repr(internal), quantity, unit, repr(scale),
-            repr(offset))
+            repr(offset), str(decimals))
 
 
 def text(value, kind="text"):
@@ -73,10 +74,12 @@ def text(value, kind="text"):
     return (kind, value)
 
 
-def host_lines(variables, unit_set, settings=None):
+def host_lines(variables, unit_set, settings=None, first_form=False):
     def field(value):
         return value.replace("\\", "\\\\").replace("\n", "\\n")
     lines = ["unit-set\t" + field(unit_set)]
+    if first_form:
+        lines.append("details-size\tfirst")
     lines += ["setting\t%s\t%s" % (field(name), field(value))
               for name, value in (settings or {}).items()]
     lines += ["\t".join(field(f) for f in (moniker,) + fields)
@@ -93,6 +96,11 @@ def description(*sheets):
             + "".join(sheets) + "</OrvexToExcelWorkbook>")
 
 
+def fitted_to_width(ws):
+    """Whether openpyxl worksheet `ws` prints fitted to its pages."""
+    return bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)
+
+
 class FrontEndCase(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="telm-frontend-test-")
@@ -104,10 +112,11 @@ class FrontEndCase(unittest.TestCase):
         return os.path.join(self.folder, name)
 
     def generate(self, text, stem="book", pid=None, env=None, refuse_writes=False, host=None,
-                 unit_set="SI", settings=None):
+                 unit_set="SI", settings=None, first_form=False):
         """Runs the front end on the description; returns [(thread, status)]. With `host`
-        ({moniker: number(...) or text(...)}) the harness answers for those variables, and
-        with `settings` ({name: value}) for the host's settings."""
+        ({moniker: number(...) or text(...)}) the harness answers for those variables, as a
+        host of the details' first form (without decimals) when `first_form`, and with
+        `settings` ({name: value}) for the host's settings."""
         if settings is not None and host is None:
             host = {}
         source = self.path("description.xml")
@@ -117,7 +126,7 @@ class FrontEndCase(unittest.TestCase):
         if host is not None:
             variables = self.path("host.tsv")
             with open(variables, "w", encoding="utf-8") as out:
-                out.write(host_lines(host, unit_set, settings))
+                out.write(host_lines(host, unit_set, settings, first_form))
             env = dict(env or {}, TELM_HARNESS_HOST=variables)
             pid = "self" if pid is None else pid
         if pid is not None:
@@ -162,7 +171,7 @@ class Values(FrontEndCase):
         temperature = self.bound(book, "/Inlet-Gas:Temperature")
         self.assertEqual(temperature.data_type, "n")
         self.assertAlmostEqual(temperature.value, 278.15)
-        self.assertEqual(temperature.number_format, 'General" K"')
+        self.assertEqual(temperature.number_format, '0.00" K"')  # the case's precision
 
     def test_texts_are_texts(self):
         book = self.run_program("labels.xml", "E-100")
@@ -683,8 +692,9 @@ class Overwrites(FrontEndCase):
         self.assertEqual(ws["B4"].value, 310)
         cells = [(b.cell, b.moniker) for b in bindings_sheet.read(book).cells]
         self.assertEqual(cells, [("A3", "/X-1:Model"), ("B4", "/X-2:Temp")])
-        validations = {str(v.sqref) for v in ws.data_validations.dataValidation}
-        self.assertEqual(validations, {"A3"})
+        drop_downs = {str(v.sqref) for v in ws.data_validations.dataValidation
+                      if v.type == "list"}
+        self.assertEqual(drop_downs, {"A3"})
 
     def test_two_tables_at_one_place_bind_each_cell_once_to_the_later_table(self):
         self.generate(description(sheet(
@@ -812,13 +822,14 @@ class FrontPage(FrontEndCase):
         statuses = self.generate(self.plant(), host=self.host, unit_set="Field",
                                  settings=self.settings, env={"TZ": "XST-05:30"})
         book = self.book()
+        # A sheet's name cannot escape a character code, so the object's is broken by a space.
         self.assertEqual(book.sheetnames, [FRONT_PAGE, "Feed", "It's a sheet", "Notes",
-                                           FRONT_PAGE + " Tag_x0041_", "TelmBindings"])
+                                           FRONT_PAGE + " Tag x0041_", "TelmBindings"])
         self.assertEqual(book.active.title, FRONT_PAGE)
         page = book[FRONT_PAGE]
         self.assertEqual(page.sheet_state, "visible")
         self.assertTrue(page.protection.sheet)
-        self.assertIn('Warning: worksheet renamed: "%s" written as "%s Tag_x0041_": the name is '
+        self.assertIn('Warning: worksheet renamed: "%s" written as "%s Tag x0041_": the name is '
                       "taken, so the sheet is named after its object" % (FRONT_PAGE, FRONT_PAGE),
                       [t for _, t in statuses])
 
@@ -838,7 +849,7 @@ class FrontPage(FrontEndCase):
             on_sheet = [b for b in bound if b.sheet == name]
             expected.append((name, len(on_sheet), sum(b.access == "input" for b in on_sheet)))
         self.assertEqual(expected, [("Feed", 5, 2), ("It's a sheet", 1, 1), ("Notes", 0, 0),
-                                    (FRONT_PAGE + " Tag_x0041_", 1, 1)])
+                                    (FRONT_PAGE + " Tag x0041_", 1, 1)])
         self.assertEqual([(name, count, inputs) for name, _, count, inputs, _ in listed],
                          expected)
         self.assertEqual([obj for _, obj, _, _, _ in listed], ["F", "Q", None, "Tag_x0041_"])
@@ -921,6 +932,292 @@ class DocumentProperties(FrontEndCase):
         self.assertEqual(app["Application"], "telm-workbook")
         self.assertNotIn("AppVersion", app)
         check_against_schemas(self, book)
+
+
+class Formats(FrontEndCase):
+    """Numbers show their quantity's decimals and their unit as written; texts typed stay text."""
+
+    def test_numbers_show_their_decimals_and_their_unit_escaped_not_altered(self):
+        long_unit = "u" * 250
+        #  moniker: (host variable, number format)
+        cases = {
+            "/A:T": (number(300.15, "Temperature", "K", decimals=2), '0.00" K"'),
+            "/A:P": (number(6000.0, "Pressure", "kPa", decimals=0), '0" kPa"'),
+            "/A:Fine": (number(1.25, "Length", "m", decimals=15), '0.%s" m"' % ("0" * 15)),
+            "/A:Inch": (number(1.5, "Length", 'in"', decimals=3), '0.000" in"\\"'),
+            "/A:Slash": (number(2.0, "Strain", "kg\\m", decimals=3), '0.000" kg"\\\\"m"'),
+            "/A:Code": (number(3.0, "Odd", "_x0041_", decimals=1), '0.0" _"\\x"0041_"'),
+            "/A:Fraction": (number(0.62069, "Fraction", "", decimals=4), "0.0000"),
+            "/A:Plain": (number(0.003226), "General"),
+            "/A:Long": (number(4.0, "Long", long_unit, decimals=3), "General"),
+            "/A:Lines": (number(5.0, "Lines", "a\nb", decimals=3), "General"),
+        }
+        monikers = list(cases)
+        statuses = self.generate(description(sheet("S", table(0, 0, [cell(m) for m in monikers]))),
+                                 host={m: c[0] for m, c in cases.items()})
+        book = self.book()
+        ws = book["S"]
+        found = bindings_sheet.by_moniker(book)
+        for row, moniker in enumerate(monikers, start=3):
+            variable, number_format = cases[moniker]
+            with self.subTest(moniker):
+                self.assertEqual(ws.cell(row, 1).number_format, number_format)
+                # Only what the cell shows changes: its value and its binding do not.
+                self.assertEqual(ws.cell(row, 1).value, float(variable[1]))
+                self.assertEqual(found[moniker].unit, variable[3])
+                self.assertEqual(float(found[moniker].shown), float(variable[1]))
+        warnings = [t for _, t in statuses if t.startswith("Warning: unit not shown: ")]
+        self.assertEqual(len(warnings), 2, warnings)
+        self.assertIn("a number format holds 255 characters, and with this unit it would take 258",
+                      warnings[0])
+        self.assertIn("its numbers are shown without it (as General)", warnings[0])
+        self.assertIn("a line break or a tab", warnings[1])
+
+    def test_a_host_of_the_first_form_of_the_details_shows_numbers_as_general(self):
+        # Such a host writes no decimals; the front end tells so from the size it returns.
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:T")]))),
+                      host={"/A:T": number(300.15, "Temperature", "K", decimals=2)},
+                      first_form=True)
+        ws = self.book()["S"]
+        self.assertEqual((ws["A3"].value, ws["A3"].number_format), (300.15, 'General" K"'))
+
+    def test_text_inputs_keep_what_is_typed_as_text(self):
+        self.generate(description(sheet("S", table(0, 0, [
+            cell("/A:Tag"), cell("/A:Empty"), cell("/A:Model", values=["PR", "SRK"]),
+            cell("/A:Feed"), cell("/A:Result", "Calculated"), cell("/A:T")]))),
+            host={"/A:Tag": text("00123"), "/A:Empty": text(""),
+                  "/A:Model": text("PR", "enumeration"), "/A:Feed": text("S-1", "attachment"),
+                  "/A:Result": text("x"), "/A:T": number(1.0, "Temperature", "K", decimals=1)})
+        ws = self.book()["S"]
+        self.assertEqual(ws["A3"].value, "00123")
+        self.assertEqual([ws["A%d" % row].number_format for row in range(3, 9)],
+                         ["@", "@", "@", "@", "General", '0.0" K"'])
+
+    def test_the_sample_case_shows_its_precisions(self):
+        run = subprocess.run(
+            [PROGRAM, "generate", "--case", os.path.join(EXAMPLES, "gas-plant.case.json"),
+             "--template", os.path.join(EXAMPLES, "templates", "layouts.xml"), "--object",
+             "Inlet-Gas", "--output", self.path("book.xlsx"), "--unit-set", "Field", "--quiet"],
+            capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        book = self.book()
+        cells = {moniker: bindings_sheet.cell_of(book, b)
+                 for moniker, b in bindings_sheet.by_moniker(book).items()}
+        self.assertEqual(cells["/Inlet-Gas:Temperature"].number_format, '0.00" F"')
+        self.assertEqual(cells["/Inlet-Gas:Pressure"].number_format, '0.0" psia"')
+        self.assertEqual(cells["/Inlet-Gas:VapourFraction"].number_format, '0.0000" mol/mol"')
+
+
+class Inputs(FrontEndCase):
+    """Number inputs take numbers only, or nothing; each names what it takes."""
+
+    def validations(self, ws, kind):
+        return {str(v.sqref): v for v in ws.data_validations.dataValidation if v.type == kind}
+
+    def test_number_inputs_take_numbers_or_a_blank_and_say_their_unit(self):
+        self.generate(description(sheet("S", table(0, 0, [
+            cell("/A:T"), cell("/A:Guess", "Adjustable"), cell("/A:Ratio"),
+            cell("/A:Result", "Calculated"), cell("/A:Note"), cell("/A:Empty"),
+            cell("/A:Huge")]))),
+            host={"/A:T": number(300.0, "Temperature", "F", 1.8, -459.67, decimals=1),
+                  "/A:Guess": number(2.0, "Pressure", "psia", decimals=1),
+                  "/A:Ratio": number(0.5), "/A:Result": number(1.0, "Temperature", "F"),
+                  "/A:Note": text("n"), "/A:Empty": number(None, "Pressure", "psia", decimals=1),
+                  "/A:Huge": number(1e308)})
+        decimals = self.validations(self.book()["S"], "decimal")
+        self.assertEqual(sorted(decimals), ["A3", "A4", "A5", "A8"])
+        t = decimals["A3"]
+        self.assertEqual((t.promptTitle, t.prompt), ("Temperature",
+                                                     "A number in F; leave empty for no value"))
+        self.assertTrue(t.allow_blank)
+        self.assertTrue(t.showInputMessage)
+        self.assertTrue(t.showErrorMessage)
+        self.assertIn(t.operator, (None, "between"))  # between is the default
+        self.assertEqual((t.formula1, t.formula2),
+                         ("-9.99999999999999E+307", "9.99999999999999E+307"))
+        self.assertEqual(decimals["A4"].prompt, "A number in psia; leave empty for no value")
+        self.assertEqual((decimals["A5"].promptTitle, decimals["A5"].prompt),
+                         ("Number", "A number; leave empty for no value"))
+        self.assertEqual(decimals["A8"].prompt, "A number in psia; leave empty for no value")
+
+    def test_inputs_of_one_quantity_side_by_side_share_one_validation(self):
+        def column(label, monikers):
+            return '<Column Label="%s">%s</Column>' % (label, "".join(cell(m) for m in monikers))
+        rows = ["T", "T2", "P", "X"]
+        streams = ["S1", "S2", "S3"]
+        body = "".join(column(s, ["/%s:%s" % (s, r) for r in rows]) for s in streams)
+        host = {}
+        for s in streams:
+            host.update({"/%s:T" % s: number(300.0, "Temperature", "K", decimals=2),
+                         "/%s:T2" % s: number(310.0, "Temperature", "K", decimals=2),
+                         "/%s:P" % s: number(100.0, "Pressure", "kPa", decimals=1),
+                         "/%s:X" % s: number(0.5)})
+        host["/S2:X"] = text("x")
+        self.generate(description(sheet("S", '<Table Vertical="True" Top="0" Left="0">%s</Table>'
+                                        % body)), host=host)
+        decimals = self.validations(self.book()["S"], "decimal")
+        self.assertEqual({sqref: v.promptTitle for sqref, v in decimals.items()},
+                         {"A3:C4": "Temperature", "A5:C5": "Pressure", "A6": "Number",
+                          "C6": "Number"})
+
+    def test_an_enumeration_of_numbers_is_listed_on_the_lists_sheet_as_text(self):
+        self.generate(description(sheet("S", table(0, 0, [
+            cell("/A:Stages", values=["10", "20", "30"]), cell("/A:Model", values=["PR", "SRK"]),
+            cell("/A:Mode", values=["On", "TRUE"])]))),
+            host={"/A:Stages": text("20", "enumeration"), "/A:Model": text("PR", "enumeration"),
+                  "/A:Mode": text("On", "enumeration")})
+        book = self.book()
+        ws = book["S"]
+        lists = self.validations(ws, "list")
+        self.assertEqual(lists["A4"].formula1, '"PR,SRK"')
+        for reference, items in (("A3", ["10", "20", "30"]), ("A5", ["On", "TRUE"])):
+            formula = lists[reference].formula1
+            self.assertTrue(formula.startswith("'TelmLists'!$"), formula)
+            listed = [c.value for row in book["TelmLists"][formula.split("!")[1].replace("$", "")]
+                      for c in row]
+            self.assertEqual(listed, items)
+            self.assertTrue(all(isinstance(v, str) for v in listed), listed)
+        self.assertEqual((ws["A3"].value, ws["A3"].data_type, ws["A3"].number_format),
+                         ("20", "s", "@"))
+
+
+class Printing(FrontEndCase):
+    """Column widths fit the tables; sheets print landscape when wide, fitted when it reads."""
+
+    def test_titles_and_messages_overflow_instead_of_widening_their_column(self):
+        self.generate(description(sheet("S", message("A message far longer than any cell", 0, 0),
+                                        table(2, 0, [cell("/A:1")], title="A long title " * 4,
+                                              labels=["Temperature"]),
+                                        table(2, 3, [cell("/B:1")], heading="A long heading"))))
+        ws = self.book()["S"]
+        self.assertEqual(ws.column_dimensions["A"].width, 13.7109375)  # "Temperature"
+        self.assertEqual(ws.column_dimensions["D"].width, 16.7109375)  # "A long heading"
+
+    def layout(self, rows, columns, width_text="x"):
+        """A sheet of `rows` by `columns` cells, each `width_text` wide, printed."""
+        body = "".join('<Column Label="%s">%s</Column>' % (
+            width_text, "".join(cell("/C%d:R%d" % (j, i)) for i in range(rows)))
+            for j in range(columns))
+        self.generate(description(sheet(
+            "S", '<Table Vertical="True" Top="0" Left="0" Title="T">%s</Table>' % body)))
+        return self.book()["S"]
+
+    def test_the_orientation_and_fit_follow_the_sheets_shape(self):
+        #  (rows, columns, heading): (orientation, fitted to one page wide)
+        cases = {
+            (200, 2, "x"): ("portrait", True),          # tall and narrow
+            (10, 6, "x" * 10): ("landscape", True),      # wide and short, fits at 100 %
+            (10, 12, "x" * 10): ("landscape", True),     # shrunk to about 75 %
+            (10, 30, "x" * 10): ("landscape", False),    # 30 %: over pages at full size
+        }
+        for (rows, columns, heading), (orientation, fitted) in cases.items():
+            with self.subTest(rows=rows, columns=columns):
+                ws = self.layout(rows, columns, heading)
+                self.assertEqual(ws.page_setup.orientation, orientation)
+                self.assertEqual(fitted_to_width(ws), fitted)
+                if fitted:
+                    self.assertEqual((ws.page_setup.fitToWidth, ws.page_setup.fitToHeight),
+                                     (None, 0))  # one page wide (the default), any number tall
+
+    def test_each_page_repeats_the_first_tables_title_and_headings_and_names_the_case(self):
+        self.generate(description(sheet(
+            "S", message("note", 0, 0),
+            table(9, 1, [cell("/B:1")], title="Later", heading="h"),
+            table(2, 1, [cell("/A:%d" % i) for i in range(100)], title="First", heading="h"))),
+            host={"/A:%d" % i: number(float(i)) for i in range(100)}, settings={"FrontPage": "no"})
+        ws = self.book()["S"]
+        self.assertEqual(ws.print_title_rows, "$3:$4")
+        self.assertEqual((ws.oddHeader.left.text, ws.oddHeader.right.text),
+                         ("Harness case", "&A"))
+        self.assertEqual(ws.oddFooter.center.text, "Page &P of &N")
+        pages = pdf_pages(self, print_with_libreoffice(self, self.path("book.xlsx"), self.folder))
+        self.assertGreater(len(pages), 1)
+        for page_number, (width, height, page) in enumerate(pages, start=1):
+            lines = [" ".join(line.split()) for line in page.splitlines() if line.strip()]
+            self.assertLess(width, height, "a tall sheet prints upright")
+            top = ["Harness case S"] + (["note"] if page_number == 1 else []) + ["First", "h"]
+            self.assertEqual(lines[:len(top)], top, page_number)
+            self.assertEqual(lines[-1], "Page %d of %d" % (page_number, len(pages)))
+
+    def test_a_message_on_the_last_row_uses_only_its_own_cell_of_that_row(self):
+        self.generate(description(sheet(
+            "S", table(0, 0, [cell("/A:1")], title="T"), message("the end", 1048575, 1))),
+            settings={"FrontPage": "no"})
+        with zipfile.ZipFile(self.path("book.xlsx")) as archive:
+            part = archive.read("xl/worksheets/sheet1.xml").decode("utf-8")
+        self.assertIn('<dimension ref="A1:B1048576"/>', part)
+        self.assertNotIn("16384", part)  # no column format to the sheet's end
+        self.assertNotIn("customFormat", part)  # nor a row format
+        ws = self.book()["S"]
+        self.assertEqual(ws.dimensions, "A1:B1048576")
+        # Printed, the empty rows between make no pages.
+        pages = pdf_pages(self, print_with_libreoffice(self, self.path("book.xlsx"), self.folder))
+        self.assertLessEqual(len(pages), 3)
+
+    def test_the_demo_prints_each_sheet_as_its_page_setup_says(self):
+        run = subprocess.run([PROGRAM, "demo", self.path("demo")], capture_output=True,
+                             text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        workbook = self.path("demo/gas-plant.xlsx")
+        check_against_schemas(self, workbook)
+        book = openpyxl.load_workbook(workbook)
+        sheets = {ws.title: ws for ws in book.worksheets if ws.sheet_state == "visible"}
+        pages = pdf_pages(self, print_with_libreoffice(self, workbook, self.folder))
+        # Each page's header names the case and its sheet, its footer counts it.
+        pages_of = {}
+        for number, (width, height, page) in enumerate(pages, start=1):
+            header = page.lstrip("\n").split("\n", 1)[0]
+            self.assertTrue(header.startswith("Gas plant"), header)
+            title = header[len("Gas plant"):].strip()
+            pages_of.setdefault(title, []).append(number)
+            self.assertIn("Page %d of %d" % (number, len(pages)), page)
+            self.assertEqual("landscape" if width > height else "portrait",
+                             sheets[title].page_setup.orientation, title)
+        self.assertEqual(sorted(pages_of), sorted(sheets))
+        self.assertIn("landscape", {ws.page_setup.orientation for ws in sheets.values()})
+        fitted = {title: fitted_to_width(ws) for title, ws in sheets.items()}
+        self.assertIn(False, fitted.values(), "some sheet of the demo is too wide to fit")
+        for title, pages_of_sheet in pages_of.items():
+            with self.subTest(title):
+                if fitted[title]:
+                    self.assertEqual(len(pages_of_sheet), 1)
+                else:
+                    self.assertGreater(len(pages_of_sheet), 1)
+        # The title of the first worksheet no longer widens its column.
+        self.assertLess(book["Column T-100"].column_dimensions["B"].width, 30)
+
+    def test_the_header_names_the_case_and_the_sheet_as_written(self):
+        with open(os.path.join(EXAMPLES, "gas-plant.case.json"), encoding="utf-8") as source:
+            case = source.read().replace('"name": "Gas plant"', '"name": "Plant &_x0041_ &P"', 1)
+        with open(self.path("plant.case.json"), "w", encoding="utf-8") as out:
+            out.write(case)
+        with open(self.path("sheet.xml"), "w", encoding="utf-8") as out:
+            out.write('<Workbook><WorkSheet Name="Tag_x0041_"><TABLE Title="T">'
+                      "<DATA>Temperature</DATA></TABLE></WorkSheet></Workbook>")
+        run = subprocess.run([PROGRAM, "generate", "--case", self.path("plant.case.json"),
+                              "--template", self.path("sheet.xml"), "--object", "Inlet-Gas",
+                              "--output", self.path("book.xlsx"), "--no-front-page"],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn('"Tag_x0041_" written as "Tag x0041_"', run.stderr)
+        [(_, _, page)] = pdf_pages(self, print_with_libreoffice(self, self.path("book.xlsx"),
+                                                               self.folder))
+        self.assertEqual(page.strip().split("\n")[0].split(), ["Plant", "&_x0041_", "&P",
+                                                               "Tag", "x0041_"])
+
+    def test_units_print_as_written(self):
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:1"), cell("/A:2"), cell("/A:3"),
+                                                          cell("/A:4")]))),
+                      host={"/A:1": number(1.5, "Length", 'in"', decimals=2),
+                            "/A:2": number(2.0, "Strain", "kg\\m", decimals=1),
+                            "/A:3": number(3.0, "Odd", "_x0041_ [%]", decimals=0),
+                            "/A:4": number(0.123456, "Fraction", "", decimals=3)},
+                      settings={"FrontPage": "no"})
+        [(_, _, page)] = pdf_pages(self, print_with_libreoffice(self, self.path("book.xlsx"),
+                                                               self.folder))
+        lines = [line.strip() for line in page.splitlines()]
+        for shown in ('1.50 in"', "2.0 kg\\m", "3 _x0041_ [%]", "0.123"):
+            self.assertIn(shown, lines)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/Document.h"
+#include "host/UnitSystem.h"
 #include "support/SmallCase.h"
 
 namespace {
@@ -137,8 +138,41 @@ INSTANTIATE_TEST_SUITE_P(
             "a unit scale is 0",
             R"({"unitSets": ["SI"], "quantities": [{"name": "P", "units": {"SI": {"unit": "kPa", "scale": 0}}}]})",
             "quantities[0] (P).units.SI.scale: a scale of 0"},
+        BadCase{"a precision is negative",
+                R"({"quantities": [{"name": "P", "precision": -1, "units": {}}]})",
+                "quantities[0] (P).precision: the precision is the number of decimals shown, a "
+                "whole number from 0 to 15"},
+        BadCase{"a precision is more than a number format shows",
+                R"({"quantities": [{"name": "P", "precision": 16, "units": {}}]})",
+                "quantities[0] (P).precision: the precision is the number of decimals shown"},
+        BadCase{"a precision is not whole",
+                R"({"quantities": [{"name": "P", "precision": 2.5, "units": {}}]})",
+                "quantities[0] (P).precision: the precision is the number of decimals shown"},
+        BadCase{"a precision is a text",
+                R"({"quantities": [{"name": "P", "precision": "3", "units": {}}]})",
+                "quantities[0] (P).precision: must be a number"},
+        BadCase{"a precision is huge",
+                R"({"quantities": [{"name": "P", "precision": 1e300, "units": {}}]})",
+                "quantities[0] (P).precision: the precision is the number of decimals shown"},
+        BadCase{"a precision is misspelt",
+                R"({"quantities": [{"name": "P", "decimals": 2, "units": {}}]})",
+                "quantities[0] (P): unknown key \"decimals\" (expected name, units, precision)"},
         BadCase{"a variable type is unknown", R"({"variables": [{"name": "T", "type": "Heat"}]})",
                 "\"Heat\" is neither Number, Text, ObjectDependent nor a declared quantity"}));
+
+TEST(CaseFileLoading, APrecisionFromNoneToTheMostDecimalsIsKept) {
+  auto loaded = LoadCaseText(R"({"unitSets": ["SI"], "quantities": [
+      {"name": "Count", "precision": 0, "units": {"SI": ""}},
+      {"name": "Fine", "precision": 15, "units": {"SI": "m"}},
+      {"name": "Written as a decimal", "precision": 2.0, "units": {"SI": "m"}},
+      {"name": "Unsaid", "units": {"SI": "m"}}]})",
+                             "precision.case.json");
+  const UnitSystem& units = UnitSystem::Instance();
+  EXPECT_EQ(units.FindQuantity(0)->decimals, 0);
+  EXPECT_EQ(units.FindQuantity(1)->decimals, 15);
+  EXPECT_EQ(units.FindQuantity(2)->decimals, 2);
+  EXPECT_EQ(units.FindQuantity(3)->decimals, kDefaultDecimals);
+}
 
 TEST(CaseFileLoading, MissingFileIsNamed) {
   try {

@@ -106,6 +106,48 @@ TEST_F(VariableReading, DetailsTellKindStateUnitsAndTheMapToTheUnitSet) {
   EXPECT_EQ(Zanth_ReadVariableDetails("/S1:Temperature", &tooSmall), ZANTH_KIND_NONE);
 }
 
+TEST_F(VariableReading, DetailsGiveTheDecimalsOfANumbersQuantity) {
+  struct Case {
+    const char* moniker;
+    int decimals;
+  };
+  for (const Case& c : {
+           Case{"/S1:Temperature", kDefaultDecimals},  // the case gives none
+           Case{"/H1:Duty", 1},                        // Power's precision
+           Case{"/S3:Temperature", kDefaultDecimals},  // without a value too
+           Case{"/C1:KValue[1,2]", -1},                // a plain number
+           Case{"/FP:Method", -1},
+           Case{"/Nowhere:Temperature", -1},
+       }) {
+    SCOPED_TRACE(c.moniker);
+    ZanthVariableDetails details{};
+    details.size = sizeof details;
+    Zanth_ReadVariableDetails(c.moniker, &details);
+    EXPECT_EQ(details.decimals, c.decimals);
+    EXPECT_EQ(details.size, sizeof details);
+  }
+}
+
+TEST_F(VariableReading, ACallerOfTheFirstFormOfTheDetailsGetsWhatItKnowsAndNoMore) {
+  // A caller built before `decimals` was added knows only the members before it.
+  ZanthVariableDetails details{};
+  details.size = ZANTH_VARIABLE_DETAILS_FIRST_SIZE;
+  details.decimals = 12345;  // stands for whatever the caller keeps after its details
+  EXPECT_EQ(Zanth_ReadVariableDetails("/H1:Duty", &details), ZANTH_KIND_NUMBER);
+  EXPECT_EQ(details.size, ZANTH_VARIABLE_DETAILS_FIRST_SIZE);
+  EXPECT_EQ(details.internal, 120.5);
+  EXPECT_STREQ(details.quantity, "Power");
+  EXPECT_STREQ(details.unit, "kW");
+  EXPECT_STREQ(details.unitSet, "SI");
+  EXPECT_EQ(details.decimals, 12345);
+
+  ZanthVariableDetails shorter{};
+  shorter.size = ZANTH_VARIABLE_DETAILS_FIRST_SIZE - 1;
+  EXPECT_EQ(Zanth_ReadVariableDetails("/H1:Duty", &shorter), ZANTH_KIND_NONE);
+  EXPECT_EQ(shorter.size, ZANTH_VARIABLE_DETAILS_FIRST_SIZE - 1);
+  EXPECT_EQ(shorter.unit, nullptr);
+}
+
 TEST_F(VariableReading, FromUnitSetUndoesToUnitSet) {
   const UnitConvList temperature(GetUnitConvTypeFromVarType(kFirstCaseQuantityType));
   for (const double internal : {0.0, 255.37, 300.0, 1e6}) {

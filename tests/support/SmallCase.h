@@ -14,7 +14,7 @@ inline constexpr const char* kSmallCase = R"({
   "unitSets": ["SI", "Field"],
   "quantities": [
     {"name": "Temperature", "units": {"SI": "K", "Field": {"unit": "F", "scale": 1.8, "offset": -459.67}}},
-    {"name": "Power", "units": {"SI": "kW", "Field": "Btu/h"}}
+    {"name": "Power", "precision": 1, "units": {"SI": "kW", "Field": "Btu/h"}}
   ],
   "types": [
     {"name": "FluidPackage", "variables": ["ComponentName", "Method"]},

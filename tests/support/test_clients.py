@@ -62,20 +62,52 @@ def check_against_schemas(test, book):
     test.assertEqual(run.returncode, 0, run.stdout + run.stderr)
 
 
-def resave_with_libreoffice(test, book, folder):
-    """The path of `book` opened and saved again as .xlsx by headless LibreOffice, in `folder`.
+def convert_with_libreoffice(test, book, folder, target, extension, purpose):
+    """The path of `book` opened and saved as `target` (a --convert-to filter) by headless
+    LibreOffice, in `folder`, with the file extension `extension`.
 
     Each call has a profile of its own, so that tests running at the same time
     never share one LibreOffice instance or its settings.
     """
-    soffice = require_program(test, "soffice", "workbooks re-saved by LibreOffice")
+    soffice = require_program(test, "soffice", purpose)
     profile = tempfile.mkdtemp(prefix="libreoffice-profile-", dir=folder)
-    out = tempfile.mkdtemp(prefix="resaved-", dir=folder)
+    out = tempfile.mkdtemp(prefix="converted-", dir=folder)
     run = subprocess.run(
         [soffice, "--headless", "-env:UserInstallation=" + pathlib.Path(profile).as_uri(),
-         "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir", out, book],
+         "--convert-to", target, "--outdir", out, book],
         capture_output=True, text=True, timeout=600, check=False)
-    resaved = os.path.join(out, os.path.basename(book))
-    test.assertTrue(os.path.exists(resaved),
+    converted = os.path.join(out, os.path.splitext(os.path.basename(book))[0] + extension)
+    test.assertTrue(os.path.exists(converted),
                     "LibreOffice did not save %s: %s%s" % (book, run.stdout, run.stderr))
-    return resaved
+    return converted
+
+
+def resave_with_libreoffice(test, book, folder):
+    """The path of `book` opened and saved again as .xlsx by headless LibreOffice, in `folder`."""
+    return convert_with_libreoffice(test, book, folder, "xlsx:Calc MS Excel 2007 XML", ".xlsx",
+                                    "workbooks re-saved by LibreOffice")
+
+
+def print_with_libreoffice(test, book, folder):
+    """The path of `book` printed to a PDF file by headless LibreOffice, in `folder`."""
+    return convert_with_libreoffice(test, book, folder, "pdf", ".pdf",
+                                    "workbooks printed by LibreOffice")
+
+
+PAGE_SIZE = re.compile(r"^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", re.MULTILINE)
+
+
+def pdf_pages(test, pdf):
+    """[(width, height, text)] of every page of `pdf`, in points, read with pdfinfo and
+    pdftotext (-layout, so that a line of the page is a line of its text)."""
+    pdfinfo = require_program(test, "pdfinfo", "printed pages")
+    pdftotext = require_program(test, "pdftotext", "printed pages")
+    info = subprocess.run([pdfinfo, pdf], capture_output=True, text=True, check=True).stdout
+    count = int(re.search(r"^Pages:\s+(\d+)", info, re.MULTILINE).group(1))
+    sizes = subprocess.run([pdfinfo, "-f", "1", "-l", str(count), pdf], capture_output=True,
+                           text=True, check=True).stdout
+    text = subprocess.run([pdftotext, "-layout", pdf, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    pages = text.split("\f")[:count]
+    return [(float(width), float(height), page)
+            for (width, height), page in zip(PAGE_SIZE.findall(sizes), pages)]

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "host/UnitSystem.h"
 #include "host/VariableCatalogue.h"
 #include "host/model/CaseFileError.h"
 
@@ -174,12 +175,12 @@ void CaseReader::ReadUnits(const json& root, const Where& top) {
       Where where = top.Key("quantities").Index(i);
       const std::string name = NameOf(entry, where, "");
       where = top.Key("quantities").Index(i, name);
-      ExpectKeys(entry, where, {"name", "units"});
+      ExpectKeys(entry, where, {"name", "units", "precision"});
       if (!names.insert(name).second || name == "Number" || name == "Text" ||
           name == "ObjectDependent") {
         Fail(where, "the quantity name " + Quoted(name) + " is already taken");
       }
-      Quantity quantity{Text(name), {}};
+      Quantity quantity{Text(name), {}, ReadPrecision(entry, where)};
       const json* units = Member(entry, "units", json::value_t::object, where);
       for (const Text& set : unitSets) {
         const Where unitWhere = where.Key("units").Key(set.Str());
@@ -222,6 +223,21 @@ void CaseReader::ReadUnits(const json& root, const Where& top) {
     }
   }
   case_.SetUnits(std::move(unitSets), std::move(quantities), defaultSet);
+}
+
+int CaseReader::ReadPrecision(const json& quantity, const Where& where) const {
+  const json* precision = Member(quantity, "precision", json::value_t::number_float, where);
+  if (precision == nullptr) {
+    return kDefaultDecimals;
+  }
+  const double decimals = precision->get<double>();
+  if (!(decimals >= 0 && decimals <= kMostDecimals) || std::floor(decimals) != decimals) {
+    Fail(where.Key("precision"),
+         "the precision is the number of decimals shown, a whole number "
+         "from 0 to " +
+             std::to_string(kMostDecimals));
+  }
+  return static_cast<int>(decimals);
 }
 
 void CaseReader::DeclareTypes(const json& types, const Where& where) {

@@ -31,6 +31,8 @@ class CaseReader {
                                nlohmann::json::value_t kind, const Where& where) const;
 
   void ReadUnits(const nlohmann::json& root, const Where& where);
+  // A quantity's "precision": the decimals its numbers are shown with.
+  int ReadPrecision(const nlohmann::json& quantity, const Where& where) const;
   void DeclareTypes(const nlohmann::json& types, const Where& where);
   void ReadVariables(const nlohmann::json& variables, const Where& where);
   VariableType ReadVariableType(const nlohmann::json& variable, const Where& where) const;
