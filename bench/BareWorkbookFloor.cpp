@@ -173,8 +173,8 @@ void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Form
         double number = 0.0;
         char value[256];
         char unit[64];
-        const int kind = Zanth_ReadVariable(text.c_str(), &number, value, sizeof value, unit,
-                                            sizeof unit);
+        const int kind =
+            Zanth_ReadVariable(text.c_str(), &number, value, sizeof value, unit, sizeof unit);
         if (kind == ZANTH_NUMBER) {
           out.Number(row, col, number, CellFormat(workbook, formats, state, unit));
         } else {
@@ -205,7 +205,8 @@ bool WriteBindings(lxw_workbook* workbook, const std::vector<Binding>& bindings)
   for (const Binding& binding : bindings) {
     char cell[16];
     lxw_rowcol_to_cell(cell, binding.row, binding.col);
-    written = written && worksheet_write_string(sheet, row, 0, binding.sheet.c_str(), nullptr) == 0 &&
+    written = written &&
+              worksheet_write_string(sheet, row, 0, binding.sheet.c_str(), nullptr) == 0 &&
               worksheet_write_string(sheet, row, 1, cell, nullptr) == 0 &&
               worksheet_write_string(sheet, row, 2, binding.moniker.c_str(), nullptr) == 0 &&
               worksheet_write_string(sheet, row, 3, binding.state.c_str(), nullptr) == 0;
@@ -223,8 +224,11 @@ bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
   if (workbook == nullptr) {
     return false;
   }
-  Formats formats{workbook_add_format(workbook), workbook_add_format(workbook),
-                  workbook_add_format(workbook), workbook_add_format(workbook), {}};
+  Formats formats{workbook_add_format(workbook),
+                  workbook_add_format(workbook),
+                  workbook_add_format(workbook),
+                  workbook_add_format(workbook),
+                  {}};
   format_set_bold(formats.title);
   format_set_bold(formats.heading);
   format_set_bottom(formats.heading, LXW_BORDER_THIN);
