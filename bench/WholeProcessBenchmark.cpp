@@ -205,6 +205,8 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
                 Grouped(targetCells).c_str(), error.what());
     return std::nullopt;
   }
+  // The anchors' scripts are in the source tree, which their bytecode is kept out of.
+  setenv("PYTHONDONTWRITEBYTECODE", "1", 0);
   const std::vector<TimedCommand> anchors =
       options.anchors ? Anchors(folder, log) : std::vector<TimedCommand>{};
   std::fprintf(stderr, "telm-benchmark: whole process at %s bound cells\n",
