@@ -283,6 +283,11 @@ constexpr const char* kHelp =
 a user runs it, against the programs a user would write instead, and phase
 by phase in one process against bare programs that produce the same output.
 
+All of it at 10 thousand, 100 thousand and 1 million cells:
+  telm-benchmark
+and at 3 million cells as well (the anchors there too with --anchors-above-1m):
+  telm-benchmark --with-3m
+
 Usage:
   telm-benchmark [--cells N]... [--with-3m] [--runs K] [--no-anchors]
                  [--anchors-above-1m] [--no-phases] [--no-whole-process]

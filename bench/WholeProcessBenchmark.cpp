@@ -237,7 +237,8 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
     fs::remove_all(folder, ignored);
   }
   std::fflush(stdout);
-  return WholeProcessSize{inputs.boundCells, Median(Walls(runs.ours)), Median(Peaks(runs.ours))};
+  return WholeProcessSize{targetCells, inputs.boundCells, Median(Walls(runs.ours)),
+                          Median(Peaks(runs.ours))};
 }
 
 void PrintPerCellGrowth(const std::vector<WholeProcessSize>& sizes) {
@@ -246,7 +247,7 @@ void PrintPerCellGrowth(const std::vector<WholeProcessSize>& sizes) {
   }
   const WholeProcessSize* base = &sizes.front();
   for (const WholeProcessSize& size : sizes) {
-    if (size.boundCells >= 100000 && size.boundCells < 200000) {
+    if (size.targetCells == 100000) {
       base = &size;
       break;
     }

@@ -11,6 +11,7 @@
 // anchors), each writing the very same visible cells, without and with the
 // bindings sheet.
 struct WholeProcessSize {
+  std::int64_t targetCells = 0;  // the size asked for
   std::int64_t boundCells = 0;
   double seconds = 0.0;    // median wall time
   double peakBytes = 0.0;  // median peak memory
@@ -28,6 +29,6 @@ struct WholeProcessOptions {
 std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
                                                 const WholeProcessOptions& options);
 
-// Prints the seconds and bytes per bound cell of the largest size against
-// those at 100 thousand (or the smallest) cells.
+// Prints the seconds and bytes per bound cell of the last size against those
+// of the size of 100 thousand cells (or else the first).
 void PrintPerCellGrowth(const std::vector<WholeProcessSize>& sizes);
