@@ -1,5 +1,6 @@
 #include "WholeProcessBenchmark.h"
 
+#include <libxml/xmlreader.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,10 +39,27 @@ fs::path ThisProgram() {
   return fs::read_symlink("/proc/self/exe");
 }
 
+// The bound cells of a workbook description: its Cell elements; -1 when it
+// cannot be read.
+std::int64_t DescriptionCells(const fs::path& description) {
+  xmlTextReaderPtr reader = xmlReaderForFile(description.c_str(), nullptr, XML_PARSE_NONET);
+  if (reader == nullptr) {
+    return -1;
+  }
+  std::int64_t cells = 0;
+  int read = 0;
+  while ((read = xmlTextReaderRead(reader)) == 1) {
+    cells += xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT &&
+             xmlStrEqual(xmlTextReaderConstLocalName(reader), BAD_CAST "Cell");
+  }
+  xmlFreeTextReader(reader);
+  return read == 0 ? cells : -1;
+}
+
 // What the anchors are handed, and how many cells our workbook shows.
 struct AnchorInputs {
   std::int64_t visibleCells = 0;
-  std::int64_t boundCells = 0;
+  std::int64_t bindings = 0;  // the cells the bindings sheet names
   std::size_t sheets = 0;
 };
 
@@ -53,7 +71,7 @@ AnchorInputs WriteAnchorInputs(const fs::path& workbook, const fs::path& folder)
   for (const ShownSheet& sheet : contents.sheets) {
     inputs.visibleCells += static_cast<std::int64_t>(sheet.cells.size());
   }
-  inputs.boundCells = static_cast<std::int64_t>(contents.bindings.cells.size());
+  inputs.bindings = static_cast<std::int64_t>(contents.bindings.cells.size());
   inputs.sheets = contents.sheets.size();
   return inputs;
 }
@@ -197,6 +215,21 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
                 log.c_str());
     return std::nullopt;
   }
+  // The description counts the bound cells, whatever the bindings sheet can hold.
+  const ProcessFigures described = RunProcess({ours.argv[0], "describe", "--job", "plant.job.json",
+                                               "--output", "description.xml", "--quiet"},
+                                              plant, log);
+  const std::int64_t boundCells =
+      described.succeeded ? DescriptionCells(plant / "description.xml") : -1;
+  if (boundCells <= 0) {
+    std::printf(
+        "\nWhole process at about %s cells: the description's cells could not be counted "
+        "(telm-workbook describe: %s); its output is in %s\n",
+        Grouped(targetCells).c_str(), described.succeeded ? "no cells" : described.failure.c_str(),
+        log.c_str());
+    return std::nullopt;
+  }
+  fs::remove(plant / "description.xml");
   AnchorInputs inputs;
   try {
     inputs = WriteAnchorInputs(plant / "plant.xlsx", folder);
@@ -210,14 +243,14 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
   const std::vector<TimedCommand> anchors =
       options.anchors ? Anchors(folder, log) : std::vector<TimedCommand>{};
   std::fprintf(stderr, "telm-benchmark: whole process at %s bound cells\n",
-               Grouped(inputs.boundCells).c_str());
+               Grouped(boundCells).c_str());
   const RunsByTurns runs = RunByTurns(ours, anchors, options.runs, plant, log);
 
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);
   std::printf(
       "\nWhole process: %s bound cells, %s cells in %s visible sheets; %d %s by turns on %ld "
       "cores (load average %s before, %s after)\n",
-      Grouped(inputs.boundCells).c_str(), Grouped(inputs.visibleCells).c_str(),
+      Grouped(boundCells).c_str(), Grouped(inputs.visibleCells).c_str(),
       Grouped(static_cast<std::int64_t>(inputs.sheets)).c_str(), options.runs,
       options.runs == 1 ? "round" : "rounds", cores, loadBefore.c_str(), LoadAverage().c_str());
   if (!runs.oursFailure.empty()) {
@@ -225,7 +258,11 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
                 log.c_str());
     return std::nullopt;
   }
-  PrintTable(ours, anchors, runs, inputs.boundCells);
+  if (inputs.bindings != boundCells) {
+    std::printf("  our bindings sheet names %s of the bound cells, and so do the anchors'\n",
+                Grouped(inputs.bindings).c_str());
+  }
+  PrintTable(ours, anchors, runs, boundCells);
   bool failed = false;
   for (const PairedFigures& pair : runs.anchors) {
     failed = failed || !pair.failure.empty();
@@ -237,7 +274,7 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
     fs::remove_all(folder, ignored);
   }
   std::fflush(stdout);
-  return WholeProcessSize{targetCells, inputs.boundCells, Median(Walls(runs.ours)),
+  return WholeProcessSize{targetCells, boundCells, Median(Walls(runs.ours)),
                           Median(Peaks(runs.ours))};
 }
 

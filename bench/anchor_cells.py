@@ -6,6 +6,7 @@ the bindings form (src/roundtrip/BindingsForm.h), as the front end builds it.
 _ESCAPES = {ord("\\"): "\\\\", ord("\t"): "\\t", ord("\n"): "\\n", ord("\r"): "\\r"}
 _ESCAPES.update({c: "\\x%02X" % c for c in list(range(0x20)) + [0x7F] if c not in _ESCAPES})
 _UNESCAPES = {"t": "\t", "n": "\n", "r": "\r"}
+_HEX_DIGITS = "0123456789abcdefABCDEF"
 
 BINDINGS_SHEET = "TelmBindings"
 BINDINGS_NOTE = "Which variable of the case each cell shows; read by telm-workbook apply. Do not edit."
@@ -18,20 +19,22 @@ def unescaped(field):
     out, i = [], 0
     while i < len(field):
         c = field[i]
-        if c == "\\" and i + 1 < len(field):
-            following = field[i + 1]
-            if following == "x" and i + 4 <= len(field):
-                try:
-                    out.append(chr(int(field[i + 2:i + 4], 16)))
-                    i += 4
-                    continue
-                except ValueError:
-                    pass
-            out.append(_UNESCAPES.get(following, following))
-            i += 2
-        else:
+        if c != "\\" or i + 1 == len(field):
             out.append(c)
             i += 1
+            continue
+        following = field[i + 1]
+        if following == "x":
+            digits = field[i + 2:i + 4]
+            if len(digits) == 2 and all(d in _HEX_DIGITS for d in digits):
+                out.append(chr(int(digits, 16)))
+                i += 4
+            else:
+                out.append("\\x")  # as the C++ reader keeps it
+                i += 2
+            continue
+        out.append(_UNESCAPES.get(following, following))
+        i += 2
     return "".join(out)
 
 
