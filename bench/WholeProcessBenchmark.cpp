@@ -259,8 +259,9 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
     return std::nullopt;
   }
   if (inputs.bindings != boundCells) {
-    std::printf("  our bindings sheet names %s of the bound cells, and so do the anchors'\n",
-                Grouped(inputs.bindings).c_str());
+    std::printf("  our bindings sheet names only %s of the bound cells%s\n",
+                Grouped(inputs.bindings).c_str(),
+                anchors.empty() ? "" : ", and the anchors' the same");
   }
   PrintTable(ours, anchors, runs, boundCells);
   bool failed = false;
