@@ -35,14 +35,30 @@ constexpr ExitCodeHelp kExitCodeMeanings[] = {
     {kExitNoFrontEnd,
      "no workbook written: the Excel front end (libTelmInterfaceWrapper.so) is\n"
      "     not installed beside the plug-in"},
+    {kExitConflicts,
+     "the case changed since the workbook was made: an edited cell would\n"
+     "     replace a value the workbook did not show; nothing written (--force)"},
+    {kExitMismatch,
+     "the workbook does not match the case (another case, unit set, unit,\n"
+     "     object or variable); nothing written (--partial)"},
 };
 
-// The help's list of exit statuses, for a command that can end with `codes`.
-std::string ExitCodesHelp(std::initializer_list<ExitCode> codes) {
+// What status 1 means for apply, whose errors are of its own files.
+constexpr const char* kApplyErrorMeaning =
+    "an error was reported: a case file or workbook that is missing or cannot\n"
+    "     be read, a cell that cannot be applied, or an output that cannot be\n"
+    "     written; nothing was written";
+
+// The help's list of exit statuses, for a command that can end with `codes`;
+// `errorMeaning` says what status 1 means where the common words do not fit.
+std::string ExitCodesHelp(std::initializer_list<ExitCode> codes,
+                          const char* errorMeaning = nullptr) {
   std::string help = "Exit status:";
   for (const ExitCodeHelp& entry : kExitCodeMeanings) {
     if (std::find(codes.begin(), codes.end(), entry.code) != codes.end()) {
-      help += "\n  " + std::to_string(entry.code) + "  " + entry.meaning;
+      const char* meaning =
+          entry.code == kExitError && errorMeaning != nullptr ? errorMeaning : entry.meaning;
+      help += "\n  " + std::to_string(entry.code) + "  " + meaning;
     }
   }
   return help;
@@ -57,6 +73,7 @@ Examples:
       --output heater-description.xml
   telm-workbook generate --case plant.case.json --template heater.xml --object E-100 \
       --output heater.xlsx
+  telm-workbook apply --case plant.case.json --workbook heater.xlsx --in-place
 
 Every command has its own help: telm-workbook COMMAND --help
 
@@ -179,7 +196,8 @@ std::string MissingInput(const WorkbookRequest& request) {
 
 // Without a command CLI11 only says one is required; say which there are.
 std::string NoCommandProblem(int argc, char** argv) {
-  const std::string commands = "the commands are generate, describe, check, inspect and demo";
+  const std::string commands =
+      "the commands are generate, describe, check, inspect, demo and apply";
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.starts_with("-")) {
@@ -209,15 +227,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
   app.require_subcommand(1);
   app.footer(std::string(kProgramFooter) +
              ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitCancelled, kExitNoFrontEnd,
-                            kExitReports}));
+                            kExitReports, kExitConflicts, kExitMismatch}));
 
   CLI::App* generate = app.add_subcommand(
       "generate", "Generate an Excel workbook from templates for objects of a case");
   AddWorkbookInputs(*generate, parsed.generate.request);
   generate
       ->add_option("--case-name", parsed.generate.caseName,
-                   "The case name written into the workbook's file properties, as its title "
-                   "(default: the case's own name)")
+                   "The case name the workbook shows: on its front page, and as its title and "
+                   "\"Case name\" in its document properties (default: the case's own name; "
+                   "the bindings keep the case's own name, which apply checks)")
       ->type_name("NAME");
   generate
       ->add_option("--output", parsed.generate.output,
@@ -225,6 +244,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       ->type_name("FILE");
   generate->add_flag("-q,--quiet", parsed.generate.quiet,
                      "Do not show the progress; warnings and errors still show");
+  generate->add_flag("--no-front-page", parsed.generate.noFrontPage,
+                     "Leave out the front page, the first sheet (\"About this workbook\"): the "
+                     "case, case file, unit set, time and program version, what the cell colours "
+                     "mean, and each sheet linked, with its object and counts of cells and inputs");
   generate->add_flag("--strict", parsed.generate.strict,
                      "Check the templates first and stop, writing nothing, when they give any "
                      "report (exit status 5)");
@@ -324,6 +347,51 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "description is written, and the exit status is still 0.\n\n" +
       ExitCodesHelp({kExitDone, kExitError, kExitUsage}));
 
+  CLI::App* apply = app.add_subcommand(
+      "apply", "Write the inputs edited in a workbook back into the case file it was made from");
+  apply
+      ->add_option("--case", parsed.apply.casePath,
+                   "The case file (JSON) the workbook was made from")
+      ->required()
+      ->type_name("FILE");
+  apply
+      ->add_option("--workbook", parsed.apply.workbookPath,
+                   "The edited workbook (.xlsx or .xlsm) made by 'telm-workbook generate'")
+      ->required()
+      ->type_name("FILE");
+  CLI::Option* applyOutput =
+      apply
+          ->add_option("--output", parsed.apply.output,
+                       "Write the changed case to this new file; the case file stays as it is")
+          ->type_name("FILE");
+  CLI::Option* inPlace = apply->add_flag(
+      "--in-place", parsed.apply.inPlace,
+      "Change the case file itself, keeping the original as CASE.bak (an earlier .bak is "
+      "replaced)");
+  applyOutput->excludes(inPlace);
+  apply->add_flag("--dry-run", parsed.apply.dryRun, "Show what would change, and write nothing");
+  apply->add_flag("--force", parsed.apply.force,
+                  "Write edited values even where the case changed since the workbook was made");
+  apply->add_flag("--partial", parsed.apply.partial,
+                  "Apply the edits that match the case and skip, listed, those that do not (an "
+                  "object or variable the case lacks, another unit ...)");
+  apply->add_flag("-q,--quiet", parsed.apply.quiet,
+                  "Do not show the progress; warnings and errors still show");
+  apply->footer(
+      "\nExamples:\n"
+      "  telm-workbook apply --case plant.case.json --workbook plant.xlsx --dry-run --in-place\n"
+      "  telm-workbook apply --case plant.case.json --workbook plant.xlsx --output new.case.json\n"
+      "  telm-workbook apply --case plant.case.json --workbook plant.xlsx --in-place\n\n"
+      "Every input cell (specified or adjustable) whose content differs from what the\n"
+      "workbook was made with is an edit. Numbers are converted from the unit the workbook\n"
+      "shows them in to the case's own; an emptied cell means no value. An entry must be\n"
+      "one of its list, an attachment an object the case offers there. Edits of calculated\n"
+      "cells are listed and not applied. Any cell that cannot be applied is listed with its\n"
+      "sheet, cell and moniker, and nothing is written. The case file is written with only\n"
+      "the edited values changed: its order, spelling and layout stay as they are.\n\n" +
+      ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitConflicts, kExitMismatch},
+                    kApplyErrorMeaning));
+
   // Hidden: the build writes the bash completion script with it.
   app.add_flag_callback("--bash-completion",
                         [&app] {
@@ -352,6 +420,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
     parsed.command = Command::kCheck;
   } else if (inspect->parsed()) {
     parsed.command = Command::kInspect;
+  } else if (apply->parsed()) {
+    parsed.command = Command::kApply;
+    if (parsed.apply.output.empty() && !parsed.apply.inPlace) {
+      return UsageFailure(
+          "--output FILE or --in-place is required: where the changed case goes (with "
+          "--dry-run too, to check what that run would do)");
+    }
   } else {
     parsed.command = Command::kDemo;
   }

@@ -5,7 +5,7 @@
 
 #include "WorkbookInputs.h"
 
-enum class Command { kGenerate, kDescribe, kCheck, kInspect, kDemo };
+enum class Command { kGenerate, kDescribe, kCheck, kInspect, kDemo, kApply };
 
 struct GenerateOptions {
   WorkbookRequest request;
@@ -13,6 +13,7 @@ struct GenerateOptions {
   std::string output;    // empty: ask
   bool quiet = false;
   bool strict = false;  // any report of the templates stops the run
+  bool noFrontPage = false;
 };
 
 struct DescribeOptions {
@@ -40,6 +41,17 @@ struct DemoOptions {
   bool quiet = false;
 };
 
+struct ApplyOptions {
+  std::string casePath;
+  std::string workbookPath;
+  std::string output;    // the new case file; empty with --in-place
+  bool inPlace = false;  // replace the case file, keeping the original as NAME.bak
+  bool dryRun = false;
+  bool force = false;    // write over values the case changed since the workbook was made
+  bool partial = false;  // apply what matches the case, skip the rest
+  bool quiet = false;
+};
+
 struct CommandLine {
   // The workbook request of `which`, for the commands that have one; null otherwise.
   WorkbookRequest* Request(Command which) {
@@ -61,6 +73,7 @@ struct CommandLine {
   CheckOptions check;
   InspectOptions inspect;
   DemoOptions demo;
+  ApplyOptions apply;
 };
 
 // Reads the command line into `parsed`. Help and the version are printed

@@ -17,6 +17,7 @@ ExitCode RunDescribe(const DescribeOptions& options);
 ExitCode RunCheck(const CheckOptions& options);
 ExitCode RunInspect(const InspectOptions& options);
 ExitCode RunDemo(const DemoOptions& options);
+ExitCode RunApply(const ApplyOptions& options);
 
 // Whether the templates are read to be used, or only to find their problems.
 enum class TemplateReading { kReading, kChecking };

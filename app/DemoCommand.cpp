@@ -87,6 +87,7 @@ ExitCode RunDemo(const DemoOptions& options) {
             << "\n  (XML, one element to a line: open it in a text editor or a web browser)"
             << std::endl;
 
+  TellFrontEnd(casePath.string(), true);
   const WorkbookOutcome outcome =
       GenerateThroughPlugin(inputs, inputs.plant->Name(), workbook, read, display);
   display.PrintSummary();

@@ -124,14 +124,15 @@ ExitCode RunDescribe(const DescribeOptions& options) {
       return StrictStop(display);
     }
   }
+  const int worksheets = generator->Pages().Count();
+  generator->LetPagesGoOnceWritten();  // the last description built from them
   WriteDescription(*generator, options.output, display);
   report.Warn(display);
   if (options.indent) {
     IndentDescription(options.output, display);
   }
   display.PrintSummary();
-  std::cout << "Wrote the workbook description ("
-            << Counted(generator->Pages().Count(), "worksheet") << ") to " << options.output
-            << "\n";
+  std::cout << "Wrote the workbook description (" << Counted(worksheets, "worksheet") << ") to "
+            << options.output << "\n";
   return kExitDone;
 }

@@ -8,4 +8,6 @@ enum ExitCode : int {
   kExitCancelled = 3,   // no file name was given for the workbook
   kExitNoFrontEnd = 4,  // the Excel front end is not installed: no workbook written
   kExitReports = 5,     // the templates gave reports (check, or --strict): nothing written
+  kExitConflicts = 6,   // apply: the case changed since the workbook was made: nothing written
+  kExitMismatch = 7,    // apply: the workbook does not match the case: nothing written
 };

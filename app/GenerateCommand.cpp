@@ -169,6 +169,7 @@ ExitCode RunGenerate(const GenerateOptions& options) {
     }
   }
   const Text caseName = options.caseName.empty() ? inputs.plant->Name() : Text(options.caseName);
+  TellFrontEnd(options.request.casePath, !options.noFrontPage);
   WorkbookOutcome outcome;
   {
     const TemplateReport report;

@@ -61,6 +61,10 @@ void CheckOutputPath(const std::string& path) {
   }
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  return SameFile(IdentityOf(a), IdentityOf(b));
+}
+
 void CheckOutputIsNoInput(const std::string& output, const std::vector<std::string>& inputs) {
   const FileIdentity written = IdentityOf(output);
   for (const std::string& input : inputs) {

@@ -19,6 +19,10 @@ void CheckOutputPath(const std::string& path);
 // that exists, the same folder and name otherwise, symbolic links followed.
 void CheckOutputIsNoInput(const std::string& output, const std::vector<std::string>& inputs);
 
+// Whether two paths name one file: the same device and inode for files that
+// exist, the same folder and name otherwise, symbolic links followed.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // Before `path` is written: partial files that stopped runs left in its folder
 // more than an hour ago are removed (each said on `display`), and the partial
 // file of this run is removed should the user stop it.

@@ -99,6 +99,14 @@ void ApplyLimits(const WorkbookRequest& request) {
   SetHostSetting(kMaxDescriptionCellsSetting, std::to_string(request.maxCells));
 }
 
+void TellFrontEnd(const std::string& casePath, bool frontPage) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(casePath, error);
+  SetHostSetting(kCaseFileSetting, error ? casePath : absolute.lexically_normal().string());
+  SetHostSetting(kProgramVersionSetting, TELM_VERSION);
+  SetHostSetting(kFrontPageSetting, frontPage ? "yes" : "no");
+}
+
 namespace {
 
 // The objects a choice names, in case order, as the user would name each.
@@ -145,6 +153,7 @@ WorkbookInputs MakeWorkbookInputs(std::unique_ptr<SimulationCase> plant,
                                   std::uint64_t maxTemplateBytes) {
   WorkbookInputs inputs;
   inputs.plant = std::move(plant);
+  SetHostSetting(kCaseNameSetting, inputs.plant->Name().Str());
   for (std::size_t i = 0; i < templates.size() && i < objects.size(); ++i) {
     const std::string& path = templates[i];
     if (const std::string problem = UnreadableBecause(path); !problem.empty()) {

@@ -45,6 +45,11 @@ std::vector<std::string> RunInputs(const WorkbookRequest& request);
 // Tells the plug-in the run's limits, through the host's settings.
 void ApplyLimits(const WorkbookRequest& request);
 
+// Tells the front end, through the host's settings, what the workbook's front
+// page and properties show that its call does not carry: the case file (made
+// absolute), this program's version, and whether to write the page at all.
+void TellFrontEnd(const std::string& casePath, bool frontPage);
+
 // The loaded case (the active one while this lives) and the plug-in's
 // arguments made from a request.
 struct WorkbookInputs {

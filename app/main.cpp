@@ -45,6 +45,8 @@ ExitCode Run(CommandLine& line) {
       return RunInspect(line.inspect);
     case Command::kDemo:
       return RunDemo(line.demo);
+    case Command::kApply:
+      return RunApply(line.apply);
   }
   return kExitError;
 }

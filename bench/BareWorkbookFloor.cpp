@@ -3,12 +3,15 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "host/VariableReading.h"
+#include "roundtrip/BindingsForm.h"
+#include "roundtrip/SheetNumbers.h"
 
 namespace {
 
@@ -36,13 +39,16 @@ std::vector<xmlNodePtr> Children(xmlNodePtr node, const char* name) {
   return children;
 }
 
-struct Binding {
-  std::string sheet;
-  lxw_row_t row;
-  lxw_col_t col;
-  std::string moniker;
-  std::string state;
-};
+using TelmRoundTrip::Access;
+using TelmRoundTrip::BindingDetails;
+using TelmRoundTrip::BoundState;
+using TelmRoundTrip::ValueKind;
+
+BoundState StateOf(const std::string& state) {
+  return state == "Specified"    ? BoundState::kSpecified
+         : state == "Adjustable" ? BoundState::kAdjustable
+                                 : BoundState::kCalculated;
+}
 
 struct Formats {
   lxw_format* title;
@@ -119,7 +125,7 @@ class SheetWriter {
 // A table as the front end lays it out: the title at its corner, headings in
 // the next row (next column when horizontal), then labels and cells.
 void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Formats& formats,
-                const std::string& sheetName, std::vector<Binding>& bindings) {
+                std::uint32_t sheetNumber, TelmRoundTrip::BindingsWriter& bindings) {
   const auto top = static_cast<lxw_row_t>(std::atol(Attribute(table, "Top").c_str()));
   const auto left = static_cast<lxw_col_t>(std::atol(Attribute(table, "Left").c_str()));
   const bool vertical = Attribute(table, "Vertical") != "False";
@@ -170,47 +176,45 @@ void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Form
         choices.push_back(Content(choice));
       }
       at(j, i++, [&](lxw_row_t row, lxw_col_t col) {
-        double number = 0.0;
-        char value[256];
-        char unit[64];
-        const int kind =
-            Zanth_ReadVariable(text.c_str(), &number, value, sizeof value, unit, sizeof unit);
-        if (kind == ZANTH_NUMBER) {
-          out.Number(row, col, number, CellFormat(workbook, formats, state, unit));
+        ZanthVariableDetails variable{};
+        variable.size = sizeof variable;
+        const int kind = Zanth_ReadVariableDetails(text.c_str(), &variable);
+        BindingDetails details{TelmRoundTrip::ValueKindOfHostKind(kind), StateOf(state),
+                               variable.quantity, variable.unit,
+                               state == "Calculated" ? Access::kCalculated : Access::kInput};
+        std::string internal;
+        std::string shown;
+        if (kind == ZANTH_KIND_NUMBER && variable.hasValue != 0) {
+          const double rounded = TelmRoundTrip::RoundToSheetDigits(variable.shown);
+          out.Number(row, col, rounded, CellFormat(workbook, formats, state, variable.unit));
+          internal = TelmRoundTrip::ShortestText(variable.internal);
+          shown = TelmRoundTrip::ShortestText(rounded);
         } else {
-          out.Text(row, col, kind == ZANTH_TEXT ? value : text,
+          internal = kind == ZANTH_KIND_NONE ? "" : variable.text;
+          out.Text(row, col, kind == ZANTH_KIND_NONE ? text : internal,
                    CellFormat(workbook, formats, state, ""));
         }
         if (!choices.empty() && state != "Calculated") {
           out.DropDown(row, col, choices);
         }
-        bindings.push_back(Binding{sheetName, row, col, text, state});
+        char reference[16];
+        lxw_rowcol_to_cell(reference, row, col);
+        bindings.AddCell(sheetNumber, reference, bindings.DetailsNumber(details), text, internal,
+                         shown);
       });
     }
   }
 }
 
-bool WriteBindings(lxw_workbook* workbook, const std::vector<Binding>& bindings) {
-  workbook->options.constant_memory = LXW_TRUE;  // the one sheet written row by row to disk
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Bindings");
+bool WriteBindings(lxw_workbook* workbook, const TelmRoundTrip::BindingsWriter& bindings) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, TelmRoundTrip::kBindingsSheet);
   if (sheet == nullptr) {
     return false;
   }
-  bool written = true;
-  const char* headings[] = {"Sheet", "Cell", "Moniker", "ModifyState"};
-  for (lxw_col_t col = 0; col < 4; ++col) {
-    written = written && worksheet_write_string(sheet, 0, col, headings[col], nullptr) == 0;
-  }
+  bool written = worksheet_write_string(sheet, 0, 0, "Bindings", nullptr) == 0;
   lxw_row_t row = 1;
-  for (const Binding& binding : bindings) {
-    char cell[16];
-    lxw_rowcol_to_cell(cell, binding.row, binding.col);
-    written = written &&
-              worksheet_write_string(sheet, row, 0, binding.sheet.c_str(), nullptr) == 0 &&
-              worksheet_write_string(sheet, row, 1, cell, nullptr) == 0 &&
-              worksheet_write_string(sheet, row, 2, binding.moniker.c_str(), nullptr) == 0 &&
-              worksheet_write_string(sheet, row, 3, binding.state.c_str(), nullptr) == 0;
-    ++row;
+  for (const std::string& text : bindings.CellTexts()) {
+    written = written && worksheet_write_string(sheet, row++, 0, text.c_str(), nullptr) == 0;
   }
   worksheet_hide(sheet);
   worksheet_protect(sheet, nullptr, nullptr);
@@ -235,7 +239,7 @@ bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
   format_set_bold(formats.label);
   format_set_italic(formats.message);
   bool written = true;
-  std::vector<Binding> bindings;
+  TelmRoundTrip::BindingsWriter bindings("Synthetic plant", "");
   int sheetNumber = 0;
   for (xmlNodePtr sheetNode : Children(xmlDocGetRootElement(description), "WorkSheet")) {
     const std::string name = "Sheet " + std::to_string(++sheetNumber);
@@ -245,13 +249,14 @@ bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
       continue;
     }
     SheetWriter out(sheet);
+    const std::uint32_t bindingSheet = bindings.AddSheet(name);
     for (xmlNodePtr message : Children(sheetNode, "Message")) {
       out.Text(static_cast<lxw_row_t>(std::atol(Attribute(message, "Top").c_str())),
                static_cast<lxw_col_t>(std::atol(Attribute(message, "Left").c_str())),
                Content(message), formats.message);
     }
     for (xmlNodePtr table : Children(sheetNode, "Table")) {
-      WriteTable(workbook, out, table, formats, name, bindings);
+      WriteTable(workbook, out, table, formats, bindingSheet, bindings);
     }
     written = out.Finish() && written;
   }

@@ -7,7 +7,8 @@
 // The floor for the front end: the workbook's cells written with bare
 // libxlsxwriter calls, the way the front end stores them: a sheet per
 // worksheet, kept in memory, with the three input styles, the host's values
-// and inline drop-downs; then the hidden sheet of bindings (sheet, cell,
-// moniker and modify state of every cell) written row by row to disk.
+// (from its details lookup, numbers rounded to 15 digits) and inline
+// drop-downs; then the hidden sheet of bindings, in the form the front end
+// writes (roundtrip/BindingsForm.h), its text down column A.
 // Returns false when a write fails.
 bool WriteBareWorkbook(xmlDocPtr description, const std::string& path);

@@ -2,65 +2,70 @@
 
 #include "CellReference.h"
 #include "TextChecks.h"
+#include "roundtrip/SheetNumbers.h"
 
 namespace TelmFrontEnd {
 
 namespace {
 
-// Rows between flushes: enough to amortise the sort, few enough to keep memory flat.
-constexpr std::int64_t kRowsPerFlush = 4096;
-
-// The first cell a moniker goes on after its own, should it not fit in one.
-constexpr std::int64_t kContinuationColumn = 4;
-
-// A moniker longer than a cell holds goes on in the cells after ModifyState,
-// in order, so that the binding still names its variable whole.
-void WriteMoniker(SheetCells& sheet, std::int64_t row, std::string_view moniker) {
-  std::string_view rest = moniker;
-  std::int64_t column = 2;
-  do {
-    const std::string piece = CutToUtf16Length(rest, kMaxCellText);
-    sheet.WriteText(row, column, piece, nullptr, "bindings");
-    rest.remove_prefix(piece.size());
-    column = column == 2 ? kContinuationColumn : column + 1;
-  } while (!rest.empty() && column < kSheetColumns);
-}
+// Row 1 holds the note; the text takes the rows below it.
+constexpr std::int64_t kTextRows = kSheetRows - 1;
 
 }  // namespace
 
-void Bindings::StartSheet(const std::string& name) {
-  sheets_.push_back(name);
+CellPlace BindingsTextPlace(std::size_t index) {
+  const auto at = static_cast<std::int64_t>(index);
+  return CellPlace{1 + at % kTextRows, at / kTextRows};
 }
 
-void Bindings::Add(std::int64_t row, std::int64_t column, std::string_view moniker,
-                   ModifyState state) {
-  // Callers place cells on the sheet first, so row and column fit.
-  rows_.push_back(Row{moniker, static_cast<std::uint32_t>(sheets_.size() - 1),
-                      static_cast<std::uint32_t>(row), static_cast<std::uint16_t>(column), state});
+Bindings::Bindings(std::string_view caseName, std::string_view unitSet)
+    : form_(ValidUtf8(caseName), ValidUtf8(unitSet)) {}
+
+std::uint32_t Bindings::AddSheet(std::string_view name) {
+  counts_.emplace_back();
+  return form_.AddSheet(name);
+}
+
+void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
+                   const CellBinding& binding, const double* number) {
+  SheetBindingCounts& counts = counts_.at(sheet - 1);  // sheets count from 1
+  ++counts.bound;
+  if (binding.details.access == TelmRoundTrip::Access::kInput) {
+    ++counts.inputs;
+  }
+  std::string internal;
+  if (binding.internal == CellBinding::Internal::kNumber) {
+    internal = TelmRoundTrip::ShortestText(binding.number);
+  }
+  const std::string& internalText =
+      binding.internal == CellBinding::Internal::kText ? binding.text : internal;
+  const std::string shown =
+      number != nullptr ? TelmRoundTrip::ShortestText(*number) : std::string();
+  // The form holds valid UTF-8 only (its cutting counts characters); a
+  // moniker normally is, coming from the description.
+  const std::string fixed =
+      IsValidUtf8(binding.moniker) ? std::string() : ValidUtf8(binding.moniker);
+  form_.AddCell(sheet, CellReference(row, column), form_.DetailsNumber(binding.details),
+                fixed.empty() ? binding.moniker : std::string_view(fixed), internalText, shown);
 }
 
 void Bindings::Write(SheetCells& sheet) const {
-  const char* headings[] = {"Sheet", "Cell", "Moniker", "ModifyState"};
-  for (std::int64_t c = 0; c < 4; ++c) {
-    sheet.WriteText(0, c, headings[c], nullptr, "bindings");
-  }
-  if (rows_.size() >= static_cast<std::size_t>(kSheetRows)) {
-    sheet.Report().Count("bindings beyond a sheet's rows");
-  }
-  std::int64_t r = 1;
-  for (const Row& row : rows_) {
-    if (r >= kSheetRows) {
-      break;
-    }
-    sheet.WriteText(r, 0, sheets_[row.sheet], nullptr, "bindings");
-    sheet.WriteText(r, 1, CellReference(row.row, row.column), nullptr, "bindings");
-    WriteMoniker(sheet, r, row.moniker);
-    sheet.WriteText(r, 3, ModifyStateName(row.state), nullptr, "bindings");
-    if (++r % kRowsPerFlush == 0) {
-      sheet.Flush();
+  sheet.WriteText(0, 0, kBindingsNote, nullptr, "bindings");
+  // A text whose character codes are escaped may no longer fit one cell as
+  // written: it goes on in the next, which the joining undoes.
+  std::size_t index = 0;
+  for (const std::string& text : form_.CellTexts()) {
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      const std::size_t piece = WrittenPrefix(rest, kMaxCellText);
+      const CellPlace place = BindingsTextPlace(index++);
+      if (!sheet.WriteText(place.row, place.column, rest.substr(0, piece), nullptr, "bindings")) {
+        return;  // beyond the sheet's last cell, counted as such
+      }
+      sheet.Flush();  // the sheet keeps the text; the queue need not
+      rest.remove_prefix(piece);
     }
   }
-  sheet.Flush();
 }
 
 }  // namespace TelmFrontEnd

@@ -17,8 +17,7 @@ std::string CellReference(std::int64_t row, std::int64_t column) {
   return ColumnLetters(column) + std::to_string(row + 1);
 }
 
-std::string ColumnRange(std::string_view sheet, std::int64_t column, std::int64_t firstRow,
-                        std::int64_t lastRow) {
+std::string QuotedSheetName(std::string_view sheet) {
   std::string quoted = "'";
   for (const char c : sheet) {
     quoted += c;
@@ -26,7 +25,13 @@ std::string ColumnRange(std::string_view sheet, std::int64_t column, std::int64_
       quoted += '\'';
     }
   }
-  quoted += "'!";
+  quoted += '\'';
+  return quoted;
+}
+
+std::string ColumnRange(std::string_view sheet, std::int64_t column, std::int64_t firstRow,
+                        std::int64_t lastRow) {
+  const std::string quoted = QuotedSheetName(sheet) + "!";
   std::string letters = "$";  // appended, not prefixed: GCC 12 warns wrongly on "$" + text
   letters += ColumnLetters(column);
   letters += '$';

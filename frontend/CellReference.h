@@ -20,6 +20,10 @@ std::string ColumnLetters(std::int64_t column);
 // "B3" for row 2, column 1 (both from 0).
 std::string CellReference(std::int64_t row, std::int64_t column);
 
+// A sheet's name as a reference names it: in apostrophes, each of its own
+// doubled ('It''s here'), which is right for every name.
+std::string QuotedSheetName(std::string_view sheet);
+
 // A formula's absolute reference to rows [firstRow, lastRow] of one column of
 // another sheet: 'Sheet name'!$A$1:$A$9.
 std::string ColumnRange(std::string_view sheet, std::int64_t column, std::int64_t firstRow,

@@ -6,59 +6,84 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <vector>
 
 #include "TextChecks.h"
+#include "roundtrip/SheetNumbers.h"
 
 namespace TelmFrontEnd {
 
 namespace {
 
-// The lookup's kinds (host/VariableReading.h), repeated here as this library
-// does not build against the host.
-constexpr int kNumber = 1;
-constexpr int kText = 2;
-constexpr std::size_t kTextCapacity = 32768 * 4;
-constexpr std::size_t kUnitCapacity = 256;
+std::string_view HostText(const char* text) {
+  return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+HostVariable::Kind KindOf(int kind) {
+  switch (kind) {
+    case ZANTH_KIND_NUMBER:
+      return HostVariable::Kind::kNumber;
+    case ZANTH_KIND_TEXT:
+      return HostVariable::Kind::kText;
+    case ZANTH_KIND_ENUMERATION:
+      return HostVariable::Kind::kEnumeration;
+    case ZANTH_KIND_ATTACHMENT:
+      return HostVariable::Kind::kAttachment;
+    default:
+      return HostVariable::Kind::kNone;
+  }
+}
+
+ZanthVariableDetails EmptyDetails() {
+  ZanthVariableDetails details{};
+  details.size = sizeof details;
+  return details;
+}
 
 }  // namespace
 
 ValueLookup::ValueLookup(std::uint32_t processId) {
   if (processId == static_cast<std::uint32_t>(getpid())) {
-    read_ = reinterpret_cast<ReadVariable>(dlsym(RTLD_DEFAULT, "Zanth_ReadVariable"));
+    read_ = reinterpret_cast<decltype(read_)>(dlsym(RTLD_DEFAULT, "Zanth_ReadVariableDetails"));
+    setting_ = reinterpret_cast<decltype(setting_)>(dlsym(RTLD_DEFAULT, "Zanth_Setting"));
   }
 }
 
-CellValue ValueLookup::Read(std::string_view moniker) const {
-  CellValue value;
+std::string ValueLookup::Setting(const char* name) const {
+  if (setting_ == nullptr) {
+    return std::string();
+  }
+  return std::string(HostText(setting_(name)));
+}
+
+std::string ValueLookup::UnitSet() const {
   if (read_ == nullptr) {
-    value.text = moniker;
-    return value;
+    return std::string();
   }
-  // One pair of buffers for every cell: a fresh 128 KB per cell cost more than the workbook.
-  std::vector<char>& text = textBuffer_;
-  std::vector<char>& unit = unitBuffer_;
-  if (text.size() != kTextCapacity) {
-    text.assign(kTextCapacity, '\0');
-    unit.assign(kUnitCapacity, '\0');
+  // The host names its unit set whatever the moniker; an empty one names nothing.
+  ZanthVariableDetails details = EmptyDetails();
+  read_("", &details);
+  return std::string(HostText(details.unitSet));
+}
+
+HostVariable ValueLookup::Read(std::string_view moniker) const {
+  HostVariable variable;
+  if (read_ == nullptr) {
+    return variable;
   }
-  double number = 0.0;
-  const int kind =
-      read_(moniker.data(), &number, text.data(), text.size(), unit.data(), unit.size());
-  // The lookup promises terminated texts; the last byte makes sure of it.
-  text.back() = '\0';
-  unit.back() = '\0';
-  if (kind == kNumber) {
-    value.kind = CellValue::Kind::kNumber;
-    value.number = number;
-    value.unit = unit.data();
-  } else if (kind == kText) {
-    value.kind = CellValue::Kind::kText;
-    value.text = text.data();
-  } else {
-    value.kind = CellValue::Kind::kNothing;
+  ZanthVariableDetails details = EmptyDetails();
+  variable.kind = KindOf(read_(moniker.data(), &details));
+  if (variable.kind == HostVariable::Kind::kNone) {
+    return variable;
   }
-  return value;
+  variable.hasValue = details.hasValue != 0;
+  variable.internal = details.internal;
+  variable.shown = details.shown;
+  variable.scale = details.scale;
+  variable.offset = details.offset;
+  variable.text = HostText(details.text);
+  variable.quantity = HostText(details.quantity);
+  variable.unit = HostText(details.unit);
+  return variable;
 }
 
 }  // namespace TelmFrontEnd
@@ -66,6 +91,10 @@ CellValue ValueLookup::Read(std::string_view moniker) const {
 namespace TelmFrontEnd {
 
 namespace {
+
+using TelmRoundTrip::Access;
+using TelmRoundTrip::BoundState;
+using TelmRoundTrip::ValueKind;
 
 // A spreadsheet program holds no number of a larger magnitude: the largest
 // double is written as 1.797693134862316E+308 and read back as infinity.
@@ -76,12 +105,127 @@ bool SheetCanHold(double number) {
 }
 
 // The characters of the number as the sheet shows it, with its unit.
-std::size_t ShownWidth(double number, const std::string& unit) {
+std::size_t ShownWidth(double number, std::string_view unit) {
   char digits[32];
   const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
   const auto width = static_cast<std::size_t>(written.ptr - digits);
   return unit.empty() ? width : width + 1 + Utf16Length(unit);
 }
+
+BoundState BoundStateOf(ModifyState state) {
+  switch (state) {
+    case ModifyState::kSpecified:
+      return BoundState::kSpecified;
+    case ModifyState::kAdjustable:
+      return BoundState::kAdjustable;
+    case ModifyState::kCalculated:
+      break;
+  }
+  return BoundState::kCalculated;
+}
+
+ValueKind ValueKindOf(HostVariable::Kind kind) {
+  switch (kind) {
+    case HostVariable::Kind::kNumber:
+      return ValueKind::kNumber;
+    case HostVariable::Kind::kText:
+      return ValueKind::kText;
+    case HostVariable::Kind::kEnumeration:
+      return ValueKind::kEnumeration;
+    case HostVariable::Kind::kAttachment:
+      return ValueKind::kAttachment;
+    case HostVariable::Kind::kNone:
+    case HostVariable::Kind::kNoHost:
+      break;
+  }
+  return ValueKind::kUnknown;
+}
+
+// Writes the cell's content and says whether a value typed there may go back
+// into the case; sets the binding's value, quantity and unit.
+class BoundCellWriter {
+ public:
+  BoundCellWriter(SheetCells& sheet, std::int64_t row, std::int64_t column, const BoundCell& cell,
+                  CellStyles& styles, CellBinding& binding)
+      : sheet_(sheet),
+        row_(row),
+        column_(column),
+        cell_(cell),
+        styles_(styles),
+        binding_(binding) {}
+
+  bool Write(const HostVariable& variable) {
+    switch (variable.kind) {
+      case HostVariable::Kind::kNoHost:
+        return Text(cell_.moniker, Access::kMoniker);
+      case HostVariable::Kind::kNone:
+        sheet_.Report().Count("cells whose moniker names no variable (left empty and locked)");
+        return Blank(Access::kUnknown);
+      case HostVariable::Kind::kNumber:
+        return Number(variable);
+      case HostVariable::Kind::kText:
+      case HostVariable::Kind::kEnumeration:
+      case HostVariable::Kind::kAttachment:
+        break;
+    }
+    if (!variable.hasValue) {
+      return Blank(StateAccess());
+    }
+    binding_.internal = CellBinding::Internal::kText;
+    binding_.text = ValidUtf8(variable.text);
+    return Text(variable.text, StateAccess());
+  }
+
+ private:
+  Access StateAccess() const {
+    return cell_.state == ModifyState::kCalculated ? Access::kCalculated : Access::kInput;
+  }
+
+  // Only an input looks like one and is unlocked.
+  lxw_format* Style(Access access, const std::string& unit = std::string()) {
+    binding_.details.access = access;
+    return styles_.Cell(access == Access::kInput ? cell_.state : ModifyState::kCalculated, unit);
+  }
+
+  bool Blank(Access access) {
+    return sheet_.WriteBlank(row_, column_, Style(access, binding_.details.unit), "cells");
+  }
+
+  bool Text(std::string_view text, Access access) {
+    bool cut = false;
+    std::string shown = CellText(text, &cut);
+    if (cut && access != Access::kMoniker) {
+      access = Access::kCut;
+    }
+    return sheet_.WriteCellText(row_, column_, std::move(shown), cut, Style(access), "cells");
+  }
+
+  bool Number(const HostVariable& variable) {
+    binding_.details.quantity = ValidUtf8(variable.quantity);
+    binding_.details.unit = ValidUtf8(variable.unit);
+    if (!variable.hasValue) {
+      return Blank(StateAccess());
+    }
+    binding_.internal = CellBinding::Internal::kNumber;
+    binding_.number = variable.internal;
+    const double shown = TelmRoundTrip::SheetValueOf(variable.internal, variable.scale, variable.offset);
+    if (!SheetCanHold(shown)) {
+      // Locked, so that nothing the user types there can pass for the case's value.
+      sheet_.Report().Count("numbers a sheet cannot hold (left empty and locked)");
+      return Blank(Access::kOutOfRange);
+    }
+    const std::string& unit = binding_.details.unit;
+    return sheet_.WriteNumber(row_, column_, shown, ShownWidth(shown, unit),
+                              Style(StateAccess(), unit), "cells");
+  }
+
+  SheetCells& sheet_;
+  std::int64_t row_;
+  std::int64_t column_;
+  const BoundCell& cell_;
+  CellStyles& styles_;
+  CellBinding& binding_;
+};
 
 }  // namespace
 
@@ -90,24 +234,19 @@ bool WriteBoundCell(SheetCells& sheet, std::int64_t row, std::int64_t column, co
   if (cell.moniker.empty()) {
     return sheet.WriteBlank(row, column, styles.Cell(ModifyState::kCalculated), "cells");
   }
-  const CellValue value = values.Read(cell.moniker);
-  switch (value.kind) {
-    case CellValue::Kind::kNumber: {
-      if (!SheetCanHold(value.number)) {
-        // Locked, so that nothing the user types there can pass for the case's value.
-        sheet.Report().Count("numbers a sheet cannot hold (left empty and locked)");
-        return sheet.WriteBlank(row, column, styles.Cell(ModifyState::kCalculated), "cells");
-      }
-      return sheet.WriteNumber(row, column, value.number, ShownWidth(value.number, value.unit),
-                               styles.Cell(cell.state, value.unit), "cells");
-    }
-    case CellValue::Kind::kNothing:
-      return sheet.WriteBlank(row, column, styles.Cell(cell.state), "cells");
-    case CellValue::Kind::kText:
-    case CellValue::Kind::kMoniker:
-      break;
+  const HostVariable variable = values.Read(cell.moniker);
+  CellBinding binding;
+  binding.moniker = cell.moniker;
+  binding.details.kind = ValueKindOf(variable.kind);
+  binding.details.state = BoundStateOf(cell.state);
+  if (!BoundCellWriter(sheet, row, column, cell, styles, binding).Write(variable)) {
+    return false;
   }
-  return sheet.WriteText(row, column, value.text, styles.Cell(cell.state), "cells");
+  if (binding.details.access == Access::kInput && !cell.possibleValues.empty()) {
+    binding.possibleValues = &cell.possibleValues;
+  }
+  sheet.Bind(std::move(binding));
+  return true;
 }
 
 }  // namespace TelmFrontEnd

@@ -3,19 +3,34 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// The variables' current values, from the host that made the description
-// when it is this very process: its lookup (Zanth_ReadVariable) is found at
-// run time, with no link to the host library. Values come in the host's
-// default unit set.
+#include "host/VariableReading.h"
+
+// The variables as the host that made the description knows them, when it is
+// this very process: its details lookup (Zanth_ReadVariableDetails) is found
+// at run time, with no link to the host library (only its header's plain C
+// types are used here). Numbers come in the host's active unit set.
 namespace TelmFrontEnd {
 
-struct CellValue {
-  enum class Kind { kMoniker, kNothing, kNumber, kText } kind = Kind::kMoniker;
-  double number = 0.0;
-  std::string text;  // the text value; for kMoniker the moniker
-  std::string unit;  // for numbers; may be empty
+struct HostVariable {
+  enum class Kind : std::uint8_t {
+    kNoHost,  // no host could be asked
+    kNone,    // the moniker names no variable
+    kNumber,
+    kText,
+    kEnumeration,
+    kAttachment,
+  };
+  Kind kind = Kind::kNoHost;
+  bool hasValue = false;
+  double internal = 0.0;  // a number in the case's internal unit
+  double shown = 0.0;     // and in the active unit set
+  double scale = 1.0;     // shown = internal * scale + offset
+  double offset = 0.0;
+  // The host's own texts, valid until the next Read.
+  std::string_view text;  // a text, an enumeration's entry, an attached object's name
+  std::string_view quantity;
+  std::string_view unit;
 };
 
 class ValueLookup {
@@ -25,15 +40,18 @@ class ValueLookup {
 
   bool HostReachable() const { return read_ != nullptr; }
 
+  // The host's active unit set; empty without a host.
+  std::string UnitSet() const;
+  // A setting the host application made for this run (Zanth_Setting); empty
+  // without a host or when it was not set.
+  std::string Setting(const char* name) const;
+
   // `moniker` must be followed by a NUL, as the lookup takes a C string.
-  CellValue Read(std::string_view moniker) const;
+  HostVariable Read(std::string_view moniker) const;
 
  private:
-  using ReadVariable = int (*)(const char*, double*, char*, std::size_t, char*, std::size_t);
-  ReadVariable read_ = nullptr;
-  // Reused from cell to cell; a lookup is used by one thread at a time.
-  mutable std::vector<char> textBuffer_;
-  mutable std::vector<char> unitBuffer_;
+  decltype(&Zanth_ReadVariableDetails) read_ = nullptr;
+  const char* (*setting_)(const char*) = nullptr;
 };
 
 }  // namespace TelmFrontEnd
@@ -44,9 +62,12 @@ class ValueLookup {
 
 namespace TelmFrontEnd {
 
-// Writes a bound cell at its position: the value (numbers as numbers, texts
-// as text) when the host is reachable, else the moniker, styled by its
-// modify state. False when nothing could be written there.
+// Writes a bound cell at its position and gives it its binding: the value
+// (numbers as numbers rounded to what a sheet keeps, texts as text) when the
+// host is reachable, else the moniker, styled by its modify state. A cell
+// whose value typed back would not be the case's (no host, no variable, a
+// cut text, a number no sheet holds) is locked. False when nothing could be
+// written there.
 bool WriteBoundCell(SheetCells& sheet, std::int64_t row, std::int64_t column, const BoundCell& cell,
                     CellStyles& styles, const ValueLookup& values);
 

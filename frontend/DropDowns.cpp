@@ -10,12 +10,14 @@ namespace TelmFrontEnd {
 namespace {
 
 // Commas separate inline items and quotes delimit the list, so an item with
-// either cannot be written inline; nor can one with a control character.
+// either cannot be written inline; nor can one with a control character, nor
+// one a reader would take for character codes (the lists sheet escapes those).
 bool PlainItem(const std::string& item) {
-  return !item.empty() && IsValidUtf8(item) && std::none_of(item.begin(), item.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return c == ',' || c == '"' || byte < 0x20 || byte == 0x7F;
-  });
+  return !item.empty() && IsValidUtf8(item) && !HasCharacterCode(item) &&
+         std::none_of(item.begin(), item.end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return c == ',' || c == '"' || byte < 0x20 || byte == 0x7F;
+         });
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ constexpr std::size_t kWidest = 60;
 
 }  // namespace
 
-SheetCells::SheetCells(lxw_worksheet* sheet, std::string name, StatusReporter& report)
-    : sheet_(sheet), name_(std::move(name)), report_(report) {}
+SheetCells::SheetCells(lxw_worksheet* sheet, std::string name, StatusReporter& report,
+                       BoundCellSink* bound)
+    : sheet_(sheet), name_(std::move(name)), report_(report), bound_(bound) {}
 
 bool SheetCells::Check(lxw_error error) {
   if (error == LXW_NO_ERROR) {
@@ -31,7 +32,8 @@ bool SheetCells::Place(std::int64_t row, std::int64_t column, const char* what) 
     report_.Count(std::string(what) + " outside the sheet");
     return false;
   }
-  if (row < flushedRows_) {
+  // Only a sheet written to disk as it goes refuses rows above those saved.
+  if (row < flushedRows_ && sheet_ != nullptr && sheet_->optimize) {
     report_.Count(std::string(what) + " written above rows already saved");
     return false;
   }
@@ -49,7 +51,7 @@ void SheetCells::Widen(std::int64_t column, std::size_t characters) {
 void SheetCells::Queue(std::int64_t row, std::int64_t column, Kind kind, lxw_format* format,
                        double number, std::string text) {
   queued_.push_back(QueuedCell{static_cast<std::uint32_t>(row), static_cast<std::uint16_t>(column),
-                               kind, format, number, std::move(text)});
+                               kind, format, kUnbound, number, std::move(text)});
 }
 
 bool SheetCells::WriteText(std::int64_t row, std::int64_t column, std::string_view text,
@@ -58,12 +60,22 @@ bool SheetCells::WriteText(std::int64_t row, std::int64_t column, std::string_vi
     return false;
   }
   bool cut = false;
-  std::string checked = CellText(text, &cut);
+  std::string shown = CellText(text, &cut);
+  return WriteCellText(row, column, std::move(shown), cut, format, what);
+}
+
+bool SheetCells::WriteCellText(std::int64_t row, std::int64_t column, std::string shown, bool cut,
+                               lxw_format* format, const char* what) {
+  if (!Place(row, column, what)) {
+    return false;
+  }
   if (cut) {
     report_.Count("texts cut to 32767 characters");
   }
-  Widen(column, Utf16Length(checked));
-  Queue(row, column, Kind::kText, format, 0.0, std::move(checked));
+  Widen(column, Utf16Length(shown));
+  // Escaped here, as it goes to the workbook, so that CellText may be applied twice.
+  Queue(row, column, Kind::kText, format, 0.0,
+        HasCharacterCode(shown) ? EscapeCharacterCodes(shown) : std::move(shown));
   return true;
 }
 
@@ -92,6 +104,11 @@ bool SheetCells::WriteBlank(std::int64_t row, std::int64_t column, lxw_format* f
   return true;
 }
 
+void SheetCells::Bind(CellBinding binding) {
+  queued_.back().binding = static_cast<std::uint32_t>(bindings_.size());
+  bindings_.push_back(std::move(binding));
+}
+
 bool SheetCells::WriteQueued(const QueuedCell& cell) {
   switch (cell.kind) {
     case Kind::kText:
@@ -118,14 +135,16 @@ void SheetCells::Flush() {
                              queued_[i + 1].column == cell.column;
     if (overwritten) {
       report_.Count("cells written over by a later one");
-    } else {
-      WriteQueued(cell);
+    } else if (WriteQueued(cell) && cell.binding != kUnbound && bound_ != nullptr) {
+      bound_->Written(*this, cell.row, cell.column, bindings_[cell.binding],
+                      cell.kind == Kind::kNumber ? &cell.number : nullptr);
     }
   }
   if (!queued_.empty()) {
     flushedRows_ = static_cast<std::int64_t>(queued_.back().row);
   }
   queued_.clear();
+  bindings_.clear();
 }
 
 void SheetCells::FitColumns() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StatusReporter.h"
+#include "roundtrip/BindingsForm.h"
 
 // Every write to one worksheet goes through here: positions off the sheet
 // are counted and skipped, texts are checked, every return code of the
@@ -17,21 +18,54 @@
 // Cells are queued and handed to the workbook library in row order by
 // Flush(), as its constant-memory mode needs: it writes each finished row
 // to disk and refuses a write above it. Tables may be written in any order
-// and over each other; the later write of a cell wins.
+// and over each other; the later write of a cell wins, and so do its
+// binding and drop-down: those of a cell written over are never written.
 namespace TelmFrontEnd {
+
+class SheetCells;
+
+// What a bound cell carries besides its value, kept with the queued cell.
+struct CellBinding {
+  std::string_view moniker;  // the description's own text, which outlives the sheet
+  TelmRoundTrip::BindingDetails details;
+  // The case's value: a number's (`number`) or the text (`text`); neither for none.
+  enum class Internal : std::uint8_t { kNone, kNumber, kText } internal = Internal::kNone;
+  double number = 0.0;
+  std::string text;
+  // The drop-down's items, the description's own; null for none.
+  const std::vector<std::string>* possibleValues = nullptr;
+};
+
+// Told of each bound cell that is finally written, with the number it holds
+// (null unless it holds one).
+class BoundCellSink {
+ public:
+  virtual void Written(SheetCells& sheet, std::uint32_t row, std::uint16_t column,
+                       const CellBinding& binding, const double* number) = 0;
+
+ protected:
+  ~BoundCellSink() = default;
+};
 
 class SheetCells {
  public:
-  SheetCells(lxw_worksheet* sheet, std::string name, StatusReporter& report);
+  // `bound` hears of the bound cells finally written; it may be null when none are.
+  SheetCells(lxw_worksheet* sheet, std::string name, StatusReporter& report,
+             BoundCellSink* bound = nullptr);
 
   // `what` names the kind of content for the counts ("cells", "labels").
   // False when the cell cannot be placed (off the sheet).
   bool WriteText(std::int64_t row, std::int64_t column, std::string_view text, lxw_format* format,
                  const char* what);
+  // A text CellText already made a cell's text; `cut` as it told.
+  bool WriteCellText(std::int64_t row, std::int64_t column, std::string shown, bool cut,
+                     lxw_format* format, const char* what);
   // `shownWidth`: the characters the number takes when shown, for the column width.
   bool WriteNumber(std::int64_t row, std::int64_t column, double number, std::size_t shownWidth,
                    lxw_format* format, const char* what);
   bool WriteBlank(std::int64_t row, std::int64_t column, lxw_format* format, const char* what);
+  // Gives the cell written last (the write must have succeeded) its binding.
+  void Bind(CellBinding binding);
 
   // Writes the queued cells, row by row. A writer that goes down the sheet
   // may flush as it goes; nothing may be written above a flushed row after.
@@ -54,9 +88,11 @@ class SheetCells {
     std::uint16_t column;
     Kind kind;
     lxw_format* format;
+    std::uint32_t binding;  // into bindings_, or kUnbound
     double number;
     std::string text;
   };
+  static constexpr std::uint32_t kUnbound = 0xFFFFFFFF;
 
   bool Place(std::int64_t row, std::int64_t column, const char* what);
   void Widen(std::int64_t column, std::size_t characters);
@@ -67,9 +103,11 @@ class SheetCells {
   lxw_worksheet* sheet_;
   std::string name_;
   StatusReporter& report_;
+  BoundCellSink* bound_;
   std::vector<QueuedCell> queued_;
-  std::vector<std::size_t> widths_;  // by column, in characters; 0 for none written
-  std::int64_t flushedRows_ = 0;     // rows above this one are on disk
+  std::vector<CellBinding> bindings_;  // of the queued cells
+  std::vector<std::size_t> widths_;    // by column, in characters; 0 for none written
+  std::int64_t flushedRows_ = 0;       // rows above this one are on disk
 };
 
 }  // namespace TelmFrontEnd

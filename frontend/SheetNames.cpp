@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "TextChecks.h"
+#include "host/Utf8.h"
 
 namespace TelmFrontEnd {
 
@@ -55,24 +56,6 @@ std::pair<char32_t, std::size_t> Decoded(std::string_view text, std::size_t i) {
     code = (code << 6) | (next & 0x3F);
   }
   return {code, length};
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // The name with every character mapped to its capital, for comparing names as the reading

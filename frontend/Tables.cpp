@@ -47,7 +47,7 @@ SheetPosition TableLayout::Cell(std::size_t column, std::size_t index) const {
 }
 
 long long WriteTable(SheetCells& sheet, const TableDescription& table, CellStyles& styles,
-                     const ValueLookup& values, DropDowns& lists, Bindings& bindings) {
+                     const ValueLookup& values) {
   const TableLayout layout(table);
   if (!table.title.empty()) {
     const SheetPosition title = layout.Title();
@@ -68,13 +68,6 @@ long long WriteTable(SheetCells& sheet, const TableDescription& table, CellStyle
       const SheetPosition at = layout.Cell(j, i);
       if (WriteBoundCell(sheet, at.row, at.column, column.cells[i], styles, values)) {
         ++written;
-        const BoundCell& cell = column.cells[i];
-        if (!cell.moniker.empty()) {
-          bindings.Add(at.row, at.column, cell.moniker, cell.state);
-        }
-        if (cell.state != ModifyState::kCalculated) {
-          lists.Add(sheet, at.row, at.column, cell.possibleValues);
-        }
       }
     }
   }

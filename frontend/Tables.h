@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-#include "BindingsSheet.h"
 #include "CellStyles.h"
 #include "CellValues.h"
 #include "DescriptionModel.h"
-#include "DropDowns.h"
 #include "SheetCells.h"
 
 // Tables on the sheet, inside the rows and columns the generator reserves:
@@ -37,8 +35,9 @@ class TableLayout {
   std::int64_t offset_;  // the room the labels (vertical) or headings (horizontal) take
 };
 
-// Writes the table; returns the number of bound cells written.
+// Writes the table; returns the number of bound cells written. Their bindings
+// and drop-downs go with them to the sheet's BoundCellSink.
 long long WriteTable(SheetCells& sheet, const TableDescription& table, CellStyles& styles,
-                     const ValueLookup& values, DropDowns& lists, Bindings& bindings);
+                     const ValueLookup& values);
 
 }  // namespace TelmFrontEnd

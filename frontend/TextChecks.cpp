@@ -46,6 +46,19 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
   return length;
 }
 
+constexpr std::string_view kEscapedUnderscore = "_x005F_";
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// "_xHHHH_" starts at `at`; an upper-case X too, which some readers take as well.
+bool CharacterCodeAt(std::string_view text, std::size_t at) {
+  return at + 7 <= text.size() && text[at] == '_' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
+         IsHexDigit(text[at + 2]) && IsHexDigit(text[at + 3]) && IsHexDigit(text[at + 4]) &&
+         IsHexDigit(text[at + 5]) && text[at + 6] == '_';
+}
+
 bool IsUnwantedControl(unsigned char c) {
   return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
 }
@@ -109,13 +122,79 @@ std::string CutToUtf16Length(std::string_view text, std::size_t units) {
   return std::string(text.substr(0, i));
 }
 
+std::string ValidUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) {
+    return std::string(text);
+  }
+  std::string valid;
+  valid.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = SequenceLength(text, i);
+    if (length == 0) {
+      valid += kReplacement;
+      ++i;
+    } else {
+      valid.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return valid;
+}
+
+bool HasCharacterCode(std::string_view text) {
+  for (std::size_t at = text.find('_'); at != std::string_view::npos; at = text.find('_', at + 1)) {
+    if (CharacterCodeAt(text, at)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string EscapeCharacterCodes(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size() + 16);
+  std::size_t done = 0;
+  for (std::size_t at = text.find('_'); at != std::string_view::npos; at = text.find('_', at + 1)) {
+    if (CharacterCodeAt(text, at)) {
+      escaped.append(text.substr(done, at - done));
+      escaped += kEscapedUnderscore;
+      done = at + 1;
+    }
+  }
+  escaped.append(text.substr(done));
+  return escaped;
+}
+
+std::size_t WrittenPrefix(std::string_view text, std::size_t units) {
+  if (text.size() <= units && !HasCharacterCode(text)) {
+    return text.size();  // each byte is at most one unit
+  }
+  std::size_t used = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto first = static_cast<unsigned char>(text[i]);
+    const std::size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+    std::size_t cost = length == 4 ? 2 : 1;
+    if (first == '_' && CharacterCodeAt(text, i)) {
+      cost += kEscapedUnderscore.size() - 1;
+    }
+    if (used + cost > units) {
+      break;
+    }
+    used += cost;
+    i += length;
+  }
+  return i;
+}
+
 std::string CellText(std::string_view text, bool* cut) {
   std::string clean = CleanText(text);
-  const bool tooLong = Utf16Length(clean) > kMaxCellText;
+  const std::size_t kept = WrittenPrefix(clean, kMaxCellText);
   if (cut != nullptr) {
-    *cut = tooLong;
+    *cut = kept < clean.size();
   }
-  return tooLong ? CutToUtf16Length(clean, kMaxCellText) : clean;
+  clean.resize(kept);
+  return clean;
 }
 
 std::string Quoted(std::string_view text) {

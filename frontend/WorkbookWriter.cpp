@@ -8,23 +8,29 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BindingsSheet.h"
 #include "CellStyles.h"
 #include "CellValues.h"
 #include "DescriptionModel.h"
+#include "DocumentProperties.h"
 #include "DropDowns.h"
+#include "FrontPage.h"
 #include "LibraryOutput.h"
 #include "Messages.h"
 #include "PackageCheck.h"
+#include "PackageRewrite.h"
 #include "SaveProgress.h"
 #include "SheetCells.h"
 #include "SheetNames.h"
 #include "Tables.h"
 #include "TextChecks.h"
 #include "VbaProject.h"
+#include "WorkbookFacts.h"
 #include "files/SafeReplacement.h"
+#include "host/HostSettings.h"
 
 namespace TelmFrontEnd {
 
@@ -43,20 +49,25 @@ std::string VbaProjectSetting() {
   return setting == nullptr ? std::string() : std::string(setting);
 }
 
-// How a worksheet keeps its cells until the workbook is saved: in memory,
-// or written to a temporary file row by row as they come (constant memory).
-enum class RowStorage { kInMemory, kToDisk };
+// The binding and drop-down of each bound cell finally written on one worksheet.
+class FinalBoundCells : public BoundCellSink {
+ public:
+  FinalBoundCells(Bindings& bindings, std::uint32_t sheet, DropDowns& lists)
+      : bindings_(bindings), sheet_(sheet), lists_(lists) {}
 
-// The workbook library takes the mode from the workbook's options as each
-// worksheet is added. Only the bindings sheet, a row for every cell of the
-// workbook, goes to disk: a temporary file for each of thousands of
-// worksheets would be slow to close and could exceed the open-file limit.
-lxw_worksheet* AddWorksheet(lxw_workbook* workbook, const char* name, RowStorage storage) {
-  workbook->options.constant_memory = storage == RowStorage::kToDisk ? LXW_TRUE : LXW_FALSE;
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
-  workbook->options.constant_memory = LXW_FALSE;
-  return sheet;
-}
+  void Written(SheetCells& cells, std::uint32_t row, std::uint16_t column,
+               const CellBinding& binding, const double* number) override {
+    bindings_.Add(sheet_, row, column, binding, number);
+    if (binding.possibleValues != nullptr) {
+      lists_.Add(cells, row, column, *binding.possibleValues);
+    }
+  }
+
+ private:
+  Bindings& bindings_;
+  std::uint32_t sheet_;
+  DropDowns& lists_;
+};
 
 lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::string& wanted,
                         int number, StatusReporter& report, std::string& name,
@@ -73,7 +84,7 @@ lxw_worksheet* AddSheet(lxw_workbook* workbook, SheetNamer& names, const std::st
                                          "\": the workbook library refused the name");
     name = fallback.name;
   }
-  lxw_worksheet* sheet = AddWorksheet(workbook, name.c_str(), RowStorage::kInMemory);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
   if (sheet == nullptr) {
     report.Count("worksheets the workbook library refused");
   }
@@ -90,10 +101,14 @@ long long CellCount(const SheetDescription& sheet) {
   return cells;
 }
 
-// A protected, hidden sheet of the workbook's own, filled by `fill`.
-void WriteHiddenSheet(lxw_workbook* workbook, const char* name, RowStorage storage,
-                      StatusReporter& report, const std::function<void(SheetCells&)>& fill) {
-  lxw_worksheet* sheet = AddWorksheet(workbook, name, storage);
+// A protected, hidden sheet of the workbook's own, filled by `fill`. Every
+// sheet stays in memory until the workbook is saved: the library's
+// constant-memory mode writes texts inline, where openpyxl 3.0 leaves the
+// _x005F_ escape undone, and a temporary file for each of thousands of
+// worksheets would be slow to close and could exceed the open-file limit.
+void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& report,
+                      const std::function<void(SheetCells&)>& fill) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
   if (sheet == nullptr) {
     report.Count("worksheets the workbook library refused");
     return;
@@ -165,22 +180,23 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
                 " was refused by the workbook library; no workbook was written");
     return false;
   }
-  const std::string title = CellText(request.caseName);
-  lxw_doc_properties properties{};
-  properties.title = const_cast<char*>(title.c_str());
-  if (!title.empty()) {
-    SheetCells(nullptr, std::string(), report)
-        .Check(workbook_set_properties(workbook.get(), &properties));
-  }
-
   CellStyles styles(workbook.get());
   const ValueLookup values(request.processId);
   if (!values.HostReachable()) {
     report.Warn("values not shown", "the host is not reachable, so cells show their monikers");
   }
-  SheetNamer names({kBindingsSheet, kListsSheet});
+  const WorkbookFacts facts = GatherFacts(request.caseName, values);
+  SetDocumentProperties(workbook.get(), facts, report);
+  std::optional<FrontPage> page;
+  if (facts.frontPage) {
+    page.emplace(workbook.get(), facts, report);  // the first sheet
+  }
+  SheetNamer names({TelmRoundTrip::kBindingsSheet, kListsSheet, kFrontPageSheet});
   DropDowns lists(report);
-  Bindings bindings;
+  // The bindings name the case by its own name, which apply compares with the
+  // case file's; the title the caller gave may differ.
+  Bindings bindings(facts.ownCaseName.empty() ? request.caseName : facts.ownCaseName,
+                    facts.unitSet);
   const int sheetCount = static_cast<int>(description.sheets.size());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
@@ -192,20 +208,28 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       continue;
     }
     ++visible;
-    bindings.StartSheet(name);
+    const std::uint32_t bindingsSheet = bindings.AddSheet(name);
+    if (page) {
+      page->ListSheet(name, wanted.object, bindingsSheet);
+    }
+    FinalBoundCells bound(bindings, bindingsSheet, lists);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
-    SheetCells cells(sheet, name, report);
+    SheetCells cells(sheet, name, report, &bound);
     WriteMessages(cells, wanted.messages, styles);
     for (const TableDescription& table : wanted.tables) {
-      WriteTable(cells, table, styles, values, lists, bindings);
+      WriteTable(cells, table, styles, values);
     }
     cells.Flush();
     cells.FitColumns();
     worksheet_fit_to_pages(sheet, 1, 0);  // printed as wide as one page
     Protect(cells);
   }
-  if (visible == 0) {
+  if (page) {
+    report.Send("Writing the front page");
+    page->Write(styles, bindings);
+  }
+  if (visible == 0 && !(page && page->Added())) {
     // A workbook needs one visible sheet; the hidden ones cannot be it.
     std::string name;
     if (lxw_worksheet* sheet = AddSheet(workbook.get(), names, "Sheet1", 1, report, name)) {
@@ -215,11 +239,11 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   }
   if (lists.NeedListsSheet()) {
     report.Send("Writing the drop-down lists sheet");
-    WriteHiddenSheet(workbook.get(), kListsSheet, RowStorage::kInMemory, report,
+    WriteHiddenSheet(workbook.get(), kListsSheet, report,
                      [&](SheetCells& cells) { lists.WriteLists(cells); });
   }
   report.Send("Writing the bindings sheet: " + Counted(bindings.Count(), "cell"));
-  WriteHiddenSheet(workbook.get(), kBindingsSheet, RowStorage::kToDisk, report,
+  WriteHiddenSheet(workbook.get(), TelmRoundTrip::kBindingsSheet, report,
                    [&](SheetCells& cells) { bindings.Write(cells); });
   report.Summary();
 
@@ -242,6 +266,13 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   report.Send("Checking the workbook " + file.Target());
+  if (const std::string problem = RewritePackage(file.PartialPath(), facts.programVersion);
+      !problem.empty()) {
+    report.Fail("the workbook could not be saved: what was written could not be finished (" +
+                problem + "; is the disk full?); an earlier file of that name is left as it was");
+    return false;
+  }
+  file.PartialReplaced();
   if (const std::string problem = PackageProblem(file.PartialPath(), worksheets);
       !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written is not a whole workbook (" +

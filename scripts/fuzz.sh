@@ -8,7 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-600}"
 # Which targets to run: all unless TELM_FUZZ_TARGETS names some.
-targets=${TELM_FUZZ_TARGETS:-template_fuzzer case_file_fuzzer description_fuzzer}
+targets=${TELM_FUZZ_TARGETS:-template_fuzzer case_file_fuzzer description_fuzzer workbook_reader_fuzzer}
 
 "$here/scripts/install-deps.sh" --fuzzing
 
@@ -16,7 +16,7 @@ build="$here/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DTELM_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
-  --target template_fuzzer case_file_fuzzer description_fuzzer
+  --target template_fuzzer case_file_fuzzer description_fuzzer workbook_reader_fuzzer
 
 seed() {  # seed TARGET FILES...
   local target=$1
@@ -30,6 +30,7 @@ seed() {  # seed TARGET FILES...
 seed template_fuzzer "$here"/examples/templates/*.xml
 seed case_file_fuzzer "$here"/examples/*.json
 seed description_fuzzer "$here"/tests/data/e2e/*.xml
+seed workbook_reader_fuzzer "$here"/tests/data/workbook-parts/*.txt
 
 # libxlsxwriter 1.1.4 leaks the formula of every drop-down list kept in a
 # range; that leak is the library's, not a finding of ours (whole stacks, so

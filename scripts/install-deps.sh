@@ -29,6 +29,10 @@ packages=(
   libxml2-utils
   # The build makes the man page from the program's --help.
   help2man
+  # The tests re-save workbooks with headless LibreOffice, as an engineer's edits would.
+  libreoffice-calc-nogui
+  # pdftoppm: the pictures of workbooks in docs/images/ are LibreOffice's PDF of them, as PNG.
+  poppler-utils
 )
 
 for option in "$@"; do

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "binding/FittedToCount.h"
 #include "host/Viewable.h"
 #include "xml/TemplateKeywords.h"
 
@@ -57,30 +58,47 @@ const ObjectTypeInfo* EndType(const ObjectPath& path, const PageObject& pageObje
   return type == UnknownObject ? pageObject.object->TypeInfo() : type;
 }
 
+// A chain whose every filter passes whatever it is asked, as the inactive filter does.
+bool TestsNothing(const PathFilter& chain) {
+  for (const PathFilter* filter = &chain; filter != nullptr; filter = filter->next.get()) {
+    if (filter->IsActive() || filter->variable.NFlexDimensions(0) > 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const PathFilter& InactiveFilter() {
+  static const PathFilter inactive;
+  return inactive;
+}
+
 }  // namespace
 
 TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* pageObject,
                      ObjectPath parentPath, const PathFilter& chain)
-    : TableDataBase(element, pageObject), filters(chain), path(parentPath) {
+    : TableDataBase(element, pageObject), path(parentPath) {
   const ElementReading reading(
       element,
       {"UseParentObjectName", "ViewOnly", "RowMonikerLabel", "IsVarNameDescriptive", "VarLabel",
        "Label", "LabelMoniker", "PathFilter", "PathFilterValue", "FilterText", "FilterType"});
-  Append(filters, PathFilter(element, owner.get(), ObjectPath()));
+  PathFilter levels(chain);
+  Append(levels, PathFilter(element, owner.get(), ObjectPath()));
+  KeepFilters(levels);
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
   ReadYesNo(attributes, "UseParentObjectName", useParentObjectName);
   ReadYesNo(attributes, "ViewOnly", viewOnly);
   const Text rowLabel(MSXMLWrapper::GetAttribute(attributes, "RowMonikerLabel"));
   if (!rowLabel.IsEmpty()) {
-    rowLabelMoniker = VarDescription(JoinMoniker(PathMoniker(path), rowLabel), 0);
-    if (TemplateProblemsWatched() && !NamesAVariable(owner->object, rowLabelMoniker)) {
+    rowLabelMoniker = SharedVarDescription(JoinMoniker(PathMoniker(path), rowLabel));
+    if (TemplateProblemsWatched() && !NamesAVariable(owner->object, rowLabelMoniker.Get())) {
       ReportUnboundMoniker("RowMonikerLabel", rowLabel.Str());
     }
   }
   if (element.GetUpperName() == "DATA") {
     dataText = Text(element.GetText());
     varLabel = dataText;
-    if (HasFlexibleDimension(filters) || ChainPasses(filters)) {
+    if (HasFlexibleDimension(Filters()) || ChainPasses(Filters())) {
       // Extending our own copy: a path that leads nowhere starts again at the page's object.
       const ObjectPath steps = ExtendPath(dataText, owner.get(), path);
       AppendPath(path, steps);
@@ -104,7 +122,16 @@ TableData::TableData(const MSXMLWrapper::XMLElement& element, const PageObject* 
   if (TemplateProblemsWatched()) {
     ReportIndexesBeyondTheData();
   }
+  path = FittedToCount(std::move(path));
   Rebuild();
+}
+
+void TableData::KeepFilters(const PathFilter& chain) {
+  filters = TestsNothing(chain) ? nullptr : std::make_shared<const PathFilter>(chain);
+}
+
+const PathFilter& TableData::Filters() const {
+  return filters ? *filters : InactiveFilter();
 }
 
 void TableData::ReportIndexesBeyondTheData() const {
@@ -147,7 +174,7 @@ TableData::TableData(const TagSearchResult& result, const Text& lineLabelMoniker
                      const PageObject* pageObject, ObjectPath parentPath)
     : TableDataBase(result.label, result.labelVariable, pageObject),
       variable(result.variable),
-      rowLabelMoniker(lineLabelMoniker, 0),
+      rowLabelMoniker(lineLabelMoniker),
       viewOnly(result.viewOnly) {
   if (!variable.IsEmpty()) {
     VariableNameIterator candidates(EndType(parentPath, *owner)->GetVariables());
@@ -162,7 +189,8 @@ TableData::TableData(const TagSearchResult& result, const Text& lineLabelMoniker
     const Text prefix = PathMoniker(parentPath);
     variable = VarDescription(JoinMoniker(prefix, variable.GetMoniker()), 0);
     if (!labelMoniker.IsEmpty()) {
-      labelMoniker = VarDescription(JoinMoniker(prefix, labelMoniker.GetFilledMoniker(false)), 0);
+      labelMoniker =
+          SharedVarDescription(JoinMoniker(prefix, labelMoniker.Get().GetFilledMoniker(false)));
     }
   } else {
     variable = VarDescription("Unknown.0", 0);
@@ -171,6 +199,7 @@ TableData::TableData(const TagSearchResult& result, const Text& lineLabelMoniker
     path = parentPath;
     path.Append(step);
   }
+  path = FittedToCount(std::move(path));
   Rebuild();
 }
 
@@ -181,6 +210,7 @@ TableData::TableData(const Text& labelText, const Text& labelMonikerText,
   if (const VariableNameInfo* step = owner->object->GetVarInfo(variable)) {
     path.Append(step);
   }
+  path = FittedToCount(std::move(path));
   Rebuild();
 }
 
@@ -194,9 +224,9 @@ TableDataBase* TableData::Clone() const {
 
 bool TableData::TakeLabelSource(const VarDescription& description) {
   if (HasNoLabel()) {
-    labelMoniker = description;
+    labelMoniker = SharedVarDescription(description);
   } else if (rowLabelMoniker.IsEmpty()) {
-    rowLabelMoniker = description;
+    rowLabelMoniker = SharedVarDescription(description);
   } else {
     return false;
   }
@@ -287,38 +317,41 @@ void TableData::Rebuild() {
   BuildLineLabelsAt(FixedLineIndex(variable));
   if (variable.IsEmpty()) {
     variable = VarDescription(kUnknownVariable, 0);
-    return;
+  } else {
+    ExpandMonikers();
+    while (lineLabels.Count() > cellIndexes.Count() && !lineLabels.IsEmpty() &&
+           lineLabels.Last().IsEmpty()) {
+      lineLabels.RemoveLast();
+    }
   }
-  ExpandMonikers();
-  while (lineLabels.Count() > monikers.Count() && !lineLabels.IsEmpty() &&
-         lineLabels.Last().IsEmpty()) {
-    lineLabels.RemoveLast();
-  }
+  // Kept as long as the page: without the room they grew while being built.
+  positionLabels = FittedToCount(std::move(positionLabels));
+  lineLabels = FittedToCount(std::move(lineLabels));
 }
 
 void TableData::BuildPositionLabels() {
   positionLabels.RemoveAll();
-  if (rowLabelMoniker.IsEmpty()) {
+  const VarDescription& moniker = rowLabelMoniker.Get();
+  if (moniker.IsEmpty()) {
     return;
   }
-  switch (rowLabelMoniker.NFlexDimensions(0)) {
+  switch (moniker.NFlexDimensions(0)) {
     case 0:
-      if (ChainPasses(filters)) {
-        if (Text text = TextThrough(rowLabelMoniker); !text.IsEmpty()) {
+      if (ChainPasses(Filters())) {
+        if (Text text = TextThrough(moniker); !text.IsEmpty()) {
           positionLabels.Append(text);
         }
       }
       break;
     case 1: {
-      const HVector<IndexRange> ranges =
-          GetPathDimensions(rowLabelMoniker, owner->object, kAllDimensions);
+      const HVector<IndexRange> ranges = GetPathDimensions(moniker, owner->object, kAllDimensions);
       // Positions run along the variable's first dimension: a fixed index there leaves one.
       const std::int32_t fixed =
           variable.NFlexDimensions(0) == 0 ? VarDescription::kRunning : variable.DimensionIndex(0);
       for (std::int32_t i = ranges.IsEmpty() ? 0 : ranges[0].first;
            !ranges.IsEmpty() && i <= ranges[0].last; ++i) {
-        if ((fixed == VarDescription::kRunning || i == fixed) && ChainPassesAt(filters, i)) {
-          VarDescription filled = rowLabelMoniker;
+        if ((fixed == VarDescription::kRunning || i == fixed) && ChainPassesAt(Filters(), i)) {
+          VarDescription filled = moniker;
           filled.FillRunning({i});
           positionLabels.Append(TextThrough(filled));
         }
@@ -331,15 +364,16 @@ void TableData::BuildPositionLabels() {
 }
 
 void TableData::ExpandMonikers() {
-  monikers.RemoveAll();
+  cellIndexes.RemoveAll();
+  firstLine = 0;
   maxLineLength = 0;
   switch (variable.NFlexDimensions(0)) {
     case 0: {
-      MonikerLine line;
-      if (ChainPasses(filters)) {
-        line.Append(variable.GetMoniker());
+      IndexLine line;
+      if (ChainPasses(Filters())) {
+        line.Append(0);
       }
-      monikers.Append(line);
+      cellIndexes.Append(FittedToCount(std::move(line)));
       maxLineLength = 1;
       break;
     }
@@ -350,14 +384,14 @@ void TableData::ExpandMonikers() {
       }
       // A fixed index beyond the data leaves the line without cells, as a filter would.
       const IndexRange positions = CellRange(variable, 0, ranges[0]);
-      MonikerLine line;
+      IndexLine line;
       for (std::int32_t i = positions.first; i <= positions.last; ++i) {
-        if (ChainPassesAt(filters, i)) {
-          line.Append(CellAt(variable, i).GetFilledMoniker(false));
+        if (ChainPassesAt(Filters(), i)) {
+          line.Append(i);
         }
       }
       maxLineLength = line.Count();
-      monikers.Append(line);
+      cellIndexes.Append(FittedToCount(std::move(line)));
       break;
     }
     case 2: {
@@ -367,21 +401,42 @@ void TableData::ExpandMonikers() {
       }
       const IndexRange positions = CellRange(variable, 0, ranges[0]);
       const IndexRange lines = CellRange(variable, 1, ranges[1]);
+      firstLine = lines.first;
       for (std::int32_t j = lines.first; j <= lines.last; ++j) {
-        MonikerLine line;
+        IndexLine line;
         for (std::int32_t i = positions.first; i <= positions.last; ++i) {
-          if (ChainPassesAt(filters, i, j)) {
-            line.Append(CellAt(variable, i, j).GetFilledMoniker(false));
+          if (ChainPassesAt(Filters(), i, j)) {
+            line.Append(i);
           }
         }
         maxLineLength = std::max(maxLineLength, line.Count());
-        monikers.Append(line);
+        cellIndexes.Append(FittedToCount(std::move(line)));
       }
       break;
     }
     default:
       break;
   }
+  cellIndexes = FittedToCount(std::move(cellIndexes));
+}
+
+Text TableData::MonikerAt(int line, std::int32_t position) const {
+  if (variable.NFlexDimensions(0) == 0) {
+    return variable.GetMoniker();
+  }
+  return CellAt(variable, position, firstLine + line).GetFilledMoniker(false);
+}
+
+MonikerGrid TableData::Monikers() const {
+  MonikerGrid grid;
+  for (int k = 0; k < cellIndexes.Count(); ++k) {
+    MonikerLine line;
+    for (const std::int32_t position : cellIndexes[k]) {
+      line.Append(MonikerAt(k, position));
+    }
+    grid.Append(std::move(line));
+  }
+  return grid;
 }
 
 ExcelCell TableData::MakeCell(const Text& moniker) const {
@@ -429,16 +484,18 @@ ExcelCell TableData::MakeCell(const Text& moniker) const {
 
 int TableData::CellCount() const {
   int count = 0;
-  for (const MonikerLine& line : monikers) {
+  for (const IndexLine& line : cellIndexes) {
     count += line.Count();
   }
   return count;
 }
 
 bool TableData::HasMonikers() const {
-  for (const MonikerLine& line : monikers) {
-    if (std::any_of(line.begin(), line.end(), IsMoniker)) {
-      return true;
+  for (int k = 0; k < cellIndexes.Count(); ++k) {
+    for (const std::int32_t position : cellIndexes[k]) {
+      if (IsMoniker(MonikerAt(k, position))) {
+        return true;
+      }
     }
   }
   return false;
@@ -446,10 +503,10 @@ bool TableData::HasMonikers() const {
 
 CellGrid TableData::GetCells() const {
   CellGrid cells;
-  for (const MonikerLine& line : monikers) {
+  for (int k = 0; k < cellIndexes.Count(); ++k) {
     CellLine cellLine;
-    for (const Text& moniker : line) {
-      cellLine.Append(MakeCell(moniker));
+    for (const std::int32_t position : cellIndexes[k]) {
+      cellLine.Append(MakeCell(MonikerAt(k, position)));
     }
     cells.Append(std::move(cellLine));
   }
@@ -501,8 +558,8 @@ int TableData::MaxLineLength() const {
 }
 
 bool TableData::HasEqualLines() const {
-  return std::all_of(monikers.begin(), monikers.end(), [this](const MonikerLine& line) {
-    return line.Count() == monikers[0].Count();
+  return std::all_of(cellIndexes.begin(), cellIndexes.end(), [this](const IndexLine& line) {
+    return line.Count() == cellIndexes[0].Count();
   });
 }
 

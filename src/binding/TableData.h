@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "binding/ObjectPath.h"
 #include "binding/PathFilter.h"
+#include "binding/SharedVarDescription.h"
 #include "binding/TableDataBase.h"
 #include "host/MessageInfo.h"
 #include "writer/ExcelCell.h"
@@ -12,9 +14,9 @@ namespace OrvexToExcelTransform {
 
 // The data source of one DATA or RAWMONIKER element, of one result of a
 // unique-tag search, or of a label moniker alone. It binds one host variable,
-// expands it over up to two flexible dimensions into a grid of monikers,
-// derives the labels of its lines and positions, and makes each moniker a
-// cell when asked.
+// expands it over up to two flexible dimensions into a grid of cells (kept as
+// the indexes that passed the filters), derives the labels of its lines and
+// positions, and makes each cell from its moniker when asked.
 class TableData : public TableDataBase {
  public:
   // A DATA or RAWMONIKER element, below the tables levels that `path` and
@@ -26,6 +28,7 @@ class TableData : public TableDataBase {
             const PageObject* pageObject, ObjectPath path);
   // Labels read through `labelMonikerText` alone.
   TableData(const Text& labelText, const Text& labelMonikerText, const PageObject* pageObject);
+  // The filters and label monikers, which never change, are shared with `other`.
   TableData(const TableData& other);
 
   TableDataBase* Clone() const override;
@@ -49,12 +52,15 @@ class TableData : public TableDataBase {
   ExcelCell MakeCell(const Text& moniker) const;
 
   const VarDescription& Variable() const { return variable; }
-  const VarDescription& RowLabelMoniker() const { return rowLabelMoniker; }
-  const MonikerGrid& Monikers() const { return monikers; }
+  const VarDescription& RowLabelMoniker() const { return rowLabelMoniker.Get(); }
+  // The monikers of the cells, line by line, relative to the page's object: made when asked for.
+  MonikerGrid Monikers() const;
   const ObjectPath& Path() const { return path; }
   const Text& DataText() const { return dataText; }
   const Text& VarLabel() const { return varLabel; }
-  const PathFilter& Filters() const { return filters; }
+  // The filters of the levels above and of the element itself; one inactive
+  // filter when none of them tests anything.
+  const PathFilter& Filters() const;
   bool ViewOnly() const { return viewOnly; }
   bool UseParentObjectName() const { return useParentObjectName; }
 
@@ -69,16 +75,24 @@ class TableData : public TableDataBase {
   bool TakeLabelSource(const VarDescription& description);
   void BuildPositionLabels();
   void ExpandMonikers();
+  // The moniker of the cell at `position` along the variable's first dimension on line `line`.
+  Text MonikerAt(int line, std::int32_t position) const;
   void ReadViewAttributes(const MSXMLWrapper::AttributeMap& attributes);
+  // Keeps `chain` when some filter of it tests something.
+  void KeepFilters(const PathFilter& chain);
   // Tells a listening sink of each fixed index beyond what the object holds.
   void ReportIndexesBeyondTheData() const;
 
   Text dataText;
   VarDescription variable;
-  PathFilter filters;
+  std::shared_ptr<const PathFilter> filters;  // null when no filter tests anything
   std::int32_t maxLineLength = 0;
-  VarDescription rowLabelMoniker;
-  MonikerGrid monikers;
+  SharedVarDescription rowLabelMoniker;
+  // For every line, the indexes along the variable's first dimension that passed the filters;
+  // line k is index firstLine + k of its second dimension.
+  using IndexLine = HVector<std::int32_t>;
+  HVector<IndexLine> cellIndexes;
+  std::int32_t firstLine = 0;
   LabelList positionLabels;
   ObjectPath path;
   Text varLabel;

@@ -16,9 +16,9 @@ TableDataBase::TableDataBase(const MSXMLWrapper::XMLElement& element, const Page
     : owner(std::make_unique<PageObject>(*pageObject)) {
   const MSXMLWrapper::AttributeMap attributes = element.GetAttributes();
   label = Text(MSXMLWrapper::GetAttribute(attributes, "Label"));
-  labelMoniker = VarDescription(Text(MSXMLWrapper::GetAttribute(attributes, "LabelMoniker")), 0);
+  labelMoniker = SharedVarDescription(Text(MSXMLWrapper::GetAttribute(attributes, "LabelMoniker")));
   if (TemplateProblemsWatched() && !labelMoniker.IsEmpty() &&
-      !NamesAVariable(owner->object, labelMoniker)) {
+      !NamesAVariable(owner->object, labelMoniker.Get())) {
     const ElementReading reading(element);
     ReportUnboundMoniker("LabelMoniker", MSXMLWrapper::GetAttribute(attributes, "LabelMoniker"));
   }
@@ -60,17 +60,17 @@ void TableDataBase::BuildLineLabelsAt(std::int32_t only) {
     lineLabels.Append(label);
     return;
   }
-  if (labelMoniker.IsEmpty()) {
+  const VarDescription& moniker = labelMoniker.Get();
+  if (moniker.IsEmpty()) {
     return;
   }
   // Only a moniker with flexible dimensions needs their ranges.
   const HVector<IndexRange> ranges =
-      labelMoniker.NFlexDimensions(0) == 0
-          ? HVector<IndexRange>()
-          : GetPathDimensions(labelMoniker, owner->object, kAllDimensions);
-  switch (labelMoniker.NFlexDimensions(0)) {
+      moniker.NFlexDimensions(0) == 0 ? HVector<IndexRange>()
+                                      : GetPathDimensions(moniker, owner->object, kAllDimensions);
+  switch (moniker.NFlexDimensions(0)) {
     case 0:
-      if (Text text = TextThrough(labelMoniker); !text.IsEmpty()) {
+      if (Text text = TextThrough(moniker); !text.IsEmpty()) {
         lineLabels.Append(text);
       }
       break;
@@ -78,7 +78,7 @@ void TableDataBase::BuildLineLabelsAt(std::int32_t only) {
       for (std::int32_t i = ranges.IsEmpty() ? 0 : ranges[0].first;
            !ranges.IsEmpty() && i <= ranges[0].last; ++i) {
         if (kept(i)) {
-          VarDescription filled = labelMoniker;
+          VarDescription filled = moniker;
           filled.FillRunning({i});
           lineLabels.Append(TextThrough(filled));
         }
@@ -89,7 +89,7 @@ void TableDataBase::BuildLineLabelsAt(std::int32_t only) {
       for (std::int32_t j = ranges.Count() < 2 ? 0 : ranges[1].first;
            ranges.Count() >= 2 && j <= ranges[1].last; ++j) {
         if (kept(j)) {
-          VarDescription filled = labelMoniker;
+          VarDescription filled = moniker;
           filled.FillRunning({ranges[0].first, j});
           lineLabels.Append(TextThrough(filled));
         }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "binding/SharedVarDescription.h"
 #include "host/Text.h"
 #include "host/VarDescription.h"
 #include "layout/PageObject.h"
@@ -43,7 +44,7 @@ class TableDataBase {
   virtual void BuildLineLabels();
 
   const Text& Label() const { return label; }
-  const VarDescription& LabelMoniker() const { return labelMoniker; }
+  const VarDescription& LabelMoniker() const { return labelMoniker.Get(); }
   const PageObject& Owner() const { return *owner; }
 
  protected:
@@ -63,7 +64,7 @@ class TableDataBase {
   LabelList lineLabels;
   std::unique_ptr<PageObject> owner;
   Text label;
-  VarDescription labelMoniker;
+  SharedVarDescription labelMoniker;
 };
 
 }  // namespace OrvexToExcelTransform

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "binding/FittedToCount.h"
 #include "binding/TableData.h"
 #include "host/VariableTypes.h"
 #include "xml/TemplateKeywords.h"
@@ -50,13 +51,18 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
         children.Append(member.Clone());
       }
     }
+    children = FittedToCount(std::move(children));
   } catch (...) {
     for (TableDataBase* child : children) {
       delete child;
     }
     throw;
   }
-  cells = GetCells();
+  const CellGrid cells = GetCells();
+  maxLineLength = PositionCount(cells);
+  equalLines = std::all_of(cells.begin(), cells.end(), [&cells](const CellLine& line) {
+    return line.Count() == cells[0].Count();
+  });
   if (mergeType == MergeType::COLUMN) {
     if (!children.IsEmpty()) {
       positionLabels = children[0]->GetPositionLabels();
@@ -67,15 +73,20 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
     }
   }
   BuildLineLabels();
+  // Kept as long as the page: without the room they grew while being built.
+  positionLabels = FittedToCount(std::move(positionLabels));
+  lineLabels = FittedToCount(std::move(lineLabels));
 }
 
 TableDataGroup::TableDataGroup(const TableDataGroup& other)
     : TableDataBase(other),
       mergeType(other.mergeType),
-      cells(other.cells),
+      maxLineLength(other.maxLineLength),
+      equalLines(other.equalLines),
       positionLabels(other.positionLabels),
       shouldInvert(other.shouldInvert) {
   try {
+    children.Reserve(other.children.Count());
     for (const TableDataBase* child : other.children) {
       children.Append(child->Clone());
     }
@@ -205,12 +216,11 @@ FlatCellList TableDataGroup::GetFlatCells() const {
 }
 
 int TableDataGroup::MaxLineLength() const {
-  return PositionCount(cells);
+  return maxLineLength;
 }
 
 bool TableDataGroup::HasEqualLines() const {
-  return std::all_of(cells.begin(), cells.end(),
-                     [this](const CellLine& line) { return line.Count() == cells[0].Count(); });
+  return equalLines;
 }
 
 bool TableDataGroup::HasNoLabel() const {

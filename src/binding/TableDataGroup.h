@@ -33,7 +33,7 @@ class TableDataGroup : public TableDataBase {
   const LabelList& GetPositionLabels() const override;
   LabelList GetFlatLabels() const override;
   FlatCellList GetFlatCells() const override;
-  // From the grid stored when the group was made.
+  // From the grid as it was when the group was made.
   int MaxLineLength() const override;
   bool HasEqualLines() const override;
   bool HasNoLabel() const override;
@@ -54,7 +54,10 @@ class TableDataGroup : public TableDataBase {
 
   HVector<TableDataBase*> children;
   MergeType mergeType = MergeType::ROW;
-  CellGrid cells;
+  // What MaxLineLength and HasEqualLines answer, from the grid when the group was made: the
+  // grid itself is made again whenever it is asked for.
+  int maxLineLength = 0;
+  bool equalLines = true;
   LabelList positionLabels;
   bool shouldInvert = false;
 };

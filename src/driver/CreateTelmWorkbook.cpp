@@ -16,7 +16,9 @@ constexpr std::uint32_t kPromptFlags = 53;
 
 void Generate(const Text& caseName, const HVector<Text>& templates,
               const HVector<Viewable*>& objects) {
-  const OrvexToExcelTransform::InterfaceGenerator generator(templates, objects);
+  OrvexToExcelTransform::InterfaceGenerator generator(templates, objects);
+  // The description is built once, and the front end works from it alone.
+  generator.LetPagesGoOnceWritten();
   FileName chosen;
   {
     FNPromptStruct prompt(Text("Excel file for saving"), Text("xlsm"), kPromptFlags);

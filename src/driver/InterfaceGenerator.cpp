@@ -51,15 +51,16 @@ InterfaceGenerator::InterfaceGenerator(const HVector<Text>& templates,
     ForgetParsed();
   } catch (...) {
     // The destructor does not run for a half-made generator: let go of the pages here.
-    for (PageNode*& page : pages) {
-      delete page;
-      page = nullptr;
-    }
+    DeletePages();
     throw;
   }
 }
 
 InterfaceGenerator::~InterfaceGenerator() {
+  DeletePages();
+}
+
+void InterfaceGenerator::DeletePages() const {
   for (PageNode*& page : pages) {
     delete page;
     page = nullptr;
@@ -107,6 +108,10 @@ bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
   return true;
 }
 
+void InterfaceGenerator::LetPagesGoOnceWritten() {
+  letPagesGo = true;
+}
+
 MSXMLWrapper::XMLDOM InterfaceGenerator::NewDescription() {
   MSXMLWrapper::XMLDOM description;
   description.LoadXML(Description::kRootText);
@@ -114,12 +119,32 @@ MSXMLWrapper::XMLDOM InterfaceGenerator::NewDescription() {
 }
 
 void InterfaceGenerator::WritePages(MSXMLWrapper::XMLElement& root) const {
+  if (pagesGone) {
+    throw std::logic_error(
+        "the workbook description can be built only once here: its pages were let go as they "
+        "were written");
+  }
   ForgetParsed();
   const CellBudget budget;
   PhaseProgress assembling(ProgressPhase::kAssembling, pages.Count());
-  for (int i = 0; i < pages.Count(); ++i) {
-    pages[i]->Write(root);
-    assembling.Advance(i + 1);
+  pagesGone = letPagesGo;
+  try {
+    for (int i = 0; i < pages.Count(); ++i) {
+      pages[i]->Write(root);
+      if (letPagesGo) {
+        delete pages[i];
+        pages[i] = nullptr;
+      }
+      assembling.Advance(i + 1);
+    }
+  } catch (...) {
+    if (pagesGone) {
+      DeletePages();  // no list with gaps is left behind
+    }
+    throw;
+  }
+  if (pagesGone) {
+    DeletePages();
   }
   assembling.Complete();
 }

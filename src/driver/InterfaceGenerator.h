@@ -47,6 +47,13 @@ class InterfaceGenerator {
   // listening problem sink (tables placed over one another); writes nothing.
   TELM_API void Assemble() const;
 
+  // From now on the next description built (by any of the three above) lets
+  // each page go as soon as it is written, so that the pages and the whole
+  // description are not held at once. Pages() is empty afterwards, and a
+  // description asked for again raises std::logic_error, as there is nothing
+  // left to build it from.
+  TELM_API void LetPagesGoOnceWritten();
+
   const HVector<PageNode*>& Pages() const { return pages; }
 
  private:
@@ -54,6 +61,8 @@ class InterfaceGenerator {
   static MSXMLWrapper::XMLDOM NewDescription();
   // Writes every page, in order, below the description's root element.
   void WritePages(MSXMLWrapper::XMLElement& root) const;
+  // Deletes every page left and empties the list.
+  void DeletePages() const;
 
   // The template read last, kept while pages are added: a template given for many objects
   // is parsed once. Let go once the description is written.
@@ -65,8 +74,11 @@ class InterfaceGenerator {
   const ParsedTemplate& Parsed(const Text& templatePath);
   void ForgetParsed() const { parsed.reset(); }
 
-  HVector<PageNode*> pages;
+  // Mutable for the one write that lets the pages go (LetPagesGoOnceWritten).
+  mutable HVector<PageNode*> pages;
   mutable std::unique_ptr<ParsedTemplate> parsed;
+  bool letPagesGo = false;
+  mutable bool pagesGone = false;
 };
 
 }  // namespace OrvexToExcelTransform

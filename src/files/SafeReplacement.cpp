@@ -119,7 +119,18 @@ SafeReplacement::SafeReplacement(const std::string& requested)
   struct stat existing {};
   const mode_t mode =
       ::stat(target_.path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+  mode_ = mode;
   ::fchmod(descriptor_, mode);
+}
+
+void SafeReplacement::PartialReplaced() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);  // the file it was open on is gone
+    descriptor_ = -1;
+  }
+  if (!partial_.empty()) {
+    ::chmod(partial_.c_str(), static_cast<mode_t>(mode_));
+  }
 }
 
 SafeReplacement::~SafeReplacement() {

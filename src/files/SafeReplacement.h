@@ -42,6 +42,11 @@ class SafeReplacement {
   const std::string& PartialPath() const { return partial_; }
   int Descriptor() const { return descriptor_; }
 
+  // The partial file was replaced by name (a library wrote a new file beside
+  // it and renamed that over it): the new one gets the permissions the target
+  // needs, and it is the one Commit flushes and renames.
+  void PartialReplaced();
+
   // Flushes the partial file, renames it over the target and flushes the
   // folder; false (with Problem()) when any step failed, the target then as it was.
   bool Commit();
@@ -53,6 +58,7 @@ class SafeReplacement {
   std::string partial_;
   std::string problem_;
   int descriptor_ = -1;
+  unsigned mode_ = 0600;  // the target's permissions
 };
 
 }  // namespace TelmFiles

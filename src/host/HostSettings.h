@@ -20,3 +20,13 @@ extern "C" ZANTH_API const char* Zanth_Setting(const char* name);
 // The most cells a workbook description may hold, and its default.
 inline constexpr const char* kMaxDescriptionCellsSetting = "MaxDescriptionCells";
 inline constexpr long long kDefaultMaxDescriptionCells = 10'000'000;
+
+// The open case's own name, as its file gives it; the workbook's title may be another.
+inline constexpr const char* kCaseNameSetting = "CaseName";
+
+// What the workbook's front page and document properties tell and the front
+// end's call does not carry: the case file the run read (an absolute path),
+// the version of the program that ran, and "no" to leave the front page out.
+inline constexpr const char* kCaseFileSetting = "CaseFile";
+inline constexpr const char* kProgramVersionSetting = "ProgramVersion";
+inline constexpr const char* kFrontPageSetting = "FrontPage";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "binding/FittedToCount.h"
 #include "binding/TableData.h"
 #include "binding/TableDataGroup.h"
 #include "host/MessageInfo.h"
@@ -60,6 +61,7 @@ TableNode::TableNode(const MSXMLWrapper::XMLElement& element, PageObject* owner)
     ParseAttributes(element.GetAttributes());
     ParseChildren(element, owner, ObjectPath(), PathFilter());
     AddUniqueTagSources(uniqueTag, labelMoniker, owner, ObjectPath());
+    dataSources = FittedToCount(std::move(dataSources));  // kept as long as the page
     if (dataSources.IsEmpty()) {
       TemplateProblem problem;
       problem.kind = TemplateProblemKind::kLeftOut;

@@ -1,7 +1,10 @@
 #include "roundtrip/BindingsForm.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
+
+#include "host/VariableReading.h"
 
 namespace TelmRoundTrip {
 
@@ -21,8 +24,8 @@ std::optional<Enum> FromWord(std::string_view word, const char* const (&words)[N
 
 const char* const kKindWords[] = {"number", "text", "enumeration", "attachment", "unknown"};
 const char* const kStateWords[] = {"calculated", "specified", "adjustable"};
-const char* const kAccessWords[] = {"input", "calculated", "cut", "out-of-range", "moniker",
-                                    "unknown"};
+const char* const kAccessWords[] = {"input",        "calculated", "cut",
+                                    "out-of-range", "moniker",    "unknown"};
 
 // UTF-16 units of a UTF-8 text: one per character, two for one beyond U+FFFF.
 std::size_t Utf16Units(std::string_view text) {
@@ -42,9 +45,15 @@ std::size_t PrefixWithin(std::string_view text, std::size_t units) {
   std::size_t end = 0;
   while (end < text.size()) {
     const auto byte = static_cast<unsigned char>(text[end]);
-    const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    // A malformed sequence cut short by the text's end is taken as it stands,
+    // so that every call takes something.
+    const std::size_t length = std::min<std::size_t>(byte < 0x80    ? 1
+                                                     : byte >= 0xF0 ? 4
+                                                     : byte >= 0xE0 ? 3
+                                                                    : 2,
+                                                     text.size() - end);
     const std::size_t width = byte >= 0xF0 ? 2 : 1;
-    if (taken + width > units || end + length > text.size()) {
+    if (taken + width > units) {
       break;
     }
     taken += width;
@@ -151,7 +160,8 @@ class BindingsParser {
       document_.unitSet = Unescaped(fields[1]);
     } else if (type == "sheet") {
       Expect(fields, 3);
-      Slot(document_.sheets, sheetsGiven_, Number(fields[1], "sheet"), "sheet") = Unescaped(fields[2]);
+      Slot(document_.sheets, sheetsGiven_, Number(fields[1], "sheet"), "sheet") =
+          Unescaped(fields[2]);
     } else if (type == "details") {
       Expect(fields, 7);
       BindingDetails details;
@@ -160,7 +170,8 @@ class BindingsParser {
       details.quantity = Unescaped(fields[4]);
       details.unit = Unescaped(fields[5]);
       details.access = Word<Access>(fields[6], kAccessWords, "access");
-      Slot(document_.details, detailsGiven_, Number(fields[1], "details"), "details") = std::move(details);
+      Slot(document_.details, detailsGiven_, Number(fields[1], "details"), "details") =
+          std::move(details);
     } else if (type == "cell") {
       Expect(fields, 7);
       BindingCell cell;
@@ -219,6 +230,21 @@ const char* ValueKindWord(ValueKind kind) {
   return kKindWords[static_cast<std::size_t>(kind)];
 }
 
+ValueKind ValueKindOfHostKind(int hostKind) {
+  switch (hostKind) {
+    case ZANTH_KIND_NUMBER:
+      return ValueKind::kNumber;
+    case ZANTH_KIND_TEXT:
+      return ValueKind::kText;
+    case ZANTH_KIND_ENUMERATION:
+      return ValueKind::kEnumeration;
+    case ZANTH_KIND_ATTACHMENT:
+      return ValueKind::kAttachment;
+    default:
+      return ValueKind::kUnknown;
+  }
+}
+
 const char* BoundStateWord(BoundState state) {
   return kStateWords[static_cast<std::size_t>(state)];
 }
@@ -272,7 +298,8 @@ std::string Unescaped(std::string_view field) {
       out += '\r';
     } else if (next == 'x' && i + 2 < field.size()) {
       unsigned value = 0;
-      const auto [end, error] = std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16);
+      const auto [end, error] =
+          std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16);
       if (error == std::errc() && end == field.data() + i + 3) {
         out += static_cast<char>(value);
         i += 2;

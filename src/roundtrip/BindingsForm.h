@@ -55,6 +55,8 @@ enum class Access : std::uint8_t {
 };
 
 const char* ValueKindWord(ValueKind kind);
+// The kind of value of a ZanthVariableKind the host's details lookup returns.
+ValueKind ValueKindOfHostKind(int hostKind);
 const char* BoundStateWord(BoundState state);
 const char* AccessWord(Access access);
 

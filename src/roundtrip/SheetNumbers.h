@@ -15,6 +15,12 @@ inline constexpr int kSheetDigits = 15;
 // `value` rounded to 15 significant digits; infinities and NaN stay as they are.
 double RoundToSheetDigits(double value);
 
+// The number a cell holds for `internal` shown through a unit's map,
+// internal * scale + offset, rounded to 15 significant digits of the larger of
+// the two terms: that is all the digits the sum can be trusted to, so 278.15 K
+// shows as 41 F and not as 40.9999999999999 F.
+double SheetValueOf(double internal, double scale, double offset);
+
 // The shortest decimal text that reads back to exactly `value` ("300.15", "1e-05").
 std::string ShortestText(double value);
 

@@ -58,7 +58,7 @@ TEST_F(Completion, ProgramOffersCommandsOptionsAndFilesForFileValues) {
   const std::string script = written.out;
   const std::pair<Words, Offers> cases[] = {
       {{"telm-workbook", ""},
-       {"generate", "describe", "check", "inspect", "demo", "-h", "--help", "--version"}},
+       {"generate", "describe", "check", "inspect", "demo", "apply", "-h", "--help", "--version"}},
       {{"telm-workbook", "de"}, {"describe", "demo"}},
       {{"telm-workbook", "generate", "--ca"}, {"--case", "--case-name"}},
       {{"telm-workbook", "generate", "--case", "pl"}, {"plant.case.json", "plans"}},
@@ -69,6 +69,8 @@ TEST_F(Completion, ProgramOffersCommandsOptionsAndFilesForFileValues) {
       {{"telm-workbook", "demo", "pl"}, {"plans"}},
       {{"telm-workbook", "demo", "--quiet", "pl"}, {"plans"}},
       {{"telm-workbook", "describe", "--help", "--o"}, {"--object", "--output"}},
+      {{"telm-workbook", "apply", "--workbook", "pl"}, {"plant.case.json", "plans"}},
+      {{"telm-workbook", "apply", "--case", "plant.case.json", "--in"}, {"--in-place"}},
   };
   for (const auto& [words, offers] : cases) {
     EXPECT_EQ(Offered(script, words), offers) << words.size() << " words, last: " << words.back();

@@ -11,14 +11,14 @@ const std::string kTemplate = TELM_EXAMPLES_DIR "/templates/layouts.xml";
 TEST(CommandLine, HelpOfTheProgramListsTheCommandsExamplesAndExitCodes) {
   const ProgramResult help = RunProgram({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* part : {"generate", "describe", "inspect", "demo",
+  for (const char* part : {"generate", "describe", "inspect", "demo", "apply",
                            "Examples:", "Exit status:", "4  no workbook written"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
   }
 }
 
 TEST(CommandLine, EveryCommandHasHelpWithAnExample) {
-  for (const char* command : {"generate", "describe", "inspect", "demo"}) {
+  for (const char* command : {"generate", "describe", "inspect", "demo", "apply"}) {
     const ProgramResult help = RunProgram({command, "--help"});
     EXPECT_EQ(help.exitCode, 0) << command;
     EXPECT_NE(help.out.find(std::string("telm-workbook ") + command), std::string::npos)
@@ -29,7 +29,7 @@ TEST(CommandLine, EveryCommandHasHelpWithAnExample) {
 }
 
 TEST(CommandLine, EachCommandListsOnlyTheExitCodesItCanEndWith) {
-  for (const char* command : {"describe", "inspect", "demo"}) {
+  for (const char* command : {"describe", "inspect", "demo", "apply"}) {
     const std::string help = RunProgram({command, "--help"}).out;
     EXPECT_NE(help.find("1  an error was reported"), std::string::npos) << help;
     EXPECT_EQ(help.find("3  cancelled"), std::string::npos) << command << "\n" << help;
@@ -38,6 +38,11 @@ TEST(CommandLine, EachCommandListsOnlyTheExitCodesItCanEndWith) {
   const std::string generate = RunProgram({"generate", "--help"}).out;
   EXPECT_NE(generate.find("3  cancelled"), std::string::npos) << generate;
   EXPECT_NE(generate.find("4  no workbook written"), std::string::npos) << generate;
+  EXPECT_EQ(generate.find("6  the case changed"), std::string::npos) << generate;
+  const std::string apply = RunProgram({"apply", "--help"}).out;
+  EXPECT_NE(apply.find("6  the case changed since the workbook was made"), std::string::npos)
+      << apply;
+  EXPECT_NE(apply.find("7  the workbook does not match the case"), std::string::npos) << apply;
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
@@ -77,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
         Misuse{{"inspect", "--case", kCase, "T-100", "E-100"}, "E-100"},
         Misuse{{"generate", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas",
                 "--frob"},
-               "not expected: --frob"}));
+               "not expected: --frob"},
+        Misuse{{"apply", "--case", kCase, "--workbook", "book.xlsx"},
+               "--output FILE or --in-place is required"},
+        Misuse{{"apply", "--case", kCase, "--workbook", "book.xlsx", "--in-place", "--output",
+                "new.json"},
+               "--output excludes --in-place"},
+        Misuse{{"apply", "--workbook", "book.xlsx", "--in-place"}, "--case is required"}));
 
 }  // namespace

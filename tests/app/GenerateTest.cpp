@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "support/TemplateFiles.h"
@@ -59,6 +62,34 @@ TEST_F(Generate, TheFrontEndGetsTheWorkbookAndItsLastStatusEndsItsPhase) {
   EXPECT_NE(record.find("case=Plant A\n"), std::string::npos) << record;
   EXPECT_NE(record.find("file=" + (folder.Path() / "book").string() + "\n"), std::string::npos)
       << record;
+}
+
+// What the front page needs and the call does not carry reaches the front end as host settings.
+TEST_F(Generate, TheFrontEndIsToldTheCaseFileTheVersionAndWhetherToWriteTheFrontPage) {
+  const InstalledCopy copy(true);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "yes"},
+      {{"--no-front-page"}, "no"},
+  };
+  for (const auto& [extra, frontPage] : cases) {
+    std::filesystem::remove(folder.Path() / "record.txt");
+    ProgramRun run = Run(copy, {"--output", Book(), "--case-name", "Revamp study"});
+    // The case named relative to the working folder, as a user names it.
+    run.arguments[2] = "gas-plant.case.json";
+    run.workingFolder = TELM_EXAMPLES_DIR;
+    run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
+    run.environment.push_back({"TELM_FAKE_FRONTEND_STATUSES", "Writing sheets|"});
+    const ProgramResult result = run.Run();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string record = folder.Read("record.txt");
+    const std::vector<std::string> lines = {
+        "case=Revamp study\n", "setting CaseName=Gas plant\n", "setting CaseFile=" + kCase + "\n",
+        std::string("setting ProgramVersion=") + TELM_VERSION + "\n",
+        "setting FrontPage=" + frontPage + "\n"};
+    for (const std::string& line : lines) {
+      EXPECT_NE(record.find(line), std::string::npos) << line << "in:\n" << record;
+    }
+  }
 }
 
 TEST_F(Generate, QuietShowsNoProgressAndAFailedSaveIsAnError) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "DescriptionText.h"
+#include "host/HostSettings.h"
 #include "support/SmallCase.h"
 
 namespace {
@@ -187,6 +190,50 @@ TEST_F(Pages, PrintOutToFileSaysWhenItCouldNotWrite) {
   EXPECT_EQ(folder.Read("keep.xml"), "keep me");
   EXPECT_TRUE(generator.PrintOutToFile(Text(existing.c_str())));
   EXPECT_NE(folder.Read("keep.xml").find("<OrvexToExcelWorkbook/>"), std::string::npos);
+}
+
+// Pages let go as they are written give the description that pages kept give,
+// once: asked again, the generator refuses rather than write a description
+// without them, and the file it was asked to write is left as it was.
+TEST_F(Pages, PagesLetGoOnceWrittenGiveTheSameDescriptionOnlyOnce) {
+  const std::string path = folder.Write("a.xml", R"(<Book>
+    <WorkSheet Name="One"><Message Top="1" Left="1">m</Message>
+      <TABLE Title="T"><DATA>Temperature</DATA><DATA>Composition</DATA></TABLE></WorkSheet>
+    <WorkSheet Name="Two"><TABLE OneColumn="True"><DATA>Composition</DATA></TABLE></WorkSheet>
+  </Book>)");
+  InterfaceGenerator kept;
+  InterfaceGenerator letGo;
+  for (InterfaceGenerator* generator : {&kept, &letGo}) {
+    generator->AddPage(Text(path.c_str()), &Object("S1"));
+    generator->AddPage(Text(path.c_str()), &Object("S2"));
+  }
+  letGo.LetPagesGoOnceWritten();
+  ASSERT_EQ(letGo.Pages().Count(), 4);
+  EXPECT_EQ(DescriptionText(letGo), DescriptionText(kept));
+  EXPECT_TRUE(letGo.Pages().IsEmpty());
+
+  const std::string existing = folder.Write("keep.xml", "keep me");
+  EXPECT_THROW(letGo.PrintOutToFile(Text(existing.c_str())), std::logic_error);
+  EXPECT_EQ(folder.Read("keep.xml"), "keep me");
+  EXPECT_THROW(letGo.Assemble(), std::logic_error);
+  EXPECT_THROW(letGo.GenerateTelmWorkbook(Text("Plant"), Text(existing.c_str())), std::logic_error);
+}
+
+// A description stopped half-way lets go of the pages written and of those
+// still waiting alike; a second attempt is refused, not made from half of them.
+TEST_F(Pages, PagesLetGoInADescriptionStoppedHalfWayAreAllGone) {
+  const std::string path = folder.Write(
+      "a.xml", "<B><WorkSheet><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet></B>");
+  InterfaceGenerator generator;
+  for (const char* object : {"S1", "S2", "S1"}) {
+    generator.AddPage(Text(path.c_str()), &Object(object));
+  }
+  generator.LetPagesGoOnceWritten();
+  SetHostSetting(kMaxDescriptionCellsSetting, "2");
+  EXPECT_THROW(generator.Assemble(), std::length_error);
+  SetHostSetting(kMaxDescriptionCellsSetting, "");
+  EXPECT_TRUE(generator.Pages().IsEmpty());
+  EXPECT_THROW(generator.Assemble(), std::logic_error);
 }
 
 }  // namespace

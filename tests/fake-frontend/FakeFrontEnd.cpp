@@ -1,5 +1,7 @@
 // A stand-in for the Excel front end, for tests: records the five arguments
-// it is called with and answers through the status callback. Set by the
+// it is called with and the host's settings a front end reads ("setting
+// NAME=VALUE", through Zanth_Setting as the real one finds it), and answers
+// through the status callback. Set by the
 // environment of the test process:
 //   TELM_FAKE_FRONTEND_RECORD    file the call is written to, one "key=value" a line
 //   TELM_FAKE_FRONTEND_STATUSES  statuses to send, separated by "|" (an empty
@@ -7,6 +9,7 @@
 //   TELM_FAKE_FRONTEND_THREAD    "1": send them from a thread of its own
 // Built in variants, told apart by the "variant=" line they record: A (the
 // usual one), B (the same, to replace A on disk) and one without the entry.
+#include <dlfcn.h>
 #include <libxml/tree.h>
 
 #include <cstdint>
@@ -15,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "host/HostSettings.h"
 
 #ifndef TELM_FAKE_FRONTEND_VARIANT
 #define TELM_FAKE_FRONTEND_VARIANT "A"
@@ -60,6 +65,20 @@ std::string Serialised(xmlDocPtr description) {
   return serialised;
 }
 
+// The settings the front end reads, each as "setting NAME=VALUE"; none without a host.
+std::string Settings() {
+  const auto setting =
+      reinterpret_cast<const char* (*)(const char*)>(dlsym(RTLD_DEFAULT, "Zanth_Setting"));
+  std::string lines;
+  for (const char* name :
+       {kCaseNameSetting, kCaseFileSetting, kProgramVersionSetting, kFrontPageSetting}) {
+    if (setting != nullptr) {
+      lines += std::string("setting ") + name + "=" + setting(name) + "\n";
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void TELM_FAKE_FRONTEND_ENTRY(
@@ -84,5 +103,5 @@ extern "C" __attribute__((visibility("default"))) void TELM_FAKE_FRONTEND_ENTRY(
          << "file=" << fileName << "\n"
          << "pid=" << std::to_string(processId) << "\n"
          << "statuses from=" << (sender == caller ? "caller" : "own thread") << "\n"
-         << "description=" << Serialised(description) << "\n";
+         << Settings() << "description=" << Serialised(description) << "\n";
 }

@@ -2,6 +2,17 @@
 // by path, reads a description file, and prints every status it sends, one
 // a line: "caller|worker<TAB>text" ("<empty>" for the empty text).
 //   frontend_harness FRONTEND.so DESCRIPTION.xml FILE_STEM [PROCESS_ID|self]
+//
+// Given "self", the harness is the host the front end asks for details and
+// settings: it exports Zanth_ReadVariableDetails and Zanth_Setting and
+// answers from the file that TELM_HARNESS_HOST names, one variable or setting
+// a line, fields separated by tabs:
+//   unit-set NAME
+//   setting  NAME  VALUE                                       (for Zanth_Setting)
+//   MONIKER  number  INTERNAL  QUANTITY  UNIT  SCALE  OFFSET   (INTERNAL empty: no value)
+//   MONIKER  text|enumeration|attachment  TEXT                (TEXT empty: no value)
+// "\n" and "\\" in a field stand for a line feed and a backslash. Any other
+// moniker names no variable.
 #include <dlfcn.h>
 #include <libxml/parser.h>
 #include <unistd.h>
@@ -9,10 +20,114 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
+
+#include "host/HostSettings.h"
+#include "host/VariableReading.h"
 
 namespace {
+
+struct Variable {
+  int kind = ZANTH_KIND_NONE;
+  bool hasValue = false;
+  double internal = 0.0;
+  double scale = 1.0;
+  double offset = 0.0;
+  std::string text;
+  std::string quantity;
+  std::string unit;
+};
+
+struct Host {
+  std::string unitSet;
+  std::map<std::string, std::string, std::less<>> settings;
+  std::map<std::string, Variable, std::less<>> variables;
+};
+
+std::string Unescaped(const std::string& field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 1 < field.size()) {
+      out += field[++i] == 'n' ? '\n' : field[i];
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');) {
+    fields.push_back(Unescaped(field));
+  }
+  if (!line.empty() && line.back() == '\t') {
+    fields.emplace_back();
+  }
+  return fields;
+}
+
+int KindNamed(const std::string& name) {
+  if (name == "number") {
+    return ZANTH_KIND_NUMBER;
+  }
+  if (name == "text") {
+    return ZANTH_KIND_TEXT;
+  }
+  if (name == "enumeration") {
+    return ZANTH_KIND_ENUMERATION;
+  }
+  return name == "attachment" ? ZANTH_KIND_ATTACHMENT : ZANTH_KIND_NONE;
+}
+
+Host LoadHost() {
+  Host host;
+  const char* path = std::getenv("TELM_HARNESS_HOST");
+  if (path == nullptr) {
+    return host;
+  }
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.size() == 2 && fields[0] == "unit-set") {
+      host.unitSet = fields[1];
+      continue;
+    }
+    if (fields.size() == 3 && fields[0] == "setting") {
+      host.settings[fields[1]] = fields[2];
+      continue;
+    }
+    if (fields.size() < 3) {
+      continue;
+    }
+    Variable variable;
+    variable.kind = KindNamed(fields[1]);
+    variable.hasValue = !fields[2].empty();
+    if (variable.kind == ZANTH_KIND_NUMBER && fields.size() == 7) {
+      variable.internal = variable.hasValue ? std::strtod(fields[2].c_str(), nullptr) : 0.0;
+      variable.quantity = fields[3];
+      variable.unit = fields[4];
+      variable.scale = std::strtod(fields[5].c_str(), nullptr);
+      variable.offset = std::strtod(fields[6].c_str(), nullptr);
+    } else {
+      variable.text = fields[2];
+    }
+    host.variables[fields[0]] = variable;
+  }
+  return host;
+}
+
+const Host& TheHost() {
+  static const Host host = LoadHost();
+  return host;
+}
 
 using Entry = void (*)(xmlDocPtr, std::string, std::string, std::uint32_t, void (*)(const char*));
 
@@ -25,6 +140,37 @@ void Record(const char* status) {
 }
 
 }  // namespace
+
+extern "C" int Zanth_ReadVariableDetails(const char* moniker, ZanthVariableDetails* details) {
+  static const char* const empty = "";
+  const Host& host = TheHost();
+  *details = ZanthVariableDetails{};
+  details->size = sizeof(ZanthVariableDetails);
+  details->scale = 1.0;
+  details->text = details->quantity = details->unit = empty;
+  details->unitSet = host.unitSet.c_str();
+  const auto found = host.variables.find(std::string_view(moniker == nullptr ? "" : moniker));
+  if (found == host.variables.end() || found->second.kind == ZANTH_KIND_NONE) {
+    return ZANTH_KIND_NONE;
+  }
+  const Variable& variable = found->second;
+  details->kind = variable.kind;
+  details->hasValue = variable.hasValue ? 1 : 0;
+  details->internal = variable.internal;
+  details->scale = variable.scale;
+  details->offset = variable.offset;
+  details->shown = variable.internal * variable.scale + variable.offset;
+  details->text = variable.text.c_str();
+  details->quantity = variable.quantity.c_str();
+  details->unit = variable.unit.c_str();
+  return variable.kind;
+}
+
+extern "C" const char* Zanth_Setting(const char* name) {
+  const Host& host = TheHost();
+  const auto found = host.settings.find(std::string_view(name == nullptr ? "" : name));
+  return found == host.settings.end() ? "" : found->second.c_str();
+}
 
 int main(int argc, char** argv) {
   if (argc < 4) {

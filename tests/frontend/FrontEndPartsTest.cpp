@@ -10,6 +10,7 @@
 #include "CellReference.h"
 #include "DescriptionModel.h"
 #include "DropDowns.h"
+#include "FrontPage.h"
 #include "SheetNames.h"
 #include "Tables.h"
 #include "TextChecks.h"
@@ -78,6 +79,13 @@ TEST(CellReference, LettersAndRanges) {
   EXPECT_FALSE(OnSheet(-1, 0));
 }
 
+TEST(CellReference, ALinkQuotesEveryNameAndDoublesItsApostrophes) {
+  EXPECT_EQ(SheetLink("Feed"), "internal:'Feed'!A1");
+  EXPECT_EQ(SheetLink("Feed gas"), "internal:'Feed gas'!A1");
+  EXPECT_EQ(SheetLink("It's Bob's"), "internal:'It''s Bob''s'!A1");
+  EXPECT_EQ(SheetLink("A!B1"), "internal:'A!B1'!A1");
+}
+
 TEST(WholeNumbers, OnlyWholeDecimalTexts) {
   EXPECT_EQ(ParseWholeNumber("12"), 12);
   EXPECT_EQ(ParseWholeNumber("-2147483648"), -2147483648LL);
@@ -100,6 +108,52 @@ TEST(TextChecks, InvalidBytesAndControlsAreReplaced) {
   EXPECT_EQ(Utf16Length(CellText(std::string(40000, 'z'), &cut)), kMaxCellText);
   EXPECT_TRUE(cut);
   EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80"), 2u);
+}
+
+struct CodeCase {
+  std::string text;
+  std::string written;
+};
+
+// A reader decodes _xHHHH_ (either x, any hex case); what only resembles it stays.
+TEST(TextChecks, TextsThatReadersWouldDecodeAreEscaped) {
+  const std::vector<CodeCase> cases = {
+      {"plain", "plain"},
+      {"_x0041_", "_x005F_x0041_"},
+      {"a_X00e9_b", "a_x005F_X00e9_b"},
+      {"_x005F_", "_x005F_x005F_"},
+      {"_x0041__x0042_", "_x005F_x0041__x005F_x0042_"},
+      {"__x0041_", "__x005F_x0041_"},
+      {"_x41_ _x0041 x0041_ _xG041_ _y0041_", "_x41_ _x0041 x0041_ _xG041_ _y0041_"},
+  };
+  for (const CodeCase& c : cases) {
+    EXPECT_EQ(EscapeCharacterCodes(c.text), c.written) << c.text;
+    EXPECT_EQ(HasCharacterCode(c.text), c.text != c.written) << c.text;
+    EXPECT_EQ(CellText(c.text), c.text) << "the cell shows it as it is";
+  }
+}
+
+TEST(TextChecks, ACellTextIsCutSoThatItFitsAsWritten) {
+  // Written, "_x0041_" takes 13 units: this one just fits.
+  const std::string start(kMaxCellText - 13, 'a');
+  bool cut = true;
+  const std::string fits = CellText(start + "_x0041_", &cut);
+  EXPECT_FALSE(cut);
+  EXPECT_EQ(fits, start + "_x0041_");
+  EXPECT_EQ(EscapeCharacterCodes(fits).size(), kMaxCellText);
+  // One unit more and the pattern is cut before its last underscore, so it is no longer one.
+  const std::string over = CellText("a" + start + "_x0041_", &cut);
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(over, "a" + start + "_x0041");
+  EXPECT_EQ(WrittenPrefix("_x0041_b", 13), 7u);
+  EXPECT_EQ(WrittenPrefix("_x0041_b", 12), 6u);
+  EXPECT_EQ(WrittenPrefix("\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3), 4u);  // never half a character
+}
+
+TEST(TextChecks, ValidUtf8KeepsControlsAndReplacesBadBytes) {
+  EXPECT_EQ(ValidUtf8("a\tb\x01\n"), "a\tb\x01\n");
+  EXPECT_EQ(ValidUtf8("a\xFF\xC3"), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(ValidUtf8("\xC3\xA4"), "\xC3\xA4");
 }
 
 // Names are compared as spreadsheet programs compare them on loading: by simple case mapping,
@@ -152,6 +206,8 @@ TEST(DropDowns, InlineOnlyWellInsideTheLibrarysBounds) {
       {{"say \"x\""}, ListPlacement::kRange},
       {{"a", ""}, ListPlacement::kRange},
       {{"\xFF"}, ListPlacement::kRange},
+      {{"a", "_x0041_"}, ListPlacement::kRange},
+      {{"a", "_x41_", "x0041_"}, ListPlacement::kInline},
       {{}, ListPlacement::kRange},
   };
   for (const ListCase& c : cases) {

@@ -2,25 +2,34 @@
 
 The front end is called through a small harness (FRONTEND_HARNESS), which
 reads a description file and prints the statuses, or through the
-telm-workbook program, which is the host and so gives values.
+telm-workbook program, which is the host and so gives values. The harness is
+a host too when it is given variables (FrontEndCase.generate's `host`).
 """
+import datetime
 import os
+import re
 import resource
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import unittest
 import zipfile
+from xml.etree import ElementTree
 from xml.sax.saxutils import escape, quoteattr
 
 import openpyxl
-from test_clients import check_against_schemas
+import bindings_sheet
+from test_clients import PROJECT, check_against_schemas
 
 HARNESS = os.environ["TELM_HARNESS"]
 FRONTEND = os.environ["TELM_FRONTEND"]
 PROGRAM = os.environ["TELM_PROGRAM"]
 EXAMPLES = os.environ["TELM_EXAMPLES"]
+BINDINGS_DUMP = os.environ["TELM_BINDINGS_DUMP"]
+VERSION = os.environ["TELM_VERSION"]
+FRONT_PAGE = "About this workbook"
 # A compound file, as vbaProject.bin is one, starts with these bytes.
 COMPOUND_FILE_SIGNATURE = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"
 
@@ -53,6 +62,28 @@ def message(text, top=None, left=None):
     return "<Message%s>%s</Message>" % (attributes, escape(text))
 
 
+def number(internal, quantity="", unit="", scale=1.0, offset=0.0):
+    """A number variable of the harness's host; `internal` None for no value."""
+    return ("number", "" if internal is None else repr(internal), quantity, unit, repr(scale),
+            repr(offset))
+
+
+def text(value, kind="text"):
+    """A text, enumeration or attachment variable of the harness's host."""
+    return (kind, value)
+
+
+def host_lines(variables, unit_set, settings=None):
+    def field(value):
+        return value.replace("\\", "\\\\").replace("\n", "\\n")
+    lines = ["unit-set\t" + field(unit_set)]
+    lines += ["setting\t%s\t%s" % (field(name), field(value))
+              for name, value in (settings or {}).items()]
+    lines += ["\t".join(field(f) for f in (moniker,) + fields)
+              for moniker, fields in variables.items()]
+    return "\n".join(lines) + "\n"
+
+
 def sheet(name, *children):
     return "<WorkSheet Name=%s>%s</WorkSheet>" % (quoteattr(name), "".join(children))
 
@@ -72,12 +103,23 @@ class FrontEndCase(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def generate(self, text, stem="book", pid=None, env=None, refuse_writes=False):
-        """Runs the front end on the description; returns [(thread, status)]."""
+    def generate(self, text, stem="book", pid=None, env=None, refuse_writes=False, host=None,
+                 unit_set="SI", settings=None):
+        """Runs the front end on the description; returns [(thread, status)]. With `host`
+        ({moniker: number(...) or text(...)}) the harness answers for those variables, and
+        with `settings` ({name: value}) for the host's settings."""
+        if settings is not None and host is None:
+            host = {}
         source = self.path("description.xml")
         with open(source, "w", encoding="utf-8") as out:
             out.write(text)
         arguments = [HARNESS, FRONTEND, source, self.path(stem)]
+        if host is not None:
+            variables = self.path("host.tsv")
+            with open(variables, "w", encoding="utf-8") as out:
+                out.write(host_lines(host, unit_set, settings))
+            env = dict(env or {}, TELM_HARNESS_HOST=variables)
+            pid = "self" if pid is None else pid
         if pid is not None:
             arguments.append(pid)
 
@@ -100,11 +142,6 @@ class FrontEndCase(unittest.TestCase):
         return [name for name in os.listdir(self.folder) if ".tmp-" in name]
 
 
-def bindings(book):
-    rows = list(book["TelmBindings"].iter_rows(values_only=True))
-    return rows[0], rows[1:]
-
-
 class Values(FrontEndCase):
     def run_program(self, template, obj, stem="host"):
         run = subprocess.run(
@@ -116,10 +153,9 @@ class Values(FrontEndCase):
         return openpyxl.load_workbook(self.path(stem + ".xlsx"))
 
     def bound(self, book, moniker):
-        for sheet_name, reference, bound_moniker, _ in bindings(book)[1]:
-            if bound_moniker == moniker:
-                return book[sheet_name][reference]
-        self.fail("no cell bound to " + moniker)
+        binding = bindings_sheet.by_moniker(book).get(moniker)
+        self.assertIsNotNone(binding, "no cell bound to " + moniker)
+        return bindings_sheet.cell_of(book, binding)
 
     def test_numbers_are_numbers_with_their_unit_in_the_format(self):
         book = self.run_program("layouts.xml", "Inlet-Gas")
@@ -153,7 +189,8 @@ class Values(FrontEndCase):
 class Locking(FrontEndCase):
     def test_inputs_are_unlocked_results_locked_and_the_sheet_protected(self):
         self.generate(description(sheet("S", table(0, 0, [
-            cell("/A:S", "Specified"), cell("/A:A", "Adjustable"), cell("/A:C", "Calculated")]))))
+            cell("/A:S", "Specified"), cell("/A:A", "Adjustable"), cell("/A:C", "Calculated")]))),
+            host={"/A:S": number(1.5), "/A:A": number(2.5), "/A:C": number(3.5)})
         book = self.book()
         ws = book["S"]
         specified, adjustable, calculated = ws["A3"], ws["A4"], ws["A5"]
@@ -164,6 +201,7 @@ class Locking(FrontEndCase):
         self.assertEqual(len(fills), 3, "each modify state looks different")
         self.assertTrue(ws.protection.sheet)
         self.assertFalse(ws.protection.password)
+        self.assertTrue(book.security.lockStructure)
 
     def test_titles_labels_and_messages_are_locked(self):
         self.generate(description(sheet("S", message("Note", 0, 3),
@@ -178,7 +216,8 @@ class DropDowns(FrontEndCase):
         return {str(v.sqref): v for v in ws.data_validations.dataValidation}
 
     def test_a_short_list_is_inline(self):
-        self.generate(description(sheet("S", table(0, 0, [cell("/A:M", values=["Ideal", "PR"])]))))
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:M", values=["Ideal", "PR"])]))),
+                      host={"/A:M": text("PR", "enumeration")})
         validation = self.validations(self.book()["S"])["A3"]
         self.assertEqual(validation.type, "list")
         self.assertEqual(validation.formula1, '"Ideal,PR"')
@@ -191,7 +230,9 @@ class DropDowns(FrontEndCase):
             "A6": ["x", ""],                                     # an empty item
         }
         cells = [cell("/A:M%d" % i, values=items) for i, items in enumerate(lists.values())]
-        statuses = self.generate(description(sheet("S", table(0, 0, cells))))
+        statuses = self.generate(description(sheet("S", table(0, 0, cells))),
+                                 host={"/A:M%d" % i: text(items[0], "enumeration")
+                                       for i, items in enumerate(lists.values())})
         book = self.book()
         validations = self.validations(book["S"])
         lists_sheet = book["TelmLists"]
@@ -210,7 +251,8 @@ class DropDowns(FrontEndCase):
         many = ["v%d" % i for i in range(120)]
         self.generate(description(sheet("S", table(0, 0, [
             cell("/A:1", values=many), cell("/A:2", "Adjustable", values=many),
-            cell("/A:3", "Calculated", values=["a", "b"])]))))
+            cell("/A:3", "Calculated", values=["a", "b"])]))),
+            host={"/A:%d" % i: text("v1", "enumeration") for i in (1, 2, 3)})
         validations = self.validations(self.book()["S"])
         self.assertEqual(validations["A3"].formula1, validations["A4"].formula1)
         self.assertNotIn("A5", validations)
@@ -222,47 +264,76 @@ class HiddenSheets(FrontEndCase):
             sheet("First", table(0, 1, [cell("/A:X", "Specified"), cell("/A:Y", "Calculated")],
                                  labels=["x", "y"])),
             sheet("Second", table(4, 0, [cell("/B:Z", "Adjustable")], vertical="False",
-                                  heading="z"))))
+                                  heading="z"))),
+            host={"/A:X": number(1.25, "Pressure", "kPa"), "/A:Y": text("Feed"),
+                  "/B:Z": number(2.0)}, unit_set="Field")
         book = self.book()
-        self.assertEqual(book.sheetnames, ["First", "Second", "TelmBindings"])
+        self.assertEqual(book.sheetnames, [FRONT_PAGE, "First", "Second", "TelmBindings"])
         self.assertEqual([ws.sheet_state for ws in book.worksheets],
-                         ["visible", "visible", "hidden"])
-        heading, rows = bindings(book)
-        self.assertEqual(heading, ("Sheet", "Cell", "Moniker", "ModifyState"))
-        self.assertEqual(rows, [("First", "C3", "/A:X", "Specified"),
-                                ("First", "C4", "/A:Y", "Calculated"),
-                                ("Second", "B7", "/B:Z", "Adjustable")])
+                         ["visible", "visible", "visible", "hidden"])
+        binding = book["TelmBindings"]
+        self.assertTrue(binding.protection.sheet)
+        self.assertIn("docs/front-end.md", binding["A1"].value)
+        read = bindings_sheet.read(book)
+        self.assertEqual((read.case, read.unit_set, read.sheets),
+                         ("Harness case", "Field", ["First", "Second"]))
+        B = bindings_sheet.Binding
+        self.assertEqual(read.cells, [
+            B("First", "C3", "number", "specified", "Pressure", "kPa", "input", "/A:X", "1.25",
+              "1.25"),
+            B("First", "C4", "text", "calculated", "", "", "calculated", "/A:Y", "Feed", ""),
+            B("Second", "B7", "number", "adjustable", "", "", "input", "/B:Z", "2", "2")])
         self.assertEqual(book["Second"]["A7"].value, "z")
-        self.assertEqual(book["Second"]["B7"].value, "/B:Z")
+        self.assertEqual(book["Second"]["B7"].value, 2)
 
     def test_thousands_of_bindings_keep_their_order_across_the_sheet(self):
         monikers = ["/S%d:T" % i for i in range(10000)]
         self.generate(description(sheet("Big", table(0, 0, [cell(m) for m in monikers]))))
-        heading, rows = bindings(self.book())
-        self.assertEqual([moniker for _, _, moniker, _ in rows], monikers)
-        self.assertEqual(rows[-1][:2], ("Big", "A10002"))
+        cells = bindings_sheet.read(self.book()).cells
+        self.assertEqual([binding.moniker for binding in cells], monikers)
+        self.assertEqual((cells[-1].sheet, cells[-1].cell), ("Big", "A10002"))
+        self.assertTrue(all(binding.access == "moniker" for binding in cells))
 
-    def test_a_moniker_longer_than_a_cell_holds_goes_on_after_its_state(self):
+    def test_the_text_goes_on_in_the_next_cells_and_keeps_its_last_line_feed(self):
+        monikers = ["/Stream-%d:Temperature" % i for i in range(3000)]
+        self.generate(description(sheet("Big", table(0, 0, [cell(m) for m in monikers]))))
+        book = self.book()
+        texts = [c.value for c in book["TelmBindings"]["A"][1:]]
+        self.assertGreater(len(texts), 2, "more than one cell of text")
+        self.assertTrue(all(len(t) <= 32000 for t in texts))
+        self.assertTrue(all(t.endswith("\n") for t in texts), "cut between lines")
+        # The program's own reader reads what openpyxl gives, cell for cell.
+        joined = bindings_sheet.joined_text(book)
+        run = subprocess.run([BINDINGS_DUMP], input=joined.encode("utf-8"),
+                             capture_output=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stdout)
+        dumped = run.stdout.decode("utf-8").splitlines()
+        self.assertEqual(dumped[0], "1\tHarness case\t")
+        self.assertEqual([line.split("\t")[7] for line in dumped[1:]], monikers)
+
+    def test_a_moniker_longer_than_a_cell_holds_is_bound_whole(self):
         long = "/" + "/".join("Step%d" % i for i in range(5000)) + ":Temperature"
         self.assertGreater(len(long), 32767)
         self.generate(description(sheet("S", table(0, 0, [cell(long), cell("/A:1")]))))
-        binding = self.book()["TelmBindings"]
-        self.assertEqual(len(binding["C2"].value), 32767)
-        self.assertEqual(binding["D2"].value, "Specified")
-        self.assertEqual(binding["C2"].value + binding["E2"].value, long)
-        self.assertIsNone(binding["E3"].value)
+        book = self.book()
+        self.assertEqual(book["S"]["A3"].value, long[:32767])
+        cells = bindings_sheet.read(book).cells
+        self.assertEqual([(b.cell, b.moniker, b.access) for b in cells],
+                         [("A3", long, "moniker"), ("A4", "/A:1", "moniker")])
 
     def test_a_description_without_sheets_still_makes_a_valid_workbook(self):
         self.generate(description())
         book = self.book()
-        self.assertEqual(book.sheetnames, ["Sheet1", "TelmBindings"])
+        self.assertEqual(book.sheetnames, [FRONT_PAGE, "TelmBindings"])
+        read = bindings_sheet.read(book)
+        self.assertEqual((read.sheets, read.cells), ([], []))
 
 
 class SheetNames(FrontEndCase):
     def test_names_that_break_the_rules_are_adjusted_and_reported(self):
         wanted = ["A/B:C", "x" * 40, "", "History", "Feed", "FEED", "TelmBindings", "'q'"]
         statuses = self.generate(description(*[sheet(name) for name in wanted]))
-        self.assertEqual(self.book().sheetnames[:-1], [
+        self.assertEqual(self.book().sheetnames[1:-1], [
             "A_B_C", "x" * 31, "Sheet3", "History (2)", "Feed", "FEED (2)",
             "TelmBindings (2)", "_q_"])
         reported = [text for who, text in statuses if "written as" in text]
@@ -280,7 +351,7 @@ class SheetNames(FrontEndCase):
             sheet("Stream", table(0, 0, [cell("/S-789:Temperature")])),
             sheet("A long name that fills the sheet", table(0, 0, [cell("/Unit-12:X")])),
             sheet("A long name that fills the sheet", table(0, 0, [cell("/Unit-13:X")]))))
-        self.assertEqual(self.book().sheetnames[:-1], [
+        self.assertEqual(self.book().sheetnames[1:-1], [
             "Stream", "Stream S-456", "Stream (2)", "Stream S-789",
             "A long name that fills the sheet"[:31], "A long name that fills Unit-13"])
         reported = [text for _, text in statuses if "written as" in text]
@@ -394,15 +465,54 @@ class Program(FrontEndCase):
                              text=True, check=False)
         self.assertEqual(run.returncode, 0, run.stderr)
         book = openpyxl.load_workbook(self.path("demo/gas-plant.xlsx"))
-        rows = bindings(book)[1]
+        read = bindings_sheet.read(book)
+        self.assertEqual(read.case, "Gas plant")
+        self.assertEqual(read.unit_set, "SI")
+        rows = read.cells
         self.assertGreater(len(rows), 100)
-        numbers = [book[s][r] for s, r, _, _ in rows if book[s][r].data_type == "n"]
+        numbers = [bindings_sheet.cell_of(book, b) for b in rows if b.kind == "number"]
+        self.assertTrue(all(c.data_type == "n" for c in numbers if c.value is not None))
         self.assertTrue(any('"' in c.number_format for c in numbers))
-        inputs = [book[s][r] for s, r, _, state in rows if state != "Calculated"]
+        inputs = [bindings_sheet.cell_of(book, b) for b in rows if b.access == "input"]
+        self.assertGreater(len(inputs), 10)
         self.assertTrue(all(not c.protection.locked for c in inputs))
+        others = [bindings_sheet.cell_of(book, b) for b in rows if b.access != "input"]
+        self.assertTrue(all(c.protection.locked for c in others))
+        self.assertEqual({b.access for b in rows if b.state == "calculated"}, {"calculated"})
         drop_downs = sum(len(ws.data_validations.dataValidation) for ws in book.worksheets)
         self.assertGreater(drop_downs, 0)
         check_against_schemas(self, self.path("demo/gas-plant.xlsx"))
+        facts, _, listed = front_page(book)
+        self.assertEqual((facts["Case"], facts["Case file"], facts["Unit set"]),
+                         ("Gas plant", os.path.normpath(os.path.join(
+                             os.path.dirname(PROGRAM), "..", "share", "telm-workbook",
+                             "examples", "gas-plant.case.json")), "SI"))
+        self.assertEqual([name for name, *_ in listed], book.sheetnames[1:-1])
+
+    def test_generate_tells_the_page_what_the_run_read_and_no_front_page_leaves_it_out(self):
+        def run(*extra):
+            done = subprocess.run(
+                [PROGRAM, "generate", "--case", "gas-plant.case.json", "--template",
+                 os.path.join("templates", "layouts.xml"), "--object", "Inlet-Gas",
+                 "--unit-set", "Field", "--case-name", "Revamp study",
+                 "--output", self.path("book.xlsx"), "--quiet"] + list(extra),
+                cwd=EXAMPLES, capture_output=True, text=True, check=False)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            return self.book()
+        book = run()
+        facts, _, _ = front_page(book)
+        self.assertEqual({k: v for k, v in facts.items() if k != "Written"}, {
+            "Case": "Revamp study", "Name in the case file": "Gas plant",
+            "Case file": os.path.join(EXAMPLES, "gas-plant.case.json"), "Unit set": "Field",
+            "Program": "telm-workbook " + VERSION})
+        self.assertEqual(bindings_sheet.read(book).case, "Gas plant", "apply checks this name")
+
+        book = run("--no-front-page")
+        self.assertNotIn(FRONT_PAGE, book.sheetnames)
+        self.assertEqual(book.properties.title, "Revamp study")
+        self.assertEqual(custom_properties(self.path("book.xlsx")),
+                         {"Case name": "Revamp study", "Unit set": "Field",
+                          "telm-workbook version": VERSION})
 
 
 class UnitSets(FrontEndCase):
@@ -414,10 +524,16 @@ class UnitSets(FrontEndCase):
                               "Field", "--quiet"], capture_output=True, text=True, check=False)
         self.assertEqual(run.returncode, 0, run.stderr)
         book = self.book()
-        cells = {moniker: book[s][r] for s, r, moniker, _ in bindings(book)[1]}
+        found = bindings_sheet.by_moniker(book)
+        cells = {moniker: bindings_sheet.cell_of(book, b) for moniker, b in found.items()}
         temperature = cells["/Inlet-Gas:Temperature"]
-        self.assertAlmostEqual(temperature.value, 278.15 * 1.8 - 459.67, places=6)
+        self.assertEqual(temperature.value, 41.0)  # 278.15 K, without the conversion's noise
         self.assertIn('" F"', temperature.number_format)
+        self.assertEqual(bindings_sheet.read(book).unit_set, "Field")
+        binding = found["/Inlet-Gas:Temperature"]
+        self.assertEqual((binding.quantity, binding.unit, binding.internal),
+                         ("Temperature", "F", "278.15"))
+        self.assertEqual(float(binding.shown), temperature.value)
         labels = [c.value for ws in book.worksheets for row in ws.iter_rows() for c in row
                   if isinstance(c.value, str) and c.value.startswith("Temperature [")]
         self.assertIn("Temperature [F]", labels)
@@ -440,11 +556,371 @@ class Numbers(FrontEndCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertIn("numbers a sheet cannot hold (left empty and locked)", run.stderr)
         book = self.book()
-        cells = {moniker: book[s][r] for s, r, moniker, _ in bindings(book)[1]}
+        found = bindings_sheet.by_moniker(book)
+        cells = {moniker: bindings_sheet.cell_of(book, b) for moniker, b in found.items()}
         pressure = cells["/Inlet-Gas:Pressure"]
         self.assertIsNone(pressure.value)
         self.assertTrue(pressure.protection.locked)
+        self.assertEqual(found["/Inlet-Gas:Pressure"][6:], ("out-of-range", "/Inlet-Gas:Pressure",
+                                                             "1e+308", ""))
         self.assertEqual(cells["/Inlet-Gas:Temperature"].value, 9.99999999999999e307)
+        self.assertEqual(found["/Inlet-Gas:Temperature"].access, "input")
+
+
+class Bindings(FrontEndCase):
+    """What each binding records, and which cells take a value back."""
+
+    def validations(self, ws):
+        return {str(v.sqref) for v in ws.data_validations.dataValidation}
+
+    def test_each_cell_records_its_details_values_and_whether_it_takes_a_value_back(self):
+        long_text = "x" * 40000
+        #  moniker: (state, host variable, cell value, kind, quantity, unit, access, internal, shown)
+        cases = {
+            "/N:T": ("Specified", number(300.15, "Temperature", "F", 1.8, -459.67), 80.6,
+                     "number", "Temperature", "F", "input", "300.15", "80.6"),
+            "/N:Digits": ("Adjustable", number(0.30000000000000004), 0.3,
+                          "number", "", "", "input", "0.30000000000000004", "0.3"),
+            "/N:Duty": ("Calculated", number(-1234.5678901234567, "Power", "kW"),
+                        -1234.56789012346, "number", "Power", "kW", "calculated",
+                        "-1234.5678901234567", "-1234.56789012346"),
+            "/N:Empty": ("Specified", number(None, "Pressure", "kPa"), None,
+                         "number", "Pressure", "kPa", "input", "", ""),
+            "/N:Huge": ("Specified", number(1e308), None,
+                        "number", "", "", "out-of-range", "1e+308", ""),
+            "/N:Scaled": ("Specified", number(1e300, "", "", 1e10), None,
+                          "number", "", "", "out-of-range", "1e+300", ""),
+            "/N:Long": ("Specified", text(long_text), long_text[:32767],
+                        "text", "", "", "cut", long_text, ""),
+            "/N:Model": ("Specified", text("Peng-Robinson", "enumeration"), "Peng-Robinson",
+                         "enumeration", "", "", "input", "Peng-Robinson", ""),
+            "/N:Feed": ("Calculated", text("S-1", "attachment"), "S-1",
+                        "attachment", "", "", "calculated", "S-1", ""),
+            "/N:Note": ("Specified", text(""), None, "text", "", "", "input", "", ""),
+            "/N:Missing": ("Specified", None, None, "unknown", "", "", "unknown", "", ""),
+        }
+        monikers = list(cases)
+        host = {m: c[1] for m, c in cases.items() if c[1] is not None}
+        cells = [cell(m, cases[m][0], values=["Peng-Robinson", "SRK"]) for m in monikers]
+        statuses = self.generate(description(sheet("S", table(0, 0, cells))), host=host)
+        book = self.book()
+        ws = book["S"]
+        found = bindings_sheet.by_moniker(book)
+        drop_downs = self.validations(ws)
+        for row, moniker in enumerate(monikers, start=3):
+            (state, _, value, kind, quantity, unit, access, internal, shown) = cases[moniker]
+            with self.subTest(moniker):
+                binding = found[moniker]
+                self.assertEqual(binding.cell, "A%d" % row)
+                self.assertEqual(binding, bindings_sheet.Binding(
+                    "S", "A%d" % row, kind, state.lower(), quantity, unit, access, moniker,
+                    internal, shown))
+                self.assertEqual(ws.cell(row, 1).value, value)
+                self.assertEqual(ws.cell(row, 1).protection.locked, access != "input")
+                self.assertEqual("A%d" % row in drop_downs,
+                                 access == "input" and state != "Calculated")
+        texts = [t for _, t in statuses]
+        for told in ("2 numbers a sheet cannot hold (left empty and locked)",
+                     "1 cell whose moniker names no variable (left empty and locked)",
+                     "1 text cut to 32767 characters"):
+            self.assertIn("Warning: left out or defaulted: " + told, texts)
+
+    def test_without_a_host_cells_show_their_monikers_locked_and_without_drop_downs(self):
+        self.generate(description(sheet("S", table(0, 0, [
+            cell("/A:S", "Specified", values=["a", "b"]), cell("/A:C", "Calculated")]))))
+        book = self.book()
+        read = bindings_sheet.read(book)
+        self.assertEqual(read.unit_set, "")
+        self.assertEqual([(b.cell, b.kind, b.state, b.access, b.internal, b.shown)
+                          for b in read.cells],
+                         [("A3", "unknown", "specified", "moniker", "", ""),
+                          ("A4", "unknown", "calculated", "moniker", "", "")])
+        ws = book["S"]
+        self.assertEqual(ws["A3"].value, "/A:S")
+        self.assertTrue(ws["A3"].protection.locked)
+        self.assertEqual(self.validations(ws), set())
+
+    def test_a_bound_cell_is_an_input_only_while_a_value_typed_there_can_go_back(self):
+        # A specified number stays an input; the same cell with a cut text does not.
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:1"), cell("/A:2")]))),
+                      host={"/A:1": text("y" * 32767), "/A:2": text("y" * 32768)})
+        found = bindings_sheet.by_moniker(self.book())
+        self.assertEqual((found["/A:1"].access, found["/A:2"].access), ("input", "cut"))
+
+
+    def test_the_documented_example_prints_every_binding(self):
+        with open(os.path.join(PROJECT, "docs", "front-end.md"), encoding="utf-8") as docs:
+            section = docs.read().split("## The bindings sheet", 1)[1]
+        example = section.split("```python\n", 1)[1].split("```", 1)[0]
+        script = self.path("bindings.py")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write(example)
+        self.generate(description(sheet("Feed \u00e9", table(0, 0, [
+            cell("/F:T"), cell("/F:Note\\x", "Calculated")]))),
+            host={"/F:T": number(300.15, "Temperature", "C", 1.0, -273.15),
+                  "/F:Note\\x": text("two\nlines")})
+        run = subprocess.run([sys.executable, script, self.path("book.xlsx")],
+                             capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.splitlines(), [
+            "Feed \u00e9!A3\t/F:T\tinput\t300.15\tC\tnow: 27",
+            "Feed \u00e9!A4\t/F:Note\\x\tcalculated\ttwo", "lines\t\tnow: two", "lines"])
+
+
+class Overwrites(FrontEndCase):
+    """A binding and a drop-down belong to what is finally written in a cell."""
+
+    def test_a_label_written_over_a_bound_cell_takes_its_binding_and_drop_down(self):
+        host = {"/X-1:Temp": number(300.0, "Temperature", "K"),
+                "/X-1:Model": text("PR", "enumeration"), "/X-2:Temp": number(310.0)}
+        self.generate(description(sheet(
+            "S", table(0, 0, [cell("/X-1:Model", values=["PR", "SRK"]),
+                              cell("/X-1:Temp", values=["1", "2"])]),
+            table(1, 0, [cell("/X-2:Temp")], labels=["Tiny"]))), host=host)
+        book = self.book()
+        ws = book["S"]
+        self.assertEqual(ws["A4"].value, "Tiny")
+        self.assertEqual(ws["B4"].value, 310)
+        cells = [(b.cell, b.moniker) for b in bindings_sheet.read(book).cells]
+        self.assertEqual(cells, [("A3", "/X-1:Model"), ("B4", "/X-2:Temp")])
+        validations = {str(v.sqref) for v in ws.data_validations.dataValidation}
+        self.assertEqual(validations, {"A3"})
+
+    def test_two_tables_at_one_place_bind_each_cell_once_to_the_later_table(self):
+        self.generate(description(sheet(
+            "S", table(0, 0, [cell("/A:1"), cell("/A:2")]),
+            table(0, 0, [cell("/B:1"), cell("/B:2", "Calculated")]))),
+            host={"/A:1": number(1), "/A:2": number(2), "/B:1": number(3), "/B:2": number(4)})
+        book = self.book()
+        read = bindings_sheet.read(book)
+        self.assertEqual([(b.cell, b.moniker, b.access) for b in read.cells],
+                         [("A3", "/B:1", "input"), ("A4", "/B:2", "calculated")])
+        self.assertEqual([book["S"]["A3"].value, book["S"]["A4"].value], [3, 4])
+        self.assertTrue(book["S"]["A4"].protection.locked)
+
+
+class Escapes(FrontEndCase):
+    """A text that looks like a character code (_x0041_) shows as written."""
+
+    def test_character_codes_in_every_text_show_as_written(self):
+        code = "_x0041_ _X00e9_ _x00FF_"
+        moniker = "/Tag_x0041_:Name"
+        self.generate(description(sheet(
+            "S", message("note " + code, 0, 4),
+            table(0, 0, [cell(moniker, values=["a" + code, "b"])], title="title " + code,
+                  labels=["label " + code], heading="heading " + code))),
+            host={moniker: text("value " + code)})
+        book = self.book()
+        ws = book["S"]
+        self.assertEqual(ws["E1"].value, "note " + code)
+        self.assertEqual(ws["A1"].value, "title " + code)
+        self.assertEqual(ws["A3"].value, "label " + code)
+        self.assertEqual(ws["B2"].value, "heading " + code)
+        self.assertEqual(ws["B3"].value, "value " + code)
+        [binding] = bindings_sheet.read(book).cells
+        self.assertEqual((binding.moniker, binding.internal), (moniker, "value " + code))
+        lists = [c.value for row in book["TelmLists"].iter_rows() for c in row]
+        self.assertIn("a" + code, lists)
+        with zipfile.ZipFile(self.path("book.xlsx")) as archive:
+            strings = archive.read("xl/sharedStrings.xml").decode("utf-8")
+        self.assertIn("value _x005F_x0041_ _x005F_X00e9_ _x005F_x00FF_", strings)
+        self.assertIn("a_x005F_x0041_ _x005F_X00e9_ _x005F_x00FF_", strings)
+        self.assertNotIn("_x005F_x005F_x0041_", strings, "escaped once, not twice")
+
+    def test_an_escaped_underscore_is_escaped_again(self):
+        # openpyxl takes out every "x005F_" it reads, so this one is seen in the XML.
+        self.generate(description(sheet("S", message("_x005F_ x005F_ _x12_ _x0041", 0, 0))))
+        with zipfile.ZipFile(self.path("book.xlsx")) as archive:
+            strings = archive.read("xl/sharedStrings.xml").decode("utf-8")
+        self.assertIn("<t>_x005F_x005F_ x005F_ _x12_ _x0041</t>", strings)
+
+    def test_a_text_that_grows_when_escaped_is_cut_to_what_a_cell_holds(self):
+        long = "_x0041_" * 5000  # 35,000 characters as shown, 65,000 as written
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:1")]))),
+                      host={"/A:1": text(long[:32760])})
+        book = self.book()
+        shown = book["S"]["A3"].value
+        self.assertTrue(long.startswith(shown))
+        self.assertLess(len(shown), 32760)
+        [binding] = bindings_sheet.read(book).cells
+        self.assertEqual((binding.access, binding.internal), ("cut", long[:32760]))
+
+
+def front_page(book):
+    """The front page of openpyxl workbook `book` read as a person reads it: its facts
+    {label: value}, its legend's sample cells {text: cell}, and its list of sheets, a tuple
+    (name, object, bound cells, inputs, link location) a row."""
+    rows = list(book[FRONT_PAGE].iter_rows())
+    first = [row[0].value for row in rows]
+    legend_at, sheets_at, heading_at = (first.index(text)
+                                        for text in ("Cell colours", "Sheets", "Sheet"))
+    facts = {row[0].value: row[1].value for row in rows[2:legend_at] if row[0].value}
+    legend = {row[0].value: row[0] for row in rows[legend_at + 1:sheets_at] if row[0].value}
+    listed = [(row[0].value, row[1].value, row[2].value, row[3].value,
+               row[0].hyperlink.location if row[0].hyperlink else None)
+              for row in rows[heading_at + 1:] if row[0].value is not None]
+    return facts, legend, listed
+
+
+def link_target(location):
+    """(sheet, cell) of an internal link's location, 'It''s here'!A1."""
+    match = re.fullmatch(r"'((?:[^']|'')+)'!([A-Z]+[0-9]+)", location)
+    if match is None:
+        raise ValueError("not a quoted sheet's cell: %r" % location)
+    return match.group(1).replace("''", "'"), match.group(2)
+
+
+def package_part(path, part):
+    with zipfile.ZipFile(path) as archive:
+        return ElementTree.fromstring(archive.read(part))
+
+
+def custom_properties(path):
+    """{name: text} of the workbook's custom document properties (docProps/custom.xml)."""
+    try:
+        root = package_part(path, "docProps/custom.xml")
+    except KeyError:
+        return {}
+    return {p.get("name"): "".join(p.itertext()) for p in root}
+
+
+def app_properties(path):
+    """{element: text} of docProps/app.xml's simple elements (Application, AppVersion ...)."""
+    root = package_part(path, "docProps/app.xml")
+    return {child.tag.split("}")[1]: child.text for child in root if len(child) == 0}
+
+
+class FrontPage(FrontEndCase):
+    """The first sheet: what the workbook shows, its colours, and a linked list of its sheets."""
+
+    host = {"/F:T": number(300.0, "Temperature", "K"), "/F:G": number(0.5),
+            "/F:D": text("Feed"), "/Q:A": number(2.0), "/Tag_x0041_:X": number(1.0)}
+    settings = {"CaseName": "Plant in its file", "CaseFile": "/data/plant.case.json",
+                "ProgramVersion": "9.8.7"}
+
+    def plant(self):
+        return description(
+            sheet("Feed", table(0, 0, [cell("/F:T", "Specified"), cell("/F:G", "Adjustable"),
+                                       cell("/F:D", "Calculated"),
+                                       cell("/F:Missing", "Specified")]),
+                  table(6, 0, [cell("/F:T", "Calculated")])),
+            sheet("It's a sheet", table(0, 0, [cell("/Q:A", "Adjustable")])),
+            sheet("Notes", message("no cells", 0, 0).replace(' Object="/X/"', "")),
+            sheet(FRONT_PAGE, table(0, 0, [cell("/Tag_x0041_:X", "Specified")])))
+
+    def test_the_page_tells_the_case_and_links_every_sheet_with_its_counts(self):
+        statuses = self.generate(self.plant(), host=self.host, unit_set="Field",
+                                 settings=self.settings, env={"TZ": "XST-05:30"})
+        book = self.book()
+        self.assertEqual(book.sheetnames, [FRONT_PAGE, "Feed", "It's a sheet", "Notes",
+                                           FRONT_PAGE + " Tag_x0041_", "TelmBindings"])
+        self.assertEqual(book.active.title, FRONT_PAGE)
+        page = book[FRONT_PAGE]
+        self.assertEqual(page.sheet_state, "visible")
+        self.assertTrue(page.protection.sheet)
+        self.assertIn('Warning: worksheet renamed: "%s" written as "%s Tag_x0041_": the name is '
+                      "taken, so the sheet is named after its object" % (FRONT_PAGE, FRONT_PAGE),
+                      [t for _, t in statuses])
+
+        facts, _, listed = front_page(book)
+        written = facts.pop("Written")
+        self.assertEqual(facts, {"Case": "Harness case", "Name in the case file":
+                                 "Plant in its file", "Case file": "/data/plant.case.json",
+                                 "Unit set": "Field", "Program": "telm-workbook 9.8.7"})
+        self.assertRegex(written, r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+05:30$")
+        when = datetime.datetime.strptime(written, "%Y-%m-%d %H:%M:%S %z")
+        self.assertLess(abs(datetime.datetime.now(datetime.timezone.utc) - when),
+                        datetime.timedelta(hours=1), "the time of writing, in local time")
+
+        bound = bindings_sheet.read(book).cells
+        expected = []
+        for name in book.sheetnames[1:-1]:
+            on_sheet = [b for b in bound if b.sheet == name]
+            expected.append((name, len(on_sheet), sum(b.access == "input" for b in on_sheet)))
+        self.assertEqual(expected, [("Feed", 5, 2), ("It's a sheet", 1, 1), ("Notes", 0, 0),
+                                    (FRONT_PAGE + " Tag_x0041_", 1, 1)])
+        self.assertEqual([(name, count, inputs) for name, _, count, inputs, _ in listed],
+                         expected)
+        self.assertEqual([obj for _, obj, _, _, _ in listed], ["F", "Q", None, "Tag_x0041_"])
+        self.assertEqual(listed[1][4], "'It''s a sheet'!A1")
+        for name, _, _, _, location in listed:
+            with self.subTest(name):
+                self.assertEqual(link_target(location), (name, "A1"))
+                self.assertIn(name, book.sheetnames)
+        check_against_schemas(self, self.path("book.xlsx"))
+
+    def test_the_legend_looks_as_the_sheets_cells_do(self):
+        self.generate(self.plant(), host=self.host, settings=self.settings)
+        book = self.book()
+        _, legend, _ = front_page(book)
+        found = bindings_sheet.by_moniker(book)
+        real = {"Specified": "/F:T", "Adjustable": "/F:G", "Calculated": "/F:D"}
+        self.assertEqual(sorted(legend), sorted(real))
+
+        def look(c):
+            return (c.fill.fill_type, c.fill.fgColor.rgb, c.font.color and c.font.color.rgb,
+                    c.font.b, c.font.i, c.border.left.style, c.border.left.color.rgb,
+                    c.border.top.style, c.border.right.style, c.border.bottom.style,
+                    c.protection.locked)
+        for sample, moniker in real.items():
+            with self.subTest(sample):
+                self.assertEqual(look(legend[sample]), look(bindings_sheet.cell_of(book,
+                                                                                   found[moniker])))
+        self.assertEqual(len({look(c) for c in legend.values()}), 3, "three looks")
+
+    def test_without_a_host_the_page_tells_what_the_call_and_the_front_end_know(self):
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:1")]))))
+        book = self.book()
+        facts, legend, listed = front_page(book)
+        self.assertEqual(sorted(facts), ["Case", "Program", "Written"])
+        self.assertEqual((facts["Case"], facts["Program"]),
+                         ("Harness case", "telm-workbook " + VERSION))
+        self.assertEqual(len(legend), 3)
+        self.assertEqual(listed, [("S", "A", 1, 0, "'S'!A1")])
+
+    def test_front_page_no_leaves_it_out(self):
+        cases = {
+            "sheets": (description(sheet("S", table(0, 0, [cell("/A:1")]))), ["S"]),
+            "no sheets": (description(), ["Sheet1"]),
+        }
+        for what, (text, visible) in cases.items():
+            with self.subTest(what):
+                self.generate(text, settings={"FrontPage": "no"})
+                book = self.book()
+                self.assertEqual(book.sheetnames, visible + ["TelmBindings"])
+                self.assertEqual(book.active.title, visible[0])
+
+
+class DocumentProperties(FrontEndCase):
+    def test_the_properties_carry_the_case_unit_set_and_version_and_name_this_program(self):
+        self.generate(description(sheet("S", table(0, 0, [cell("/A:1")]))),
+                      host={"/A:1": number(1.0)}, unit_set="Field",
+                      settings={"ProgramVersion": "1.2.3"})
+        book = self.path("book.xlsx")
+        self.assertEqual(custom_properties(book), {"Case name": "Harness case",
+                                                   "Unit set": "Field",
+                                                   "telm-workbook version": "1.2.3"})
+        self.assertEqual(self.book().properties.title, "Harness case")
+        app = app_properties(book)
+        self.assertEqual((app["Application"], app["AppVersion"]), ("telm-workbook", "01.0203"))
+        check_against_schemas(self, book)
+
+    def test_without_a_host_what_is_not_known_is_left_out(self):
+        self.generate(description(sheet("S")))
+        book = self.path("book.xlsx")
+        self.assertEqual(custom_properties(book), {"Case name": "Harness case",
+                                                   "telm-workbook version": VERSION})
+        self.assertEqual(app_properties(book)["Application"], "telm-workbook")
+        self.assertRegex(app_properties(book)["AppVersion"], r"^\d\d+\.\d{4}$")
+
+    def test_a_version_that_has_no_xx_yyyy_form_leaves_app_version_out(self):
+        self.generate(description(sheet("S")), settings={"ProgramVersion": "2.0-beta"})
+        book = self.path("book.xlsx")
+        self.assertEqual(custom_properties(book)["telm-workbook version"], "2.0-beta")
+        app = app_properties(book)
+        self.assertEqual(app["Application"], "telm-workbook")
+        self.assertNotIn("AppVersion", app)
+        check_against_schemas(self, book)
 
 
 if __name__ == "__main__":

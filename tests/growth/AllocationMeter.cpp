@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "host/ZanthMemory.h"
+
 namespace {
 
 std::atomic<std::int64_t> allocated{0};
@@ -52,6 +54,32 @@ void Release(void* block) noexcept {
 
 }  // namespace
 
+// The host's heap, which its arrays (HVector) take their storage from, is
+// counted too: these definitions stand in for the host library's, for the
+// library itself as for the plug-in's code, as a program's own malloc would.
+extern "C" {
+
+void* Zanth_malloc(std::size_t size) {
+  return Allocate(size);
+}
+
+void* Zanth_realloc(void* block, std::size_t size) {
+  const std::int64_t before =
+      block == nullptr ? 0 : static_cast<std::int64_t>(malloc_usable_size(block));
+  void* grown = std::realloc(block, size == 0 ? 1 : size);
+  if (grown == nullptr) {
+    throw std::bad_alloc();  // the old block stays valid and counted
+  }
+  held -= before;
+  Counted(grown);
+  return grown;
+}
+
+void Zanth_free(void* block) {
+  Release(block);
+}
+}
+
 AllocationMeter::AllocationMeter() : allocatedAtStart_(allocated), heldAtStart_(held) {
   peak = heldAtStart_;
 }
@@ -62,6 +90,10 @@ std::int64_t AllocationMeter::AllocatedBytes() const {
 
 std::int64_t AllocationMeter::PeakBytes() const {
   return peak - heldAtStart_;
+}
+
+std::int64_t AllocationMeter::HeldBytes() const {
+  return held - heldAtStart_;
 }
 
 void* operator new(std::size_t size) {

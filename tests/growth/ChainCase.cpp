@@ -1,6 +1,19 @@
 #include "growth/ChainCase.h"
 
-std::string ChainCaseJson(int objects, ChainTags tags) {
+namespace {
+
+std::string ProfileValues(int points) {
+  std::string values;
+  for (int i = 1; i <= points; ++i) {
+    values += (i == 1 ? "" : ", ") + std::to_string(i);
+  }
+  return "[" + values + "]";
+}
+
+}  // namespace
+
+std::string ChainCaseJson(int objects, ChainTags tags, int profilePoints) {
+  const std::string profile = ProfileValues(profilePoints);
   std::string json = R"({"name": "Chain",
   "variables": [{"name": "Temperature"}, {"name": "Profile", "dimensions": ["Point"]},
                 {"name": "Next", "attaches": "Node"}, {"name": "Back", "attaches": "Node"}],
@@ -10,7 +23,7 @@ std::string ChainCaseJson(int objects, ChainTags tags) {
     json += i == 0 ? "\n" : ",\n";
     json += R"(  {"name": "N)" + std::to_string(i) +
             R"(", "type": "Node", "values": {"Temperature": )" + std::to_string(300 + i) +
-            R"(, "Profile": [1, 2, 3])";
+            R"(, "Profile": )" + profile;
     if (i + 1 < objects) {
       json += R"(, "Next": "N)" + std::to_string(i + 1) + "\"";
     }

@@ -28,8 +28,7 @@ TEST(BindingsForm, WhatIsWrittenReadsBack) {
   BindingsWriter writer("Gas plant", "Field");
   const BindingDetails temperature{ValueKind::kNumber, BoundState::kSpecified, "Temperature", "F",
                                    Access::kInput};
-  const BindingDetails name{ValueKind::kText, BoundState::kCalculated, "", "",
-                            Access::kCalculated};
+  const BindingDetails name{ValueKind::kText, BoundState::kCalculated, "", "", Access::kCalculated};
   const std::uint32_t first = writer.AddSheet("Stream S-456");
   const std::uint32_t second = writer.AddSheet("Été\tnew");
   EXPECT_EQ(writer.DetailsNumber(temperature), 1u);
@@ -82,8 +81,12 @@ TEST(BindingsForm, ManyBindingsFillFewCellsWithinTheirLimit) {
     EXPECT_LE(Utf16Units(cell), kBindingsCellUnits);
     EXPECT_NE(static_cast<unsigned char>(cell[0]) & 0xC0, 0x80u) << "a character was split";
   }
+  // Bytes that are no UTF-8 are still carried whole, never looped over.
+  const std::string malformed = std::string(40000, 'y') + "\xF0";
+  writer.AddCell(sheet, "B3", details, "/S-1:Text", malformed, "");
   const BindingsDocument read = ParseBindings(Joined(writer));
-  ASSERT_EQ(read.cells.size(), 20002u);
+  ASSERT_EQ(read.cells.size(), 20003u);
+  EXPECT_EQ(read.cells[20002].internal, malformed);
   EXPECT_EQ(read.cells[20000].internal, longText);
   EXPECT_EQ(read.cells[20001].internal, longWide);
 }

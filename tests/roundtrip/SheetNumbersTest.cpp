@@ -21,6 +21,24 @@ TEST(SheetNumbers, RoundingKeepsFifteenSignificantDigits) {
   EXPECT_TRUE(std::isinf(RoundToSheetDigits(std::numeric_limits<double>::infinity())));
 }
 
+TEST(SheetNumbers, ConvertedValuesKeepOnlyTheDigitsTheConversionCarries) {
+  const struct {
+    double internal, scale, offset, shown;
+  } cases[] = {
+      {278.15, 1.8, -459.67, 41.0},          // 40.99999999999994 before rounding
+      {303.15, 1.8, -459.67, 86.0},          // 85.99999999999994
+      {255.3722222222222, 1.8, -459.67, 0.0},  // the offset cancels the scaled value
+      {300.0, 1.0, 0.0, 300.0},
+      {1.0 / 3.0, 1.0, 0.0, 0.333333333333333},  // no offset: 15 digits of the value itself
+      {6205.28317809783, 0.1450377, 0.0, RoundToSheetDigits(6205.28317809783 * 0.1450377)},
+      {1e300, 10.0, 1.0, RoundToSheetDigits(1e301)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TelmRoundTrip::SheetValueOf(c.internal, c.scale, c.offset), c.shown)
+        << c.internal << " * " << c.scale << " + " << c.offset;
+  }
+}
+
 TEST(SheetNumbers, RoundedValueSurvivesReSavingAtFifteenDigits) {
   for (const double value : {1.0 / 3.0, 2.0 / 3.0, 6.02214076e23, 1e-300, 80.33, 459.67}) {
     const double written = RoundToSheetDigits(value);
@@ -46,8 +64,8 @@ TEST(SheetNumbers, ParsesOnlyWholeDecimalNumbers) {
   EXPECT_EQ(ParseNumberText("+3"), 3.0);
   EXPECT_EQ(ParseNumberText("-4e2"), -400.0);
   EXPECT_EQ(ParseNumberText(".5"), 0.5);
-  for (const char* text : {"", "+", "abc", "300 K", "1,5", "0x10", "inf", "nan", "1e999", "+-1",
-                           " 1", "1 "}) {
+  for (const char* text :
+       {"", "+", "abc", "300 K", "1,5", "0x10", "inf", "nan", "1e999", "+-1", " 1", "1 "}) {
     EXPECT_FALSE(ParseNumberText(text).has_value()) << '"' << text << '"';
   }
 }

@@ -7,13 +7,14 @@
 #include "host/Text.h"
 #include "host/VariableDefinition.h"
 #include "host/VariableTypes.h"
+#include "host/ZanthExport.h"
 
 class Viewable;
 
 // What one object holds for one variable. Numbers (also enumeration values)
 // and texts are stored row by row: element (i, j) of a two-dimensional
 // variable is at i * extent[1] + j.
-struct VariableValue {
+struct ZANTH_API VariableValue {
   const VariableDefinition* definition = nullptr;
   std::vector<double> numbers;
   std::vector<Text> texts;

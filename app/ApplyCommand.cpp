@@ -1,0 +1,169 @@
+// apply: writes the inputs edited in a workbook back into the case file the
+// workbook was made from.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "AppError.h"
+#include "ApplyPlan.h"
+#include "ApplyReport.h"
+#include "CaseFileWriting.h"
+#include "CaseUpdate.h"
+#include "Commands.h"
+#include "OutputPath.h"
+#include "Wording.h"
+#include "host/model/CaseFileLoader.h"
+#include "roundtrip/BoundWorkbook.h"
+
+namespace {
+
+std::string BackupOf(const std::string& casePath) {
+  return casePath + ".bak";
+}
+
+// Refuses, before anything is read, an output that would replace the case or
+// the workbook, or that cannot be written.
+void CheckOutputs(const ApplyOptions& options) {
+  if (!options.inPlace && IsSameFile(options.output, options.casePath)) {
+    throw InputError("the output " + options.output + " is the case file " + options.casePath +
+                     " itself; to change the case file, use --in-place (which keeps the " +
+                     "original as " + BackupOf(options.casePath) + ")");
+  }
+  const std::string target = options.inPlace ? options.casePath : options.output;
+  CheckOutputIsNoInput(target, {options.workbookPath});
+  if (options.dryRun) {
+    return;
+  }
+  CheckOutputPath(target);
+  if (options.inPlace) {
+    CheckOutputIsNoInput(BackupOf(options.casePath), {options.workbookPath});
+    CheckOutputPath(BackupOf(options.casePath));
+  }
+}
+
+TelmRoundTrip::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDisplay& display) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw InputError(
+        "the workbook " + path + " cannot be read: " +
+        (std::filesystem::exists(path, error) ? "it is not a file" : "there is no such file"));
+  }
+  display.StartPhase("Reading the workbook " + path);
+  try {
+    TelmRoundTrip::BoundWorkbook workbook = TelmRoundTrip::ReadBoundWorkbook(path);
+    display.EndPhase("Read the workbook: " +
+                     Counted(static_cast<long long>(workbook.cells.size()), "bound cell"));
+    return workbook;
+  } catch (const TelmRoundTrip::WorkbookReadError& problem) {
+    display.ClearLine();
+    throw InputError(problem.what());  // it names the file and the part
+  } catch (const TelmRoundTrip::BindingsFormError& problem) {
+    display.ClearLine();
+    throw InputError("the workbook " + path +
+                     " holds bindings this program cannot read: " + problem.what());
+  }
+}
+
+std::string ReadCaseText(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw InputError(
+        "the case file " + path + " cannot be read: " +
+        (std::filesystem::exists(path, error) ? "it is not a file" : "there is no such file"));
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file || file.bad()) {
+    throw InputError("the case file " + path + " cannot be read: " + std::strerror(errno));
+  }
+  return text.str();
+}
+
+std::unique_ptr<SimulationCase> LoadCase(const std::string& text, const std::string& path,
+                                         ProgressDisplay& display) {
+  display.StartPhase("Reading the case " + path);
+  try {
+    std::unique_ptr<SimulationCase> plant = LoadCaseText(text, path);
+    display.EndPhase("Read the case \"" + plant->Name().Str() +
+                     "\": " + Counted(static_cast<long long>(plant->Objects().size()), "object"));
+    return plant;
+  } catch (const CaseFileError& error) {
+    display.ClearLine();
+    throw InputError(std::string("the case file cannot be loaded: ") + error.what());
+  }
+}
+
+ExitCode RefusalCode(ApplyVerdict verdict) {
+  switch (verdict) {
+    case ApplyVerdict::kErrors:
+      return kExitError;
+    case ApplyVerdict::kMismatch:
+      return kExitMismatch;
+    case ApplyVerdict::kConflicts:
+      return kExitConflicts;
+    case ApplyVerdict::kNoChanges:
+    case ApplyVerdict::kWrite:
+      break;
+  }
+  return kExitDone;
+}
+
+// Writes the updated case where the options say; the original first, with --in-place.
+void WriteCase(const ApplyOptions& options, const std::string& original, const std::string& updated,
+               ProgressDisplay& display) {
+  if (options.inPlace) {
+    const std::string backup = BackupOf(options.casePath);
+    std::error_code error;
+    const bool replacing = std::filesystem::exists(backup, error);
+    PrepareToWrite(backup, display);
+    WriteTextFile(backup, original);
+    std::cout << "Kept the original as " << backup
+              << (replacing ? " (it replaces the earlier " + backup + ")" : std::string()) << ".\n";
+  }
+  const std::string target = options.inPlace ? options.casePath : options.output;
+  PrepareToWrite(target, display);
+  WriteTextFile(target, updated);
+  std::cout << "Wrote " << target << ".\n";
+}
+
+}  // namespace
+
+ExitCode RunApply(const ApplyOptions& options) {
+  ProgressDisplay display(options.quiet);
+  CheckOutputs(options);
+  const std::string text = ReadCaseText(options.casePath);
+  const TelmRoundTrip::BoundWorkbook workbook = ReadWorkbook(options.workbookPath, display);
+  const std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
+
+  const ApplyPlan plan = PlanApply(workbook, *plant);
+  const ApplyChoices choices{options.force, options.partial};
+  const ApplyVerdict verdict = DecideApply(plan, choices);
+  display.ClearLine();
+  const ApplyReport report(plan, options.casePath, std::cout, std::cerr);
+  std::cout.flush();
+  report.PrintProblems(choices);
+  if (const ExitCode refused = RefusalCode(verdict); refused != kExitDone) {
+    return refused;
+  }
+  report.PrintChanges();
+  if (options.dryRun) {
+    std::cout << "Dry run: nothing was written.\n";
+    return kExitDone;
+  }
+  if (verdict == ApplyVerdict::kNoChanges && options.inPlace) {
+    std::cout << "Nothing was written: " << options.casePath << " is as it was.\n";
+    return kExitDone;
+  }
+  std::string updated;
+  try {
+    updated = UpdatedCaseText(text, options.casePath, plan.changes);
+  } catch (const std::runtime_error& error) {
+    throw InputError(std::string(error.what()) + "; nothing was written");
+  }
+  WriteCase(options, text, updated, display);
+  return kExitDone;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ApplyPlan.h"
+
+// The text of a case file with the changes written in at their places and
+// nothing else changed, checked before anyone sees it: the text must load as
+// a case and hold every new value. Raises std::runtime_error saying what
+// failed (which would be a fault of this program, not of the user's files).
+// The case that was active stays active.
+std::string UpdatedCaseText(const std::string& text, const std::string& sourceName,
+                            const std::vector<ValueChange>& changes);

@@ -1,0 +1,312 @@
+#include "CellEdits.h"
+
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "ShownNumbers.h"
+#include "host/UnitConversion.h"
+#include "host/VariableTypes.h"
+#include "roundtrip/SheetNumbers.h"
+
+namespace {
+
+using TelmRoundTrip::Access;
+using TelmRoundTrip::BindingCell;
+using TelmRoundTrip::BindingDetails;
+using TelmRoundTrip::CellContent;
+using TelmRoundTrip::ValueKind;
+using Kind = CellContent::Kind;
+
+// The most names of attachable objects a message lists.
+constexpr std::size_t kNamesListed = 8;
+// The most characters of a cell's text a message quotes.
+constexpr std::size_t kQuotedBytes = 60;
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool IsEmpty(const CellContent& content) {
+  return content.kind == Kind::kEmpty || (content.kind == Kind::kText && content.text.empty());
+}
+
+// Empty, for a number: white space alone reads as no number too.
+bool IsBlank(const CellContent& content) {
+  return IsEmpty(content) || (content.kind == Kind::kText && Trimmed(content.text).empty());
+}
+
+// A number in the cell: a number, or a text that reads as one (a program may
+// keep "12.5" as text).
+std::optional<double> NumberIn(const CellContent& content) {
+  if (content.kind == Kind::kNumber) {
+    return content.number;
+  }
+  if (content.kind == Kind::kText) {
+    return TelmRoundTrip::ParseNumberText(Trimmed(content.text));
+  }
+  return std::nullopt;
+}
+
+// A number as the sheet shows it.
+std::string SheetNumberText(double number) {
+  return TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(number));
+}
+
+// The text in the cell: a text, or a number as the sheet shows it.
+std::optional<std::string> TextIn(const CellContent& content) {
+  if (content.kind == Kind::kText) {
+    return content.text;
+  }
+  if (content.kind == Kind::kNumber) {
+    return SheetNumberText(content.number);
+  }
+  if (content.kind == Kind::kEmpty) {
+    return std::string();
+  }
+  return std::nullopt;
+}
+
+bool SameNumber(const CellContent& content, const std::string& written) {
+  if (written.empty()) {
+    return IsBlank(content);
+  }
+  const std::optional<double> cell = NumberIn(content);
+  const std::optional<double> number = TelmRoundTrip::ParseNumberText(written);
+  return cell && number && TelmRoundTrip::SameSheetNumber(*cell, *number);
+}
+
+// A text as a cell shows it: a workbook holds no control characters but tab,
+// line feed and carriage return, and the front end writes a space for each other.
+std::string AsACellShowsIt(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+      c = ' ';
+    }
+  }
+  return shown;
+}
+
+bool SameText(const CellContent& content, const std::string& written) {
+  const std::optional<std::string> text = TextIn(content);
+  return text && (*text == written || *text == AsACellShowsIt(written));
+}
+
+// A text of which the cell shows the start (a moniker too long for a cell, too).
+bool StartOfText(const CellContent& content, const std::string& written) {
+  return content.kind == Kind::kText && !content.text.empty() &&
+         AsACellShowsIt(written).starts_with(content.text);
+}
+
+// Why a cell's content is no value of this kind: a true/false value or an error.
+std::string NotAValue(const CellContent& content, const char* what) {
+  if (content.kind == Kind::kBoolean) {
+    return CellWords(content) + " is a true/false value, not " + what;
+  }
+  return "the cell holds the error " + content.text + ", not " + what;
+}
+
+std::string JsonText(const std::string& text) {
+  return nlohmann::json(text).dump();
+}
+
+NewValue NoValue() {
+  NewValue read;
+  read.value.json = "null";
+  return read;
+}
+
+NewValue Problem(std::string why) {
+  NewValue read;
+  read.problem = std::move(why);
+  return read;
+}
+
+NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
+  if (IsBlank(content)) {
+    return NoValue();
+  }
+  const std::optional<double> number = NumberIn(content);
+  if (!number) {
+    return Problem(content.kind == Kind::kText ? CellWords(content) + " is not a number"
+                                               : NotAValue(content, "a number"));
+  }
+  NewValue read;
+  read.shown = TelmRoundTrip::RoundToSheetDigits(*number);
+  const double internal =
+      InternalShownAs(read.shown, UnitConvList(variable.conversion), DefaultUnits());
+  if (!std::isfinite(read.shown) || !std::isfinite(internal)) {
+    return Problem(CellWords(content) + " is too large for the case to hold");
+  }
+  if (internal == kHostEmptyValue) {
+    return Problem(CellWords(content) + " would be stored as -32767, which the case reads as " +
+                   "\"no value\"; leave the cell empty for no value");
+  }
+  read.value = {true, internal, std::string(), TelmRoundTrip::ShortestText(internal)};
+  return read;
+}
+
+NewValue NewText(const CellContent& content) {
+  const std::optional<std::string> text = TextIn(content);
+  if (!text) {
+    return Problem(NotAValue(content, "a text"));
+  }
+  NewValue read;
+  try {
+    read.value = {!text->empty(), 0.0, *text, JsonText(*text)};
+  } catch (const nlohmann::json::exception&) {
+    return Problem("the text is not valid UTF-8");
+  }
+  return read;
+}
+
+std::string EntryList(const VariableDefinition& definition) {
+  std::string list;
+  for (const VarEnumEntry& entry : definition.enumeration) {
+    list += (list.empty() ? "" : ", ") + entry.text.Str();
+  }
+  return list;
+}
+
+NewValue NewEntry(const CellContent& content, const CaseVariable& variable) {
+  if (IsEmpty(content)) {
+    return NoValue();
+  }
+  const std::optional<std::string> text = TextIn(content);
+  if (!text) {
+    return Problem(NotAValue(content, "an entry of the list"));
+  }
+  for (const VarEnumEntry& entry : variable.definition->enumeration) {
+    if (entry.text.Str() == *text) {
+      NewValue read;
+      read.value = {true, entry.value, *text, JsonText(*text)};
+      return read;
+    }
+  }
+  return Problem(Quoted(*text) + " is not one of the entries of " +
+                 variable.definition->name.Str() + ": " + EntryList(*variable.definition));
+}
+
+// "S1, S2, S4", then how many more there are.
+std::string SomeNames(const AttachableObjects& objects) {
+  std::string names;
+  LinkedListIterator<Viewable> next(objects);
+  std::size_t listed = 0;
+  for (const Viewable* object = next.Next(); object != nullptr && listed < kNamesListed;
+       object = next.Next(), ++listed) {
+    names += (names.empty() ? "" : ", ") + object->GetName().Str();
+  }
+  const auto count = static_cast<std::size_t>(objects.Count());
+  if (count > listed) {
+    names += " and " + std::to_string(count - listed) + " more";
+  }
+  return names.empty() ? "none" : names;
+}
+
+NewValue NewAttachment(const CellContent& content, const CaseVariable& variable,
+                       const SimulationCase& plant) {
+  if (IsEmpty(content)) {
+    return NoValue();
+  }
+  const std::optional<std::string> name = TextIn(content);
+  if (!name) {
+    return Problem(NotAValue(content, "the name of an object"));
+  }
+  const std::string attachment = variable.definition->name.Str();
+  const AttachableObjects offered =
+      variable.object->GetAttachableObjects(VarDescription((":" + attachment).c_str()));
+  LinkedListIterator<Viewable> next(offered);
+  for (const Viewable* object = next.Next(); object != nullptr; object = next.Next()) {
+    if (object->GetName().Str() == *name) {
+      NewValue read;
+      read.value = {true, 0.0, *name, JsonText(*name)};
+      return read;
+    }
+  }
+  std::string why = Quoted(*name) + " cannot be attached as " + attachment + ": ";
+  if (const ModelObject* named = plant.FindObject(*name); named == nullptr) {
+    why += "the case has no object of that name";
+  } else if (!named->TypeInfo()->IsA(variable.definition->attachmentType)) {
+    why += "it is a " + named->TypeInfo()->Name().Str() + ", not a " +
+           variable.definition->attachmentType->Name().Str();
+  } else {
+    why += "the case marks it as not attachable";
+  }
+  return Problem(why + "; the case offers " + SomeNames(offered));
+}
+
+}  // namespace
+
+bool CellChanged(const BindingCell& binding, const BindingDetails& details,
+                 const CellContent& content) {
+  switch (details.access) {
+    case Access::kMoniker:
+      return !StartOfText(content, binding.moniker);
+    case Access::kOutOfRange:
+      return !IsEmpty(content);
+    case Access::kCut:
+      return !StartOfText(content, binding.internal);
+    case Access::kUnknown:
+      return !IsEmpty(content) && !SameText(content, binding.moniker);
+    case Access::kInput:
+    case Access::kCalculated:
+      break;
+  }
+  if (details.kind == ValueKind::kNumber) {
+    return !SameNumber(content, binding.shown);
+  }
+  return !SameText(content, binding.internal);
+}
+
+NewValue ReadNewValue(const BindingDetails& details, const CellContent& content,
+                      const CaseVariable& variable, const SimulationCase& plant) {
+  switch (details.kind) {
+    case ValueKind::kNumber:
+      return NewNumber(content, variable);
+    case ValueKind::kText:
+      return NewText(content);
+    case ValueKind::kEnumeration:
+      return NewEntry(content, variable);
+    case ValueKind::kAttachment:
+      return NewAttachment(content, variable, plant);
+    case ValueKind::kUnknown:
+      break;
+  }
+  return Problem("the workbook does not say what kind of value this cell holds");
+}
+
+std::string CellWords(const CellContent& content) {
+  switch (content.kind) {
+    case Kind::kEmpty:
+      return "(empty)";
+    case Kind::kNumber:
+      return SheetNumberText(content.number);
+    case Kind::kBoolean:
+      return content.number != 0.0 ? "TRUE" : "FALSE";
+    case Kind::kError:
+      return content.text;
+    case Kind::kMissingSheet:
+      return "(no sheet)";
+    case Kind::kText:
+      break;
+  }
+  if (content.text.size() <= kQuotedBytes) {
+    return Quoted(content.text);
+  }
+  std::size_t cut = kQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(content.text[cut]) & 0xC0) == 0x80) {
+    --cut;  // not inside a character
+  }
+  return Quoted(content.text.substr(0, cut) + "...");
+}

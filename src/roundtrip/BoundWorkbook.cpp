@@ -1,0 +1,168 @@
+#include "roundtrip/BoundWorkbook.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "roundtrip/CellPosition.h"
+#include "roundtrip/SharedStrings.h"
+#include "roundtrip/SheetCellReader.h"
+#include "roundtrip/WorkbookParts.h"
+#include "roundtrip/ZipPackage.h"
+
+namespace TelmRoundTrip {
+
+namespace {
+
+constexpr std::uint32_t kFirstBindingsRow = 2;  // row 1 holds the note for a person
+
+const char* KindName(CellContent::Kind kind) {
+  switch (kind) {
+    case CellContent::Kind::kNumber:
+      return "a number";
+    case CellContent::Kind::kBoolean:
+      return "a truth value";
+    case CellContent::Kind::kError:
+      return "an error value";
+    default:
+      return "something other than text";
+  }
+}
+
+std::string BindingsChanged(const std::string& path, const std::string& why) {
+  return "the bindings of the workbook " + path + " (its sheet \"" + kBindingsSheet +
+         "\") are not as telm-workbook writes them: " + why;
+}
+
+// The bindings sheet's cells from row 2 down, column A first, then B ...,
+// joined into the bindings' text.
+std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& parts) {
+  const WorkbookSheet* sheet = parts.Worksheet(kBindingsSheet);
+  if (sheet == nullptr) {
+    throw WorkbookReadError("the workbook " + package.Path() + " has no sheet \"" + kBindingsSheet +
+                            "\": it was not written by telm-workbook, or the sheet was deleted");
+  }
+  std::vector<std::pair<CellPosition, SheetCell>> cells;
+  NeededSharedStrings strings;
+  ReadSheetCells(
+      package, sheet->part, [](CellPosition position) { return position.row >= kFirstBindingsRow; },
+      [&](CellPosition position, SheetCell&& cell) {
+        if (cell.sharedString) {
+          strings.Need(*cell.sharedString);
+        }
+        cells.emplace_back(position, std::move(cell));
+      });
+  strings.Read(package, parts.sharedStrings);
+
+  std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+    return std::pair(a.first.column, a.first.row) < std::pair(b.first.column, b.first.row);
+  });
+  std::string text;
+  for (const auto& [position, cell] : cells) {
+    if (cell.content.kind == CellContent::Kind::kEmpty) {
+      continue;
+    }
+    if (cell.content.kind != CellContent::Kind::kText) {
+      throw WorkbookReadError(BindingsChanged(
+          package.Path(), "its cell " + CellReferenceText(position) + " holds " +
+                              KindName(cell.content.kind) + ", where the bindings are text"));
+    }
+    text += cell.sharedString ? strings.Text(*cell.sharedString) : cell.content.text;
+  }
+  return text;
+}
+
+BindingsDocument ReadBindings(const ZipPackage& package, const WorkbookParts& parts) {
+  const std::string text = ReadBindingsText(package, parts);
+  try {
+    return ParseBindings(text);
+  } catch (const BindingsFormError& error) {
+    throw WorkbookReadError(BindingsChanged(package.Path(), error.what()));
+  }
+}
+
+using BoundPosition = std::pair<CellPosition, std::size_t>;  // a cell, and its binding
+
+bool PositionBefore(const BoundPosition& a, const BoundPosition& b) {
+  return a.first < b.first;
+}
+
+// The bound cells of each of the bindings' sheets, sorted by position.
+std::vector<std::vector<BoundPosition>> BoundPositions(const std::string& path,
+                                                       const BindingsDocument& bindings) {
+  std::vector<std::vector<BoundPosition>> bySheet(bindings.sheets.size());
+  for (std::size_t i = 0; i < bindings.cells.size(); ++i) {
+    const BindingCell& cell = bindings.cells[i];
+    const std::optional<CellPosition> position = ParseCellReference(cell.cell);
+    if (!position) {
+      throw WorkbookReadError(BindingsChanged(path, "the binding of " + cell.moniker +
+                                                        " names the cell \"" + cell.cell +
+                                                        "\", which is no cell of a sheet"));
+    }
+    bySheet[cell.sheet].emplace_back(*position, i);
+  }
+  for (std::vector<BoundPosition>& positions : bySheet) {
+    std::sort(positions.begin(), positions.end());
+  }
+  return bySheet;
+}
+
+// What each bound cell holds: every bound sheet streamed once, keeping the
+// bound cells alone, then the shared strings they need.
+std::vector<CellContent> ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
+                                        const BindingsDocument& bindings) {
+  std::vector<CellContent> contents(bindings.cells.size());
+  std::vector<std::pair<std::size_t, std::uint32_t>> sharedCells;  // binding, string
+  NeededSharedStrings strings;
+  const std::vector<std::vector<BoundPosition>> bySheet = BoundPositions(package.Path(), bindings);
+  for (std::size_t s = 0; s < bySheet.size(); ++s) {
+    const std::vector<BoundPosition>& positions = bySheet[s];
+    if (positions.empty()) {
+      continue;
+    }
+    const WorkbookSheet* sheet = parts.Worksheet(bindings.sheets[s]);
+    if (sheet == nullptr) {
+      for (const auto& [position, binding] : positions) {
+        contents[binding].kind = CellContent::Kind::kMissingSheet;
+      }
+      continue;
+    }
+    const auto bound = [&](CellPosition position) {
+      return std::equal_range(positions.begin(), positions.end(), BoundPosition(position, 0),
+                              PositionBefore);
+    };
+    ReadSheetCells(
+        package, sheet->part,
+        [&](CellPosition position) {
+          return std::binary_search(positions.begin(), positions.end(), BoundPosition(position, 0),
+                                    PositionBefore);
+        },
+        [&](CellPosition position, SheetCell&& cell) {
+          const auto [first, last] = bound(position);
+          for (auto at = first; at != last; ++at) {
+            contents[at->second] = cell.content;
+            if (cell.sharedString) {
+              strings.Need(*cell.sharedString);
+              sharedCells.emplace_back(at->second, *cell.sharedString);
+            }
+          }
+        });
+  }
+  strings.Read(package, parts.sharedStrings);
+  for (const auto& [binding, string] : sharedCells) {
+    contents[binding].text = strings.Text(string);
+  }
+  return contents;
+}
+
+}  // namespace
+
+BoundWorkbook ReadBoundWorkbook(const std::string& path) {
+  const ZipPackage package(path);
+  const WorkbookParts parts = ReadWorkbookParts(package);
+  BoundWorkbook workbook;
+  workbook.bindings = ReadBindings(package, parts);
+  workbook.cells = ReadBoundCells(package, parts, workbook.bindings);
+  return workbook;
+}
+
+}  // namespace TelmRoundTrip

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The names of a package's parts as its relationships give them. Part names
+// here are zip entry names: no leading slash ("xl/workbook.xml").
+namespace TelmRoundTrip {
+
+// The relationships part of `part`: "xl/_rels/workbook.xml.rels" for
+// "xl/workbook.xml", and "_rels/.rels" for the package itself ("").
+std::string RelationshipsPartOf(std::string_view part);
+
+// The part a relationship of `source` targets: a target starting with "/"
+// is from the package's root, any other is relative to source's folder; "."
+// and ".." are read, %HH escapes kept. Nothing for a target that leaves the
+// package or names no part.
+std::optional<std::string> TargetPart(std::string_view source, std::string_view target);
+
+// The name with its %HH escapes read ("p%20q.xml" is "p q.xml"): a package
+// may store a part under either. Nothing for a broken escape.
+std::optional<std::string> PercentDecoded(std::string_view name);
+
+}  // namespace TelmRoundTrip

@@ -1,0 +1,470 @@
+// What apply makes of an edited workbook, on workbooks made here: the
+// bindings as the front end writes them for a small case (its values shown in
+// the Field unit set), and cells holding what the test says the user left.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ApplyPlan.h"
+#include "CaseUpdate.h"
+#include "CaseVariables.h"
+#include "ShownNumbers.h"
+#include "host/UnitConversion.h"
+#include "host/UnitSystem.h"
+#include "host/model/CaseFileLoader.h"
+#include "roundtrip/SheetNumbers.h"
+
+namespace {
+
+using TelmRoundTrip::Access;
+using TelmRoundTrip::BindingDetails;
+using TelmRoundTrip::BoundState;
+using TelmRoundTrip::CellContent;
+using TelmRoundTrip::ValueKind;
+
+constexpr const char* kCase = R"({
+  "name": "Test plant",
+  "unitSets": ["SI", "Field"],
+  "quantities": [
+    {"name": "Temperature", "units": {"SI": "K", "Field": {"unit": "F", "scale": 1.8, "offset": -459.67}}},
+    {"name": "Pressure", "units": {"SI": "kPa", "Field": {"unit": "psia", "scale": 0.1450377}}}
+  ],
+  "variables": [
+    {"name": "Temperature", "type": "Temperature", "state": "specified"},
+    {"name": "Pressure", "type": "Pressure", "state": "specified"},
+    {"name": "Composition", "dimensions": ["Component"], "state": "specified"},
+    {"name": "Method", "enumeration": ["Peng-Robinson", {"text": "Ideal gas", "value": 7}], "state": "specified"},
+    {"name": "FluidPackage", "attaches": "FluidPackage", "state": "specified"},
+    {"name": "Feed", "attaches": "Stream", "state": "specified"},
+    {"name": "Note", "type": "Text", "state": "specified"},
+    {"name": "MolarFlow"}
+  ],
+  "types": [
+    {"name": "FluidPackage", "variables": ["Method"]},
+    {"name": "Stream", "variables": ["Temperature", "Pressure", "Composition", "FluidPackage", "MolarFlow", "Note"]},
+    {"name": "Heater", "variables": ["Feed", "Note"]}
+  ],
+  "objects": [
+    {"name": "FP", "type": "FluidPackage", "values": {"Method": 7}},
+    {"name": "S1", "type": "Stream", "values": {
+      "Temperature": {"value": 300, "state": "specified"}, "Pressure": 6000,
+      "Composition": [0.9, 0.1], "FluidPackage": "FP", "MolarFlow": 12}},
+    {"name": "S2", "type": "Stream", "values": {"Temperature": 350}},
+    {"name": "Lab", "type": "Stream", "attachable": false},
+    {"name": "H1", "type": "Heater", "values": {"Feed": "S1", "Note": "hot"}}
+  ]
+})";
+
+CellContent Number(double number) {
+  return {CellContent::Kind::kNumber, number, {}};
+}
+CellContent TextCell(std::string text) {
+  return {CellContent::Kind::kText, 0.0, std::move(text)};
+}
+CellContent Empty() {
+  return {};
+}
+
+class ApplyPlanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plant = LoadCaseText(kCase, "plant.case.json");
+    ASSERT_TRUE(UnitSystem::Instance().SelectUnitSet(Text("Field")));
+    workbook.bindings.version = 1;
+    workbook.bindings.caseName = "Test plant";
+    workbook.bindings.unitSet = "Field";
+    workbook.bindings.sheets = {"Streams", "Heater 1"};
+  }
+
+  // A cell bound to `moniker` as the front end writes it from the case as it
+  // is (its value in the Field unit set), holding `now`.
+  void Bind(const std::string& cell, const std::string& moniker, const CellContent& now,
+            Access access = Access::kInput) {
+    const CaseVariable variable = CaseVariables(*plant).Find(moniker);
+    ASSERT_EQ(variable.problem, "") << moniker;
+    BindingDetails details{variable.kind, BoundState::kSpecified, variable.quantity, variable.unit,
+                           access};
+    std::string internal = variable.text;
+    std::string shown;
+    if (variable.kind == ValueKind::kNumber) {
+      internal = variable.hasValue ? TelmRoundTrip::ShortestText(variable.internal) : "";
+      shown = variable.hasValue
+                  ? TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(variable.shown))
+                  : "";
+    }
+    BindAs(cell, moniker, details, internal, shown, now);
+  }
+
+  // A cell with the bindings given here.
+  void BindAs(const std::string& cell, const std::string& moniker, const BindingDetails& details,
+              const std::string& internal, const std::string& shown, const CellContent& now) {
+    auto& bindings = workbook.bindings;
+    auto found = std::find(bindings.details.begin(), bindings.details.end(), details);
+    if (found == bindings.details.end()) {
+      bindings.details.push_back(details);
+      found = bindings.details.end() - 1;
+    }
+    const auto detailsNumber = static_cast<std::uint32_t>(found - bindings.details.begin());
+    const std::uint32_t sheet = cell.starts_with("H") ? 1 : 0;  // "H..." cells are on "Heater 1"
+    bindings.cells.push_back({sheet, cell, detailsNumber, moniker, internal, shown});
+    workbook.cells.push_back(now);
+  }
+
+  ApplyPlan Plan() { return PlanApply(workbook, *plant); }
+
+  std::unique_ptr<SimulationCase> plant;
+  TelmRoundTrip::BoundWorkbook workbook;
+};
+
+std::string Whys(const std::vector<CellProblem>& problems) {
+  std::string text;
+  for (const CellProblem& problem : problems) {
+    text += problem.place.Words() + ": " + problem.content + ": " + problem.why + "\n";
+  }
+  return text;
+}
+
+TEST_F(ApplyPlanTest, CellsThatHoldWhatWasWrittenAreNoChangesAfterAnyResave) {
+  const double shownT = 300 * 1.8 - 459.67;  // 80.33000000000004 before rounding
+  Bind("A1", "/S1:Temperature", Number(shownT));
+  Bind("A2", "/S1:Temperature", Number(80.33));  // re-saved at 15 digits
+  Bind("A3", "/S1:Temperature", Number(std::nextafter(80.33, 100.0)));
+  Bind("A4", "/S1:Temperature", TextCell("80.33"));  // kept as text
+  Bind("A5", "/S1:Pressure", Number(6000 * 0.1450377));
+  Bind("A6", "/S2:Pressure", Empty());  // no value, still none
+  Bind("A7", "/S2:Pressure", TextCell(" "));
+  Bind("A8", "/FP:Method", TextCell("Ideal gas"));
+  Bind("A9", "/S1:FluidPackage", TextCell("FP"));
+  Bind("H1", "/H1:Note", TextCell("hot"));
+  Bind("A10", "/S2:Note", Empty());
+  Bind("A11", "/S1:MolarFlow", Number(12), Access::kCalculated);
+  // A control character of a text shows as a space: the cell holds what was written.
+  BindAs("H3", "/H1:Note", {ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput},
+         "h\x01t", "", TextCell("h t"));
+  BindAs("H2", "/H1:Note", {ValueKind::kText, BoundState::kSpecified, "", "", Access::kCut},
+         "hot\x01 and long", "", TextCell("hot  an"));
+  const ApplyPlan plan = Plan();
+  EXPECT_EQ(Whys(plan.errors), "");
+  EXPECT_TRUE(plan.changes.empty());
+  EXPECT_TRUE(plan.ignored.empty());
+  EXPECT_TRUE(plan.mismatches.empty());
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kNoChanges);
+}
+
+TEST_F(ApplyPlanTest, ChangedCellsGiveTheCaseValuesInItsOwnUnits) {
+  const struct {
+    const char* moniker;
+    CellContent now;
+    std::size_t object;
+    const char* json;
+    const char* oldShown;
+    const char* newShown;
+    const char* newInternal;
+  } cases[] = {
+      {"/S1:Temperature", Number(90), 1, "305.37222222222226", "80.33 F", "90 F",
+       "305.37222222222226 K"},
+      {"/S1:Pressure", TextCell(" 900 "), 1, "6205.283178097833", "870.2262 psia", "900 psia",
+       "6205.283178097833 kPa"},
+      {"/S1:Composition[1]", Number(0.25), 1, "0.25", "0.1", "0.25", ""},
+      {"/H1/Feed:MolarFlow", Number(1e-5), 1, "1e-05", "12", "1e-05", ""},
+      {"/S2:Pressure", Number(100), 2, "689.475908677537", "no value", "100 psia",
+       "689.475908677537 kPa"},
+      {"/S2:Temperature", Empty(), 2, "null", "170.33 F", "no value", ""},
+      {"/FP:Method", TextCell("Peng-Robinson"), 0, "\"Peng-Robinson\"", "\"Ideal gas\"",
+       "\"Peng-Robinson\"", ""},
+      {"/H1:Feed", TextCell("S2"), 4, "\"S2\"", "\"S1\"", "\"S2\"", ""},
+      {"/S2:FluidPackage", TextCell("FP"), 2, "\"FP\"", "no value", "\"FP\"", ""},
+      {"/H1:Note", TextCell("warm \"\u00e9\"\n"), 4, "\"warm \\\"\u00e9\\\"\\n\"", "\"hot\"",
+       "\"warm \"\u00e9\"\n\"", ""},
+      {"/S1:Note", Number(42), 1, "\"42\"", "\"\"", "\"42\"", ""},
+  };
+  for (const auto& c : cases) {
+    Bind("A1", c.moniker, c.now);
+  }
+  const ApplyPlan plan = Plan();
+  EXPECT_EQ(Whys(plan.errors), "");
+  EXPECT_TRUE(plan.conflicts.empty());
+  ASSERT_EQ(plan.changes.size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.moniker);
+    const auto change =
+        std::find_if(plan.changes.begin(), plan.changes.end(),
+                     [&](const ValueChange& v) { return v.cells.front().moniker == c.moniker; });
+    ASSERT_NE(change, plan.changes.end());
+    EXPECT_EQ(change->address.object, c.object);
+    EXPECT_EQ(change->newValue.json, c.json);
+    EXPECT_EQ(change->oldShown, c.oldShown);
+    EXPECT_EQ(change->newShown, c.newShown);
+    EXPECT_EQ(change->newInternal, c.newInternal);
+  }
+  EXPECT_TRUE(std::is_sorted(plan.changes.begin(), plan.changes.end(),
+                             [](const ValueChange& a, const ValueChange& b) {
+                               return a.address.object < b.address.object;
+                             }));
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kWrite);
+}
+
+TEST_F(ApplyPlanTest, NumbersShownOverScaleAndOffsetComeBackToWhatTheCaseHeld) {
+  const UnitSet field = 1;
+  for (const char* quantity : {"Temperature", "Pressure"}) {
+    const UnitConvList units(
+        GetUnitConvTypeFromVarType(UnitSystem::Instance().QuantityType(Text(quantity))));
+    // What the case held, shown and typed back unchanged, comes back within the 15 digits kept.
+    for (const double internal :
+         {1e-9, 0.001, 1.0, 255.372222, 273.15, 300.0, 6000.0, 1.23456789e9}) {
+      SCOPED_TRACE(std::string(quantity) + " held " + std::to_string(internal));
+      const double shown =
+          TelmRoundTrip::SheetValueOf(internal, units.Scale(field), units.Offset(field));
+      const double back = InternalShownAs(shown, units, field);
+      EXPECT_NEAR(back, internal, std::fabs(internal) * 1e-13 + 1e-11);
+      EXPECT_EQ(TelmRoundTrip::SheetValueOf(back, units.Scale(field), units.Offset(field)), shown);
+    }
+    // A typed number is stored as (typed - offset) / scale, and shows as typed again.
+    for (const double typed : {-40.0, 0.001, 12.5, 45.0, 90.0, 100.0, 870.2262, 900.0, 1e6}) {
+      SCOPED_TRACE(std::string(quantity) + " typed " + std::to_string(typed));
+      const double internal = InternalShownAs(typed, units, field);
+      EXPECT_EQ(internal, units.FromUnitSet(typed, field));
+      EXPECT_EQ(TelmRoundTrip::SheetValueOf(internal, units.Scale(field), units.Offset(field)),
+                typed);
+    }
+  }
+  // 900 psia: (900 - 0) / 0.1450377, written as the shortest text of that very double.
+  const UnitConvList pressure(
+      GetUnitConvTypeFromVarType(UnitSystem::Instance().QuantityType(Text("Pressure"))));
+  EXPECT_EQ(TelmRoundTrip::ShortestText(InternalShownAs(900, pressure, field)),
+            "6205.283178097833");
+}
+
+TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritten) {
+  const struct {
+    const char* moniker;
+    CellContent now;
+    const char* why;
+  } cases[] = {
+      {"/S1:Temperature", TextCell("hot"), "\"hot\" is not a number"},
+      {"/S1:Pressure", CellContent{CellContent::Kind::kBoolean, 1.0, {}},
+       "TRUE is a true/false value, not a number"},
+      {"/S1:Composition[0]", CellContent{CellContent::Kind::kError, 0.0, "#N/A"},
+       "the cell holds the error #N/A, not a number"},
+      {"/S2:Temperature", TextCell("1e400"), "\"1e400\" is not a number"},
+      {"/S2:Pressure", Number(1e308), "1e+308 is too large for the case to hold"},
+      {"/S1:Composition[1]", Number(-32767),
+       "-32767 would be stored as -32767, which the case reads as \"no value\"; leave the cell "
+       "empty for no value"},
+      {"/FP:Method", TextCell("Ideal"),
+       "\"Ideal\" is not one of the entries of Method: Peng-Robinson, Ideal gas"},
+      {"/H1:Feed", TextCell("S9"),
+       "\"S9\" cannot be attached as Feed: the case has no object of that name; the case offers "
+       "S1, S2"},
+      {"/H1:Feed", TextCell("FP"),
+       "\"FP\" cannot be attached as Feed: it is a FluidPackage, not a Stream"},
+      {"/S1:FluidPackage", TextCell("Lab"), "it is a Stream, not a FluidPackage"},
+      {"/S2:FluidPackage", TextCell("S2"), "it is a Stream"},
+  };
+  for (const auto& c : cases) {
+    Bind("B1", c.moniker, c.now);
+  }
+  Bind("B2", "/S1:MolarFlow", Number(20));  // a good edit among them
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.errors.size(), std::size(cases)) << Whys(plan.errors);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(plan.errors[i].place.moniker, cases[i].moniker);
+    EXPECT_NE(plan.errors[i].why.find(cases[i].why), std::string::npos) << plan.errors[i].why;
+  }
+  EXPECT_EQ(plan.errors[0].place.Words(), "Streams!B1 (/S1:Temperature)");
+  EXPECT_EQ(plan.errors[0].content, "\"hot\"");
+  EXPECT_EQ(DecideApply(plan, {true, true}), ApplyVerdict::kErrors);
+}
+
+TEST_F(ApplyPlanTest, ANotAttachableObjectIsRefusedAndItsCurrentAttachmentStays) {
+  Bind("H2", "/H1:Feed", TextCell("Lab"));
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.errors.size(), 1U);
+  EXPECT_EQ(plan.errors[0].place.Words(), "'Heater 1'!H2 (/H1:Feed)");
+  EXPECT_EQ(plan.errors[0].why,
+            "\"Lab\" cannot be attached as Feed: the case marks it as not attachable; the case "
+            "offers S1, S2");
+}
+
+TEST_F(ApplyPlanTest, EditedCellsThatAreNoInputsAreListedAsIgnoredAndTheRestApplies) {
+  Bind("C1", "/S1:MolarFlow", Number(99), Access::kCalculated);
+  Bind("C2", "/S1:MolarFlow", Number(12), Access::kCalculated);  // not edited
+  Bind("C3", "/H1:Note", TextCell("h"), Access::kCut);           // the start of "hot": as written
+  Bind("C4", "/H1:Note", TextCell("cold"), Access::kCut);
+  BindAs("C5", "/S1:Pressure",
+         {ValueKind::kNumber, BoundState::kSpecified, "Pressure", "psia", Access::kOutOfRange},
+         "1e309", "", Number(5));
+  BindAs("C6", "/S1:Pressure",
+         {ValueKind::kNumber, BoundState::kSpecified, "", "", Access::kMoniker}, "", "",
+         TextCell("/S1:Pressure"));  // as written
+  BindAs("C7", "/S1:Nothing",
+         {ValueKind::kUnknown, BoundState::kCalculated, "", "", Access::kUnknown}, "", "",
+         TextCell("x"));
+  Bind("C8", "/S1:Temperature", Number(100));
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.ignored.size(), 4U) << Whys(plan.ignored);
+  EXPECT_EQ(plan.ignored[0].place.cell, "C1");
+  EXPECT_EQ(plan.ignored[0].content, "99");
+  EXPECT_EQ(plan.ignored[0].why, "the case calculates this value; edits to it are not applied");
+  EXPECT_EQ(plan.ignored[1].place.cell, "C4");
+  EXPECT_EQ(plan.ignored[2].place.cell, "C5");
+  EXPECT_EQ(plan.ignored[3].place.cell, "C7");
+  ASSERT_EQ(plan.changes.size(), 1U);
+  EXPECT_EQ(plan.changes[0].cells.front().cell, "C8");
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kWrite);
+}
+
+TEST_F(ApplyPlanTest, AValueTheCaseHoldsOtherwiseNowIsAConflictThatOnlyForceWritesOver) {
+  const BindingDetails temperature{ValueKind::kNumber, BoundState::kSpecified, "Temperature", "F",
+                                   Access::kInput};
+  // Made when S1 was at 290 K (62.33 F); the case holds 300 K now.
+  BindAs("D1", "/S1:Temperature", temperature, "290", "62.33", Number(70));
+  Bind("D2", "/S2:Temperature", Number(200));  // no conflict
+  ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.conflicts.size(), 1U);
+  EXPECT_EQ(plan.conflicts[0].place.cell, "D1");
+  EXPECT_EQ(plan.conflicts[0].madeFrom, "62.33 F");
+  EXPECT_EQ(plan.conflicts[0].now, "80.33 F");
+  EXPECT_EQ(plan.conflicts[0].wanted, "70 F");
+  EXPECT_EQ(plan.changes.size(), 2U);
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kConflicts);
+  EXPECT_EQ(DecideApply(plan, {true, false}), ApplyVerdict::kWrite);
+}
+
+TEST_F(ApplyPlanTest, AWorkbookAppliedTwiceConflictsAndForcedWritesNothingNew) {
+  // The case holds the workbook's new value already: the workbook was made from 10.
+  const BindingDetails plain{ValueKind::kNumber, BoundState::kSpecified, "", "", Access::kInput};
+  BindAs("D1", "/S1:MolarFlow", plain, "10", "10", Number(12));
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.conflicts.size(), 1U);
+  EXPECT_EQ(plan.conflicts[0].now, plan.conflicts[0].wanted);
+  ASSERT_EQ(plan.changes.size(), 1U);
+  EXPECT_TRUE(plan.changes[0].alreadyInCase);
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kConflicts);
+  EXPECT_EQ(DecideApply(plan, {true, false}), ApplyVerdict::kNoChanges);
+}
+
+TEST_F(ApplyPlanTest, AWorkbookThatDoesNotMatchTheCaseIsRefusedUnlessPartial) {
+  const BindingDetails temperature{ValueKind::kNumber, BoundState::kSpecified, "Temperature", "F",
+                                   Access::kInput};
+  const struct {
+    const char* moniker;
+    BindingDetails details;
+    const char* why;
+  } cases[] = {
+      {"/S9:Temperature", temperature, "the case has no object \"S9\""},
+      {"/S1:Viscosity", temperature, "the Stream \"S1\" has no variable \"Viscosity\""},
+      {"/S1/Feed:Temperature", temperature, "the Stream \"S1\" has no attachment \"Feed\""},
+      {"/S2/FluidPackage:Method", temperature,
+       "the attachment \"FluidPackage\" of the Stream \"S2\" leads to no object"},
+      {"/S1:Composition[2]",
+       {ValueKind::kNumber, BoundState::kSpecified, "", "", Access::kInput},
+       "\"Composition\" of the Stream \"S1\" has no element [2]"},
+      {"/S1:Composition",
+       {ValueKind::kNumber, BoundState::kSpecified, "", "", Access::kInput},
+       "names no single value"},
+      {"/S1:Note", temperature,
+       "\"Note\" of the Stream \"S1\" is a text in the case; the "
+       "workbook shows a number"},
+      {"/S1:Pressure", temperature, "is a Pressure in the case; the workbook shows a Temperature"},
+      {"/S2:Temperature",
+       {ValueKind::kNumber, BoundState::kSpecified, "Temperature", "C", Access::kInput},
+       "the case shows Temperature in \"F\" in the unit set \"Field\"; the workbook shows it in "
+       "\"C\""},
+  };
+  for (const auto& c : cases) {
+    BindAs("E1", c.moniker, c.details, "", "", Number(1));
+  }
+  // The same unit's name, another conversion: 300 K was shown as 27 (F), the case shows 80.33.
+  BindAs("E2", "/S1:Temperature", temperature, "300", "27", Number(27));
+  Bind("E3", "/H1:Note", TextCell("applied with --partial"));
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.mismatches.size(), std::size(cases) + 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_NE(plan.mismatches[i].why.find(cases[i].why), std::string::npos)
+        << plan.mismatches[i].why;
+    ASSERT_EQ(plan.mismatches[i].cells.size(), 1U);
+    EXPECT_EQ(plan.mismatches[i].cells[0].moniker, cases[i].moniker);
+  }
+  EXPECT_NE(plan.mismatches.back().why.find("the case converts Temperature to \"F\" otherwise"),
+            std::string::npos)
+      << plan.mismatches.back().why;
+  EXPECT_EQ(Whys(plan.errors), "");
+  ASSERT_EQ(plan.changes.size(), 1U);
+  EXPECT_EQ(plan.changes[0].address.variable, "Note");
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kMismatch);
+  EXPECT_EQ(DecideApply(plan, {false, true}), ApplyVerdict::kWrite);
+}
+
+TEST_F(ApplyPlanTest, AnotherCaseOrUnitSetIsAMismatchOfTheWholeWorkbook) {
+  workbook.bindings.caseName = "Other plant";
+  workbook.bindings.unitSet = "Metric";
+  const BindingDetails temperature{ValueKind::kNumber, BoundState::kSpecified, "Temperature", "F",
+                                   Access::kInput};
+  BindAs("F1", "/S1:Temperature", temperature, "300", "80.33", Number(81));
+  BindAs("F2", "/S2:Temperature", temperature, "350", "170.33", Number(171));
+  Bind("F3", "/S1:MolarFlow", Number(13));  // a plain number needs no unit set
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.mismatches.size(), 2U);
+  EXPECT_EQ(plan.mismatches[0].why,
+            "the workbook was made from the case \"Other plant\"; this case is \"Test plant\"");
+  EXPECT_TRUE(plan.mismatches[0].cells.empty());
+  EXPECT_EQ(plan.mismatches[1].why,
+            "the workbook shows numbers in the unit set \"Metric\", which the case does not have "
+            "(it has SI, Field)");
+  EXPECT_EQ(plan.mismatches[1].cells.size(), 2U);  // the numbers it stops
+  ASSERT_EQ(plan.changes.size(), 1U);
+  EXPECT_EQ(plan.changes[0].address.variable, "MolarFlow");
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kMismatch);
+  EXPECT_EQ(DecideApply(plan, {false, true}), ApplyVerdict::kWrite);
+}
+
+TEST_F(ApplyPlanTest, TwoCellsOfOneVariableAreOneEditWhenTheyAgreeAndAnErrorWhenNot) {
+  Bind("G1", "/S1:Temperature", Number(90));
+  Bind("H1", "/H1/Feed:Temperature", Number(90));  // the same variable, through the heater
+  Bind("G2", "/S2:Temperature", Number(170.33));   // unchanged, so no second value
+  Bind("G3", "/S2:Temperature", Number(180));
+  Bind("G4", "/S1:Pressure", Number(900));
+  Bind("G5", "/S1:Pressure", Number(901));
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.errors.size(), 1U) << Whys(plan.errors);
+  EXPECT_EQ(plan.errors[0].place.cell, "G5");
+  EXPECT_EQ(plan.errors[0].why,
+            "it gives 901 psia, but Streams!G4 (/S1:Pressure), bound to the same variable, gives "
+            "900 psia; give both cells the same value");
+  ASSERT_EQ(plan.changes.size(), 2U);
+  EXPECT_EQ(plan.changes[0].cells.size(), 2U);
+  EXPECT_EQ(plan.changes[0].objectName, "S1");
+  EXPECT_EQ(plan.changes[1].cells.size(), 1U);
+  EXPECT_EQ(plan.changes[1].objectName, "S2");
+}
+
+TEST_F(ApplyPlanTest, TheUpdatedCaseLoadsAndHoldsEveryNewValue) {
+  Bind("A1", "/S1:Temperature", Number(90));
+  Bind("A2", "/S1:Composition[0]", Number(0.8));
+  Bind("A3", "/S2:Pressure", Number(100));  // absent from "values"
+  Bind("A4", "/FP:Method", TextCell("Peng-Robinson"));
+  Bind("A5", "/H1:Feed", Empty());
+  Bind("A6", "/S1:Note", TextCell("new note"));
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.changes.size(), 6U);
+  const std::string updated = UpdatedCaseText(kCase, "plant.case.json", plan.changes);
+  EXPECT_EQ(SimulationCase::Active(), plant.get());
+  const std::unique_ptr<SimulationCase> loaded = LoadCaseText(updated, "plant.case.json");
+  EXPECT_EQ(loaded->FindObject("S1")->Value(VarDescription(":Temperature")), 305.37222222222226);
+  EXPECT_EQ(loaded->FindObject("S1")->Value(VarDescription(":Composition[0]")), 0.8);
+  EXPECT_EQ(loaded->FindObject("S2")->Value(VarDescription(":Pressure")), 689.475908677537);
+  EXPECT_EQ(loaded->FindObject("FP")->TextValue(VarDescription(":Method")), "Peng-Robinson");
+  EXPECT_EQ(loaded->FindObject("H1")->TextValue(VarDescription(":Feed")), "");
+  EXPECT_EQ(loaded->FindObject("S1")->TextValue(VarDescription(":Note")), "new note");
+  // Only the values changed: the rest of the text is as it was.
+  EXPECT_NE(updated.find(R"("Temperature": {"value": 305.37222222222226, "state": "specified"})"),
+            std::string::npos);
+  EXPECT_NE(updated.find(R"({"Temperature": 350, "Pressure": 689.475908677537})"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The front end's bindings: every binding survives, whatever the count, in
+// the form the program's own reader reads; the text's cells go down the
+// sheet and on to the next column.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BindingsSheet.h"
+#include "CellReference.h"
+#include "roundtrip/BindingsForm.h"
+
+namespace TelmFrontEnd {
+namespace {
+
+using TelmRoundTrip::Access;
+using TelmRoundTrip::BoundState;
+using TelmRoundTrip::ValueKind;
+
+std::string Joined(const Bindings& bindings) {
+  std::string text;
+  for (const std::string& cell : bindings.Form().CellTexts()) {
+    text += cell;
+  }
+  return text;
+}
+
+TEST(Bindings, MoreBindingsThanASheetHasRowsAllSurviveInOrder) {
+  constexpr std::size_t kCount = 1'100'000;
+  static_assert(kCount > static_cast<std::size_t>(kSheetRows));
+  Bindings bindings("Plant", "SI");
+  const std::uint32_t sheet = bindings.AddSheet("Streams");
+  CellBinding number;
+  number.moniker = "/S:T";
+  number.details = {ValueKind::kNumber, BoundState::kSpecified, "Temperature", "K", Access::kInput};
+  number.internal = CellBinding::Internal::kNumber;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    number.number = static_cast<double>(i) + 0.5;
+    const double shown = number.number;
+    bindings.Add(sheet, static_cast<std::uint32_t>(i % 1000), static_cast<std::uint16_t>(i / 1000),
+                 number, &shown);
+  }
+  EXPECT_EQ(bindings.Count(), kCount);
+  EXPECT_GT(bindings.Form().CellTexts().size(), 1u);
+
+  const TelmRoundTrip::BindingsDocument read = TelmRoundTrip::ParseBindings(Joined(bindings));
+  EXPECT_EQ(read.caseName, "Plant");
+  EXPECT_EQ(read.unitSet, "SI");
+  ASSERT_EQ(read.cells.size(), kCount);
+  ASSERT_EQ(read.details.size(), 1u);
+  EXPECT_EQ(read.details[0], number.details);
+  for (const std::size_t i : {std::size_t{0}, std::size_t{999}, std::size_t{1000},
+                              static_cast<std::size_t>(kSheetRows), kCount - 1}) {
+    const TelmRoundTrip::BindingCell& cell = read.cells[i];
+    EXPECT_EQ(cell.cell, CellReference(static_cast<std::int64_t>(i % 1000),
+                                       static_cast<std::int64_t>(i / 1000)));
+    EXPECT_EQ(cell.internal, std::to_string(i) + ".5");
+    EXPECT_EQ(cell.shown, cell.internal);
+    EXPECT_EQ(cell.moniker, "/S:T");
+  }
+}
+
+TEST(Bindings, ValuesOtherThanNumbersAndCellsWithoutOneAreRecordedAsTheyAre) {
+  Bindings bindings("Bad \xFF name", "");
+  const std::uint32_t sheet = bindings.AddSheet("S");
+  CellBinding text;
+  text.moniker = "/A:Name";
+  text.details.kind = ValueKind::kText;
+  text.internal = CellBinding::Internal::kText;
+  text.text = "two\nlines\tand _x0041_";
+  bindings.Add(sheet, 2, 0, text, nullptr);
+  CellBinding none;
+  const std::string broken = "/A:" + std::string(40000, 'n') + "\xF0";  // longer than a cell
+  none.moniker = broken;
+  none.details.access = Access::kUnknown;
+  bindings.Add(sheet, 3, 0, none, nullptr);
+
+  const TelmRoundTrip::BindingsDocument read = TelmRoundTrip::ParseBindings(Joined(bindings));
+  EXPECT_EQ(read.caseName, "Bad \xEF\xBF\xBD name");  // the form holds valid UTF-8 only
+  ASSERT_EQ(read.cells.size(), 2u);
+  EXPECT_EQ(read.cells[0].internal, text.text);
+  EXPECT_EQ(read.cells[0].shown, "");
+  EXPECT_EQ(read.cells[1].internal, "");
+  EXPECT_EQ(read.cells[1].moniker, broken.substr(0, broken.size() - 1) + "\xEF\xBF\xBD");
+  EXPECT_EQ(read.details[read.cells[1].details].access, Access::kUnknown);
+}
+
+TEST(Bindings, TheTextGoesDownColumnAThenOnInColumnB) {
+  const CellPlace first = BindingsTextPlace(0);
+  EXPECT_EQ(CellReference(first.row, first.column), "A2");
+  const CellPlace last = BindingsTextPlace(static_cast<std::size_t>(kSheetRows) - 2);
+  EXPECT_EQ(CellReference(last.row, last.column), "A1048576");
+  const CellPlace next = BindingsTextPlace(static_cast<std::size_t>(kSheetRows) - 1);
+  EXPECT_EQ(CellReference(next.row, next.column), "B2");
+}
+
+}  // namespace
+}  // namespace TelmFrontEnd
