@@ -232,7 +232,10 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
   fs::remove(plant / "description.xml");
   AnchorInputs inputs;
   try {
-    inputs = WriteAnchorInputs(plant / "plant.xlsx", folder);
+    // A copy to read, as the later runs write the workbook again (its front
+    // page gives the time it was written).
+    fs::copy_file(plant / "plant.xlsx", folder / "ours.xlsx", fs::copy_options::overwrite_existing);
+    inputs = WriteAnchorInputs(folder / "ours.xlsx", folder);
   } catch (const std::exception& error) {
     std::printf("\nWhole process at about %s cells: the workbook could not be read back: %s\n",
                 Grouped(targetCells).c_str(), error.what());

@@ -95,8 +95,9 @@ class AnchorWorkbooks(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = TinyRun.size_folder()
-        cls.ours = visible_sheets(os.path.join(cls.folder, "plant", "plant.xlsx"))
-        _, rows = bindings_rows(os.path.join(cls.folder, "plant", "plant.xlsx"))
+        # The workbook the anchors were handed the cells of.
+        cls.ours = visible_sheets(os.path.join(cls.folder, "ours.xlsx"))
+        _, rows = bindings_rows(os.path.join(cls.folder, "ours.xlsx"))
         cls.our_bound_cells = bound_cells(rows)
 
     def anchor_path(self, anchor, bindings):
