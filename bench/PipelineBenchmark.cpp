@@ -1,14 +1,14 @@
-// Times the generator's phases on synthetic plants of a chosen size and
-// compares them with bare programs that produce the same output.
-//
-//   telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]
-//   telm-benchmark --growth [--largest N] [--time-limit S]
+// Times the generator as a user runs it, a whole process by turns with the
+// programs a user would write instead, and its phases in one process against
+// bare programs that produce the same output; see kHelp for the modes.
 //
 // It runs itself as `telm-benchmark --pipeline-peak FOLDER` to measure the
 // peak memory of one whole pipeline in a process of its own. To profile one
 // pipeline run, write a plant with `telm-benchmark --write-plant CELLS FOLDER`
-// and run the profiler on `telm-benchmark --pipeline-peak FOLDER`. The growth
-// mode runs each input as `telm-benchmark --growth-run FOLDER OBJECT S`.
+// and run the profiler on `telm-benchmark --pipeline-peak FOLDER`, or on
+// `telm-workbook generate --job FOLDER/plant.job.json`. The growth mode runs
+// each input as `telm-benchmark --growth-run FOLDER OBJECT S`, and the
+// libxlsxwriter anchor runs as `telm-benchmark --anchor-libxlsxwriter ...`.
 #include <dlfcn.h>
 #include <libxml/tree.h>
 #include <unistd.h>
@@ -28,8 +28,10 @@
 #include "BareWorkbookFloor.h"
 #include "BareXmlFloor.h"
 #include "GrowthBenchmark.h"
+#include "LibxlsxwriterAnchor.h"
 #include "PeakMemory.h"
 #include "SyntheticCase.h"
+#include "WholeProcessBenchmark.h"
 #include "driver/FrontEndEntry.h"
 #include "driver/InterfaceGenerator.h"
 #include "host/Document.h"
@@ -42,7 +44,7 @@ using OrvexToExcelTransform::InterfaceGenerator;
 using Clock = std::chrono::steady_clock;
 
 struct Measurement {
-  double seconds = 0.0;       // median over the runs
+  double seconds = 0.0;         // median over the runs
   std::int64_t addedBytes = 0;  // the most resident memory the phase added, over the runs
 };
 
@@ -94,10 +96,6 @@ std::pair<Measurement, Measurement> MeasureAgainstFloor(int runs, const Phase& p
   return {ours.Summary(), bare.Summary()};
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 long CountCells(xmlNodePtr node) {
   long cells = 0;
   for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
@@ -126,44 +124,14 @@ void IgnoreStatus(const char*) {}
 OrvexToExcelTransform::FrontEnd::Entry FrontEnd() {
   void* library = dlopen(OrvexToExcelTransform::FrontEnd::kLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    const std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe")
-                                             .parent_path()
-                                             .parent_path() /
-                                         "lib" / OrvexToExcelTransform::FrontEnd::kLibraryName;
+    const std::filesystem::path beside =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib" /
+        OrvexToExcelTransform::FrontEnd::kLibraryName;
     library = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
   }
   return library == nullptr ? nullptr
                             : reinterpret_cast<OrvexToExcelTransform::FrontEnd::Entry>(
                                   dlsym(library, OrvexToExcelTransform::FrontEnd::kEntryName));
-}
-
-// Seconds that the openpyxl script takes for `cells` cells, with and without
-// the bindings sheet; negative when it cannot run.
-struct OpenpyxlTimes {
-  double workbook = -1.0;
-  double visibleOnly = -1.0;
-};
-
-double OpenpyxlRun(long cells, const std::filesystem::path& folder, const char* variant) {
-  const std::string command = std::string(TELM_BENCH_PYTHON) + " " + TELM_BENCH_DIR +
-                              "/openpyxl_floor.py " + std::to_string(cells) + " " +
-                              (folder / "openpyxl.xlsx").string() + " " + variant + " 2>/dev/null";
-  const auto start = Clock::now();
-  const int status = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return status == 0 ? seconds : -1.0;
-}
-
-OpenpyxlTimes OpenpyxlSeconds(long cells, const std::filesystem::path& folder) {
-  return {OpenpyxlRun(cells, folder, "workbook"), OpenpyxlRun(cells, folder, "visible")};
-}
-
-// The synthetic plant's case and templates, written to `folder`.
-void WritePlant(const SyntheticSize& size, const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
-  WriteFile(folder / "plant.case.json", SyntheticCaseJson(size));
-  WriteFile(folder / "stream.xml", StreamTemplate());
-  WriteFile(folder / "column.xml", ColumnTemplate());
 }
 
 // The plant loaded, with a template for every stream and column.
@@ -239,27 +207,26 @@ std::int64_t PipelinePeak(const std::filesystem::path& folder) {
   return pclose(child) == 0 ? peak : 0;
 }
 
-void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
+void Benchmark(std::int64_t targetCells, int runs) {
   const SyntheticSize size = SizeForCells(targetCells);
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("telm-benchmark-" + std::to_string(getpid()));
-  WritePlant(size, folder);
+  WriteSyntheticPlant(size, folder);
   const std::int64_t pipelinePeak = PipelinePeak(folder);
   const Plant plant = LoadPlant(folder);
   const HVector<Text>& templates = plant.templates;
   const HVector<Viewable*>& objects = plant.objects;
 
   std::unique_ptr<InterfaceGenerator> generator;
-  const Measurement reading =
-      Measure(runs, {[&] { generator.reset(); },
-                     [&] { generator = std::make_unique<InterfaceGenerator>(templates, objects); }});
+  const Measurement reading = Measure(
+      runs, {[&] { generator.reset(); },
+             [&] { generator = std::make_unique<InterfaceGenerator>(templates, objects); }});
 
   // The bare copy is made from the description of the same turn.
   std::unique_ptr<MSXMLWrapper::XMLDOM> description;
   xmlDocPtr bare = nullptr;
   const auto [assembly, bareBuild] = MeasureAgainstFloor(
-      runs,
-      {[&] { description.reset(); }, [&] { description = AssembleDescription(*generator); }},
+      runs, {[&] { description.reset(); }, [&] { description = AssembleDescription(*generator); }},
       {[&] {
          xmlFreeDoc(bare);
          bare = nullptr;
@@ -268,9 +235,9 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   const long cells = CountCells(xmlDocGetRootElement(description->Document()));
   const std::string saved = (folder / "description.xml").string();
   const std::string bareSaved = (folder / "bare.xml").string();
-  const auto [saving, bareSave] = MeasureAgainstFloor(
-      runs, {[] {}, [&] { description->Save(saved); }},
-      {[] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); }});
+  const auto [saving, bareSave] =
+      MeasureAgainstFloor(runs, {[] {}, [&] { description->Save(saved); }},
+                          {[] {}, [&] { xmlSaveFileEnc(bareSaved.c_str(), bare, "UTF-8"); }});
   xmlFreeDoc(bare);
 
   Measurement frontEnd;
@@ -279,20 +246,19 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   if (entry != nullptr) {
     const std::string workbook = (folder / "workbook").string();
     const std::string bareBook = (folder / "bare.xlsx").string();
-    std::tie(frontEnd, bareWorkbook) = MeasureAgainstFloor(
-        runs,
-        {[] {},
-         [&] {
-           entry(description->Document(), "Synthetic plant", workbook,
-                 static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
-         }},
-        {[] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); }});
+    std::tie(frontEnd, bareWorkbook) =
+        MeasureAgainstFloor(runs,
+                            {[] {},
+                             [&] {
+                               entry(description->Document(), "Synthetic plant", workbook,
+                                     static_cast<std::uint32_t>(getpid()), &IgnoreStatus);
+                             }},
+                            {[] {}, [&] { WriteBareWorkbook(description->Document(), bareBook); }});
   }
-  const OpenpyxlTimes openpyxl =
-      withOpenpyxl ? OpenpyxlSeconds(cells, folder) : OpenpyxlTimes{};
-
-  std::printf("\n%ld cells (%d streams, %d columns, %d components, %d stages), median of %d runs\n",
-              cells, size.streams, size.columns, size.components, size.stages, runs);
+  std::printf(
+      "\nPhases in one process: %ld cells (%d streams, %d columns, %d components, %d stages), "
+      "median of %d runs\n",
+      cells, size.streams, size.columns, size.components, size.stages, runs);
   Row("template reading, binding", reading, cells, nullptr);
   Row("description assembly", assembly, cells, &bareBuild);
   Row("saving the description", saving, cells, &bareSave);
@@ -304,15 +270,6 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
     const double pipeline = reading.seconds + assembly.seconds + saving.seconds + frontEnd.seconds;
     std::printf("  %-28s %9.3f s %12.0f cells/s %9.1f MB at the peak (a run of its own)\n",
                 "whole pipeline", pipeline, cells / pipeline, pipelinePeak / 1e6);
-    if (openpyxl.workbook > 0) {
-      std::printf("  %-28s %9.3f s   %.1f times the pipeline's time\n",
-                  "openpyxl, the same workbook", openpyxl.workbook, openpyxl.workbook / pipeline);
-    }
-    if (openpyxl.visibleOnly > 0) {
-      std::printf("  %-28s %9.3f s   %.1f times the pipeline's time\n",
-                  "openpyxl, visible cells only", openpyxl.visibleOnly,
-                  openpyxl.visibleOnly / pipeline);
-    }
   } else {
     std::printf(
         "  (the front end libTelmInterfaceWrapper.so was not found: no front-end figures)\n");
@@ -321,15 +278,40 @@ void Benchmark(std::int64_t targetCells, int runs, bool withOpenpyxl) {
   std::fflush(stdout);  // each size's table as soon as it is done, also into a file
 }
 
-constexpr const char* kHelp = R"(Times the workbook generator's phases on synthetic plants and compares
-each with a bare program that produces the same output (its floor).
+constexpr const char* kHelp =
+    R"(Times the workbook generator on synthetic plants: as a whole process, as
+a user runs it, against the programs a user would write instead, and phase
+by phase in one process against bare programs that produce the same output.
+
+All of it at 10 thousand, 100 thousand and 1 million cells:
+  telm-benchmark
+and at 3 million cells as well (the anchors there too with --anchors-above-1m):
+  telm-benchmark --with-3m
 
 Usage:
-  telm-benchmark [--cells N]... [--runs K] [--no-openpyxl]
-      The benchmark: for each size (default 10000, 100000 and 1000000 cells)
-      the median time of K runs (default 3) of every phase, by turns with its
-      floor, the memory each phase adds, the peak memory of a whole pipeline,
-      and openpyxl writing the same workbook (unless --no-openpyxl).
+  telm-benchmark [--cells N]... [--with-3m] [--runs K] [--no-anchors]
+                 [--anchors-above-1m] [--no-phases] [--no-whole-process]
+                 [--keep FOLDER]
+      The benchmark, for each size (default 10000, 100000 and 1000000
+      cells; --with-3m adds 3000000):
+      Whole process: writes the plant and its job file, runs
+      'telm-workbook generate --job plant.job.json' as a process of its own
+      and reads the workbook back; then, for K rounds, runs it by turns with
+      each anchor (ours, anchor, ours, the next anchor ...), each anchor
+      writing the same visible cells as our workbook, once alone and once
+      with the bindings sheet: openpyxl in write-only mode, XlsxWriter in
+      constant-memory mode (both Python) and bare libxlsxwriter. The table
+      gives the median wall time, CPU time and peak memory (the operating
+      system's figure for the whole process) of each, per bound cell, and
+      the median over the pairs of the ratio ours/anchor. Anchors run up to
+      1000000 cells unless --anchors-above-1m; --no-anchors times ours only.
+      The last line compares the time and memory per cell of the largest
+      size with those at 100000 cells.
+      Phases: the median time of K runs of every phase in one process, by
+      turns with its floor, the memory each phase adds and the peak memory
+      of a whole pipeline (--no-phases leaves them out).
+      K is 5 below 1000000 cells and 3 from there unless --runs K is given.
+      --keep FOLDER keeps the plants, workbooks and the runs' output there.
   telm-benchmark --growth [--largest N] [--time-limit S]
       Inputs that are small for what they ask, at 10000, 100000 and 1000000
       steps or objects (up to N, default 1000000): a unique-tag search along
@@ -340,12 +322,18 @@ Usage:
       the peak memory, and the ratio of time and memory to the size before.
   telm-benchmark --write-plant CELLS FOLDER
       Writes a synthetic plant of about CELLS bound cells into FOLDER
-      (plant.case.json, stream.xml, column.xml), for profiling.
+      (plant.case.json, stream.xml, column.xml and plant.job.json, for
+      'telm-workbook generate --job FOLDER/plant.job.json'), for profiling.
   telm-benchmark --pipeline-peak FOLDER
       Runs one whole pipeline on the plant in FOLDER and prints its peak
       memory; the benchmark runs itself so, and a profiler can too.
+  telm-benchmark --anchor-libxlsxwriter VISIBLE_CELLS OUTPUT [BINDING_FACTS]
+      The libxlsxwriter anchor, as the benchmark runs it.
   telm-benchmark --help
       Shows this help.
+
+Where the figures come from, and what each anchor writes: the README's
+section "Performance".
 )";
 
 int Usage(const char* problem) {
@@ -368,32 +356,52 @@ int main(int argc, char** argv) {
     return RunGrowthInput(argv[2], argv[3], std::atoi(argv[4]));
   }
   if (argc == 4 && std::string(argv[1]) == "--write-plant") {
-    WritePlant(SizeForCells(std::atoll(argv[2])), argv[3]);
+    WriteSyntheticPlant(SizeForCells(std::atoll(argv[2])), argv[3]);
     return 0;
   }
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--anchor-libxlsxwriter") {
+    const std::filesystem::path bindings = argc == 5 ? argv[4] : "";
+    return RunLibxlsxwriterAnchor(argv[2], argv[3], argc == 5 ? &bindings : nullptr);
+  }
   std::vector<std::int64_t> sizes;
-  int runs = 3;
-  bool withOpenpyxl = true;
+  int runs = 0;  // by size
+  bool withAnchors = true;
+  bool anchorsAbove1m = false;
+  bool phases = true;
+  bool wholeProcess = true;
+  bool with3m = false;
+  std::filesystem::path keep;
   bool growth = false;
   long largest = 1000000;
   int timeLimit = 600;
   bool timingOptions = false;  // the ones the growth mode does not take
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    timingOptions = timingOptions || argument == "--cells" || argument == "--runs" ||
-                    argument == "--no-openpyxl";
+    const bool hasValue = i + 1 < argc;
+    timingOptions = timingOptions || (argument != "--growth" && argument != "--largest" &&
+                                      argument != "--time-limit");
     if (argument == "--growth") {
       growth = true;
-    } else if (argument == "--largest" && i + 1 < argc && std::atol(argv[i + 1]) > 0) {
+    } else if (argument == "--largest" && hasValue && std::atol(argv[i + 1]) > 0) {
       largest = std::atol(argv[++i]);
-    } else if (argument == "--time-limit" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+    } else if (argument == "--time-limit" && hasValue && std::atoi(argv[i + 1]) > 0) {
       timeLimit = std::atoi(argv[++i]);
-    } else if (argument == "--cells" && i + 1 < argc) {
+    } else if (argument == "--cells" && hasValue && std::atoll(argv[i + 1]) > 0) {
       sizes.push_back(std::atoll(argv[++i]));
-    } else if (argument == "--no-openpyxl") {
-      withOpenpyxl = false;
-    } else if (argument == "--runs" && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
+    } else if (argument == "--runs" && hasValue && std::atoi(argv[i + 1]) > 0) {
+      runs = std::atoi(argv[++i]);
+    } else if (argument == "--keep" && hasValue) {
+      keep = argv[++i];
+    } else if (argument == "--with-3m") {
+      with3m = true;
+    } else if (argument == "--no-anchors") {
+      withAnchors = false;
+    } else if (argument == "--anchors-above-1m") {
+      anchorsAbove1m = true;
+    } else if (argument == "--no-phases") {
+      phases = false;
+    } else if (argument == "--no-whole-process") {
+      wholeProcess = false;
     } else {
       return Usage(("the option " + argument + " is unknown or lacks its value").c_str());
     }
@@ -407,8 +415,25 @@ int main(int argc, char** argv) {
   if (sizes.empty()) {
     sizes = {10000, 100000, 1000000};
   }
-  for (const std::int64_t cells : sizes) {
-    Benchmark(cells, runs, withOpenpyxl);
+  if (with3m) {
+    sizes.push_back(3000000);
   }
+  std::vector<WholeProcessSize> measured;
+  for (const std::int64_t cells : sizes) {
+    const int sizeRuns = runs > 0 ? runs : cells < 1000000 ? 5 : 3;
+    if (wholeProcess) {
+      WholeProcessOptions options;
+      options.runs = sizeRuns;
+      options.anchors = withAnchors && (cells <= 1000000 || anchorsAbove1m);
+      options.keep = keep;
+      if (const auto size = RunWholeProcess(cells, options)) {
+        measured.push_back(*size);
+      }
+    }
+    if (phases) {
+      Benchmark(cells, sizeRuns);
+    }
+  }
+  PrintPerCellGrowth(measured);
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "SyntheticCase.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -140,4 +142,28 @@ std::string ColumnTemplate() {
   </TABLE>
 </WorkSheet></Workbook>
 )";
+}
+
+void WriteSyntheticPlant(const SyntheticSize& size, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream out(folder / name, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+      throw std::runtime_error("could not write " + (folder / name).string());
+    }
+  };
+  write("plant.case.json", SyntheticCaseJson(size));
+  write("stream.xml", StreamTemplate());
+  write("column.xml", ColumnTemplate());
+  write("plant.job.json", R"({
+  "case": "plant.case.json",
+  "output": "plant.xlsx",
+  "sheets": [
+    {"template": "stream.xml", "type": "Stream"},
+    {"template": "column.xml", "type": "Column"}
+  ]
+}
+)");
 }

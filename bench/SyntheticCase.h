@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // A synthetic plant for benchmarks: streams with compositions over
@@ -27,3 +28,8 @@ std::string StreamTemplate();
 // The template for every column: variables over one and two flexible
 // dimensions, by line, and an inverted data group.
 std::string ColumnTemplate();
+
+// The plant written into `folder`: plant.case.json, stream.xml, column.xml and
+// plant.job.json, the job that lays the templates out for every stream and
+// column into plant.xlsx (`telm-workbook generate --job plant.job.json`).
+void WriteSyntheticPlant(const SyntheticSize& size, const std::filesystem::path& folder);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project optimised (build-release/) and
-# runs the benchmark; arguments go to telm-benchmark (--cells N, --runs K, or
-# --growth; see telm-benchmark --help).
+# runs the benchmark; arguments go to telm-benchmark (--with-3m, --cells N,
+# --runs K, --no-anchors, or --growth; see telm-benchmark --help).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 

@@ -21,6 +21,8 @@ packages=(
   libgmock-dev
   python3
   python3-openpyxl
+  # The benchmark times XlsxWriter, next to openpyxl, as what a user would write instead.
+  python3-xlsxwriter
   # The tests check written workbooks against the OOXML schemas, and templates against
   # docs/template.xsd, with these.
   unzip

@@ -1,0 +1,102 @@
+#include "AnchorCells.h"
+
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <stdexcept>
+#include <string_view>
+
+#include "roundtrip/SheetNumbers.h"
+
+namespace {
+
+// Lines written through one buffer, checked when done.
+class LineFile {
+ public:
+  explicit LineFile(const std::filesystem::path& path)
+      : path_(path), out_(path, std::ios::binary) {}
+
+  void Line(std::initializer_list<std::string_view> fields) {
+    line_.clear();
+    bool first = true;
+    for (const std::string_view field : fields) {
+      if (!first) {
+        line_ += '\t';
+      }
+      first = false;
+      TelmRoundTrip::AppendEscaped(line_, field);
+    }
+    line_ += '\n';
+    out_ << line_;
+  }
+
+  void Close() {
+    out_.close();
+    if (!out_) {
+      throw std::runtime_error("could not write " + path_.string());
+    }
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::ofstream out_;
+  std::string line_;
+};
+
+}  // namespace
+
+void WriteVisibleCells(const WorkbookContents& contents, const std::filesystem::path& path) {
+  LineFile out(path);
+  for (const ShownSheet& sheet : contents.sheets) {
+    out.Line({"sheet", sheet.name});
+    for (const ShownCell& cell : sheet.cells) {
+      const std::string row = std::to_string(cell.row);
+      const std::string column = std::to_string(cell.column);
+      if (cell.isNumber) {
+        out.Line({"n", row, column, TelmRoundTrip::ShortestText(cell.number)});
+      } else {
+        out.Line({"s", row, column, cell.text});
+      }
+    }
+  }
+  out.Close();
+}
+
+void WriteBindingFacts(const TelmRoundTrip::BindingsDocument& bindings,
+                       const std::filesystem::path& path) {
+  LineFile out(path);
+  out.Line({"case", bindings.caseName});
+  out.Line({"unit-set", bindings.unitSet});
+  for (const std::string& sheet : bindings.sheets) {
+    out.Line({"sheet", sheet});
+  }
+  for (const TelmRoundTrip::BindingCell& cell : bindings.cells) {
+    const TelmRoundTrip::BindingDetails& details = bindings.details[cell.details];
+    out.Line({"cell", std::to_string(cell.sheet + 1), cell.cell,
+              TelmRoundTrip::ValueKindWord(details.kind),
+              TelmRoundTrip::BoundStateWord(details.state), details.quantity, details.unit,
+              TelmRoundTrip::AccessWord(details.access), cell.moniker, cell.internal, cell.shown});
+  }
+  out.Close();
+}
+
+bool ForEachLine(const std::filesystem::path& path,
+                 const std::function<void(const std::vector<std::string>&)>& take) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  std::vector<std::string> fields;
+  for (std::string line; std::getline(in, line);) {
+    fields.clear();
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
+         tab = line.find('\t', start)) {
+      fields.push_back(TelmRoundTrip::Unescaped(std::string_view(line).substr(start, tab - start)));
+      start = tab + 1;
+    }
+    fields.push_back(TelmRoundTrip::Unescaped(std::string_view(line).substr(start)));
+    take(fields);
+  }
+  return in.eof();
+}

@@ -1,0 +1,171 @@
+"""The benchmark's whole-process mode, run at a tiny size: it prints its
+table, and each anchor writes the same visible cells as the generated
+workbook (same sheets, numbers as numbers, texts as texts) and bindings in
+the bindings form that name the same cells."""
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+import openpyxl
+
+import anchor_cells
+
+ANCHORS = ("openpyxl", "xlsxwriter", "libxlsxwriter")
+ANCHOR_ROWS = ("openpyxl write-only", "XlsxWriter constant-memory", "libxlsxwriter")
+
+
+class TinyRun:
+    """One run of the benchmark for all the tests, its files kept."""
+
+    folder = None
+    result = None
+
+    @classmethod
+    def get(cls):
+        if cls.result is None:
+            cls.folder = tempfile.TemporaryDirectory(prefix="telm-bench-test-")
+            cls.result = subprocess.run(
+                [os.environ["TELM_BENCHMARK"], "--cells", "300", "--runs", "1", "--no-phases",
+                 "--keep", cls.folder.name],
+                capture_output=True, text=True, timeout=600, check=False)
+        return cls.result
+
+    @classmethod
+    def size_folder(cls):
+        cls.get()
+        (size,) = os.listdir(cls.folder.name)
+        return os.path.join(cls.folder.name, size)
+
+
+def visible_sheets(path):
+    """Each visible sheet's name and its cells by (row, column), as openpyxl reads them."""
+    workbook = openpyxl.load_workbook(path, read_only=True)
+    sheets = []
+    for sheet in workbook.worksheets:
+        if sheet.sheet_state == "visible":
+            cells = {(cell.row, cell.column): cell.value
+                     for row in sheet.iter_rows() for cell in row
+                     if getattr(cell, "value", None) is not None}
+            sheets.append((sheet.title, cells))
+    return sheets
+
+
+def bindings_rows(path):
+    workbook = openpyxl.load_workbook(path, read_only=True)
+    if anchor_cells.BINDINGS_SHEET not in workbook.sheetnames:
+        return None, None
+    sheet = workbook[anchor_cells.BINDINGS_SHEET]
+    return sheet.sheet_state, [row for row in sheet.iter_rows(values_only=True)]
+
+
+def bound_cells(rows):
+    """(sheet name, cell) of every binding, from a bindings sheet in either form."""
+    if rows[0][0] == "Sheet":  # a row per binding: sheet, cell, moniker, modify state
+        return [(row[0], row[1]) for row in rows[1:]]
+    text = "".join(row[0] for row in rows[1:])
+    sheets, cells = {}, []
+    for line in text.splitlines():
+        fields = [anchor_cells.unescaped(field) for field in line.split("\t")]
+        if fields[0] == "sheet":
+            sheets[fields[1]] = fields[2]
+        elif fields[0] == "cell":
+            cells.append((sheets[fields[1]], fields[2]))
+    return cells
+
+
+class WholeProcessTable(unittest.TestCase):
+    def test_prints_a_row_for_ours_and_every_anchor(self):
+        result = TinyRun.get()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout, r"Whole process: [\d,]+ bound cells, [\d,]+ cells in "
+                                        r"[\d,]+ visible sheets; 1 round by turns on \d+ cores")
+        figures = r"\s+[\d.]+\s+[\d.]+\s+[\d.]+\s+[\d.]+\s+\d+"
+        self.assertRegex(result.stdout, r"telm-workbook generate --job" + figures + r"\n")
+        for anchor in ANCHOR_ROWS:
+            for variant in ("visible cells", "with bindings"):
+                with self.subTest(anchor=anchor, variant=variant):
+                    self.assertRegex(result.stdout, re.escape(anchor + ", " + variant) + figures +
+                                     r"\s+x[\d.]+\s+x[\d.]+\n")
+        self.assertNotIn("could not run", result.stdout)
+
+
+class AnchorWorkbooks(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = TinyRun.size_folder()
+        # The workbook the anchors were handed the cells of.
+        cls.ours = visible_sheets(os.path.join(cls.folder, "ours.xlsx"))
+        _, rows = bindings_rows(os.path.join(cls.folder, "ours.xlsx"))
+        cls.our_bound_cells = bound_cells(rows)
+
+    def anchor_path(self, anchor, bindings):
+        return os.path.join(self.folder, anchor + ("-bindings" if bindings else "") + ".xlsx")
+
+    def test_every_anchor_writes_our_visible_cells(self):
+        self.assertGreater(sum(len(cells) for _, cells in self.ours), 1000)
+        for anchor in ANCHORS:
+            for bindings in (False, True):
+                with self.subTest(anchor=anchor, bindings=bindings):
+                    theirs = visible_sheets(self.anchor_path(anchor, bindings))
+                    self.assertEqual([name for name, _ in theirs], [name for name, _ in self.ours])
+                    for (name, ours), (_, cells) in zip(self.ours, theirs):
+                        self.assertEqual(cells, ours, name)
+                        kinds = {at: type(value) for at, value in cells.items()}
+                        self.assertEqual(kinds, {at: type(value) for at, value in ours.items()}, name)
+
+    def test_the_bindings_sheet_is_hidden_and_names_our_bound_cells(self):
+        for anchor in ANCHORS:
+            with self.subTest(anchor=anchor):
+                self.assertEqual(bindings_rows(self.anchor_path(anchor, False)), (None, None))
+                state, rows = bindings_rows(self.anchor_path(anchor, True))
+                self.assertEqual(state, "hidden")
+                self.assertTrue(rows[1][0].startswith("telm-bindings\t1\n"), rows[1][0][:40])
+                self.assertEqual(bound_cells(rows), self.our_bound_cells)
+
+    def test_the_python_and_the_cpp_bindings_texts_are_the_same(self):
+        texts = {anchor: bindings_rows(self.anchor_path(anchor, True))[1] for anchor in ANCHORS}
+        self.assertEqual(texts["openpyxl"], texts["libxlsxwriter"])
+        self.assertEqual(texts["xlsxwriter"], texts["libxlsxwriter"])
+
+
+class BindingsText(unittest.TestCase):
+    """The Python anchors' copy of the bindings form's writer."""
+
+    def test_fields_are_escaped_and_read_back(self):
+        cases = [
+            ("plain", "plain"),
+            ("back\\slash", "back\\\\slash"),
+            ("tab\there", "tab\\there"),
+            ("two\nlines\r", "two\\nlines\\r"),
+            ("bell\x07 and delete\x7f", "bell\\x07 and delete\\x7F"),
+            ("\u00e9t\u00e9 \U0001F600", "\u00e9t\u00e9 \U0001F600"),
+        ]
+        for field, written in cases:
+            with self.subTest(field=field):
+                text = anchor_cells.BindingsText("case", "SI")
+                text.add_sheet(field)
+                self.assertTrue(text.texts[0].endswith("sheet\t1\t" + written + "\n"))
+                self.assertEqual(anchor_cells.unescaped(written), field)
+
+    def test_lines_fill_a_cell_and_only_a_longer_one_is_split(self):
+        text = anchor_cells.BindingsText("case", "SI")
+        details = text.details_number(("number", "specified", "Temperature", "K", "input"))
+        self.assertEqual(details, text.details_number(("number", "specified", "Temperature", "K",
+                                                       "input")))
+        for i in range(2000):
+            text.add_cell("1", "B%d" % (i + 2), details, "/S-%d:Temperature" % i, "300.15", "300.15")
+        self.assertGreater(len(text.texts), 1)
+        for cell in text.texts:
+            self.assertLessEqual(len(cell), anchor_cells.CELL_UNITS)
+            self.assertTrue(cell.endswith("\n"))
+        # A character beyond U+FFFF counts twice: a line of them is cut at 16000.
+        text.add_sheet("\U0001F600" * 20000)
+        self.assertEqual(text.texts[-2].count("\U0001F600") + text.texts[-1].count("\U0001F600"),
+                         20000)
+        self.assertLessEqual(2 * text.texts[-2].count("\U0001F600"), anchor_cells.CELL_UNITS)
+
+
+if __name__ == "__main__":
+    unittest.main()
