@@ -305,6 +305,8 @@ Usage:
       system's figure for the whole process) of each, per bound cell, and
       the median over the pairs of the ratio ours/anchor. Anchors run up to
       1000000 cells unless --anchors-above-1m; --no-anchors times ours only.
+      Then K runs of 'telm-workbook apply' of that workbook with 1000
+      number inputs edited (bench/edit_inputs.py), against generate's time.
       The last line compares the time and memory per cell of the largest
       size with those at 100000 cells.
       Phases: the median time of K runs of every phase in one process, by

@@ -189,6 +189,46 @@ void PrintTable(const TimedCommand& ours, const std::vector<TimedCommand>& ancho
   }
 }
 
+// The edits `apply` is timed with: as many as a user might make in a session.
+constexpr int kAppliedEdits = 1000;
+
+// Times `apply` of a copy of our workbook with edited inputs, as a process of
+// its own, against the time of `generate` it came from.
+void PrintApply(const fs::path& folder, const fs::path& plant, const fs::path& log, int runs,
+                double generateWall, std::int64_t boundCells) {
+  const fs::path edited = folder / "edited.xlsx";
+  const ProcessFigures editing =
+      RunProcess({TELM_BENCH_PYTHON, std::string(TELM_BENCH_DIR) + "/edit_inputs.py",
+                  (folder / "ours.xlsx").string(), edited.string(), std::to_string(kAppliedEdits)},
+                 folder, log);
+  if (!editing.succeeded) {
+    std::printf("  telm-workbook apply: the inputs could not be edited (%s); see %s\n",
+                editing.failure.c_str(), log.c_str());
+    return;
+  }
+  const std::vector<std::string> apply = {(ThisProgram().parent_path() / "telm-workbook").string(),
+                                          "apply",
+                                          "--case",
+                                          "plant.case.json",
+                                          "--workbook",
+                                          edited.string(),
+                                          "--output",
+                                          (folder / "applied.case.json").string(),
+                                          "--quiet"};
+  std::vector<ProcessFigures> applied;
+  for (int run = 0; run < runs; ++run) {
+    applied.push_back(RunProcess(apply, plant, log));
+    if (!applied.back().succeeded) {
+      std::printf("  telm-workbook apply failed: %s; see %s\n", applied.back().failure.c_str(),
+                  log.c_str());
+      return;
+    }
+  }
+  const std::string label = "telm-workbook apply, " + std::to_string(kAppliedEdits) + " edits";
+  PrintRow(label, applied, boundCells);
+  std::printf("   x%.2f of generate's wall time\n", Median(Walls(applied)) / generateWall);
+}
+
 }  // namespace
 
 std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
@@ -267,6 +307,7 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
                 anchors.empty() ? "" : ", and the anchors' the same");
   }
   PrintTable(ours, anchors, runs, boundCells);
+  PrintApply(folder, plant, log, options.runs, Median(Walls(runs.ours)), boundCells);
   bool failed = false;
   for (const PairedFigures& pair : runs.anchors) {
     failed = failed || !pair.failure.empty();
