@@ -4,16 +4,13 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
-#include "roundtrip/SheetNumbers.h"
 
 namespace {
 
@@ -242,74 +239,17 @@ void ReadCells(zip_t* archive, const std::string& path, const std::vector<std::s
   }
 }
 
-// Where to find a visible cell by its sheet's name and its reference, for the
-// bindings of the older form.
-class CellIndex {
- public:
-  explicit CellIndex(const std::vector<ShownSheet>& sheets) : sheets_(sheets) {
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-      bySheetName_[sheets[i].name] = i;
-    }
-  }
-
-  const ShownCell* Find(const std::string& sheet, const std::string& reference) {
-    const auto named = bySheetName_.find(sheet);
-    std::uint32_t row = 0;
-    std::uint16_t column = 0;
-    if (named == bySheetName_.end() || !ParseReference(reference, row, column)) {
-      return nullptr;
-    }
-    const std::vector<ShownCell>& cells = sheets_[named->second].cells;
-    const auto at =
-        std::lower_bound(cells.begin(), cells.end(), std::pair(row, column),
-                         [](const ShownCell& cell, std::pair<std::uint32_t, std::uint16_t> key) {
-                           return std::pair(cell.row, cell.column) < key;
-                         });
-    return at != cells.end() && at->row == row && at->column == column ? &*at : nullptr;
-  }
-
- private:
-  const std::vector<ShownSheet>& sheets_;
-  std::unordered_map<std::string, std::size_t> bySheetName_;
-};
-
-TelmRoundTrip::BoundState StateOf(const std::string& word) {
-  if (word == "Specified") {
-    return TelmRoundTrip::BoundState::kSpecified;
-  }
-  return word == "Adjustable" ? TelmRoundTrip::BoundState::kAdjustable
-                              : TelmRoundTrip::BoundState::kCalculated;
-}
-
-// The bindings sheet's cells, gathered as they come, in either form.
+// The bindings sheet's cells from row 2 on, gathered as they come and joined
+// in the form's order: column A from row 2 down, then column B ...
 class BindingsCollector {
  public:
-  explicit BindingsCollector(const std::vector<ShownSheet>& sheets) : index_(sheets) {}
-
   void Take(SheetCell& cell) {
-    if (cell.row == 0) {
-      olderForm_ = olderForm_ || (cell.column == 0 && cell.value.text == "Sheet");
-      return;
-    }
-    if (!olderForm_) {
+    if (cell.row != 0) {
       texts_.emplace_back(cell.column, cell.row, std::move(cell.value.text));
-      return;
-    }
-    if (cell.row != row_) {
-      FinishRow();
-      row_ = cell.row;
-    }
-    if (cell.column < fields_.size()) {
-      fields_[cell.column] = std::move(cell.value.text);
     }
   }
 
   TelmRoundTrip::BindingsDocument Finish() {
-    if (olderForm_) {
-      FinishRow();
-      return std::move(document_);
-    }
-    // Column A from row 2 down, then column B ...
     std::sort(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
@@ -326,49 +266,7 @@ class BindingsCollector {
   }
 
  private:
-  // A row of the older form: sheet, cell, moniker, modify state.
-  void FinishRow() {
-    if (row_ == 0) {
-      return;
-    }
-    const auto [sheet, added] =
-        sheetNumbers_.try_emplace(fields_[0], static_cast<std::uint32_t>(document_.sheets.size()));
-    if (added) {
-      document_.sheets.push_back(fields_[0]);
-    }
-    TelmRoundTrip::BindingDetails details;
-    details.state = StateOf(fields_[3]);
-    details.access = details.state == TelmRoundTrip::BoundState::kCalculated
-                         ? TelmRoundTrip::Access::kCalculated
-                         : TelmRoundTrip::Access::kInput;
-    TelmRoundTrip::BindingCell binding{sheet->second, fields_[1], 0, fields_[2], "", ""};
-    if (const ShownCell* shown = index_.Find(fields_[0], fields_[1]); shown == nullptr) {
-      details.access = TelmRoundTrip::Access::kUnknown;
-    } else if (shown->isNumber) {
-      details.kind = TelmRoundTrip::ValueKind::kNumber;
-      binding.internal = binding.shown = TelmRoundTrip::ShortestText(shown->number);
-    } else {
-      details.kind = TelmRoundTrip::ValueKind::kText;
-      binding.internal = shown->text;
-    }
-    const auto [number, isNew] =
-        detailsNumbers_.try_emplace(details, static_cast<std::uint32_t>(document_.details.size()));
-    if (isNew) {
-      document_.details.push_back(details);
-    }
-    binding.details = number->second;
-    document_.cells.push_back(std::move(binding));
-    fields_ = {};
-  }
-
-  CellIndex index_;
-  bool olderForm_ = false;
   std::vector<std::tuple<std::uint16_t, std::uint32_t, std::string>> texts_;
-  std::uint32_t row_ = 0;
-  std::array<std::string, 4> fields_;
-  TelmRoundTrip::BindingsDocument document_{1, "", "", {}, {}, {}};
-  std::map<std::string, std::uint32_t> sheetNumbers_;
-  std::map<TelmRoundTrip::BindingDetails, std::uint32_t> detailsNumbers_;
 };
 
 }  // namespace
@@ -400,9 +298,8 @@ WorkbookContents ReadWorkbookContents(const std::filesystem::path& workbook) {
                        });
     }
   }
-  // Read last: the older form's values come from the visible cells.
   for (const SheetEntry& entry : bindingsSheets) {
-    BindingsCollector collector(contents.sheets);
+    BindingsCollector collector;
     ReadCells(archive.get(), entry.path, shared, [&](SheetCell& cell) { collector.Take(cell); });
     contents.bindings = collector.Finish();
   }
