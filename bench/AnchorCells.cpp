@@ -18,15 +18,7 @@ class LineFile {
 
   void Line(std::initializer_list<std::string_view> fields) {
     line_.clear();
-    bool first = true;
-    for (const std::string_view field : fields) {
-      if (!first) {
-        line_ += '\t';
-      }
-      first = false;
-      TelmRoundTrip::AppendEscaped(line_, field);
-    }
-    line_ += '\n';
+    TelmRoundTrip::AppendLine(line_, fields);
     out_ << line_;
   }
 

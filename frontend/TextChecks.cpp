@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "roundtrip/BindingsForm.h"
+
 namespace TelmFrontEnd {
 
 namespace {
@@ -96,14 +98,7 @@ std::string CleanText(std::string_view text) {
 }
 
 std::size_t Utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0u) != 0x80u) {
-      units += byte >= 0xF0 ? 2 : 1;
-    }
-  }
-  return units;
+  return TelmRoundTrip::Utf16Units(text);
 }
 
 std::string CutToUtf16Length(std::string_view text, std::size_t units) {

@@ -27,18 +27,6 @@ const char* const kStateWords[] = {"calculated", "specified", "adjustable"};
 const char* const kAccessWords[] = {"input",        "calculated", "cut",
                                     "out-of-range", "moniker",    "unknown"};
 
-// UTF-16 units of a UTF-8 text: one per character, two for one beyond U+FFFF.
-std::size_t Utf16Units(std::string_view text) {
-  std::size_t units = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) {
-      units += byte >= 0xF0 ? 2 : 1;
-    }
-  }
-  return units;
-}
-
 // The longest start of `text` of at most `units` UTF-16 units, ending between characters.
 std::size_t PrefixWithin(std::string_view text, std::size_t units) {
   std::size_t taken = 0;
@@ -281,6 +269,29 @@ void AppendEscaped(std::string& out, std::string_view field) {
   }
 }
 
+void AppendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (const std::string_view field : fields) {
+    if (!first) {
+      out += '\t';
+    }
+    first = false;
+    AppendEscaped(out, field);
+  }
+  out += '\n';
+}
+
+std::size_t Utf16Units(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) {
+      units += byte >= 0xF0 ? 2 : 1;
+    }
+  }
+  return units;
+}
+
 std::string Unescaped(std::string_view field) {
   std::string out;
   out.reserve(field.size());
@@ -351,15 +362,7 @@ void BindingsWriter::AddCell(std::uint32_t sheet, std::string_view cell, std::ui
 
 void BindingsWriter::AddLine(std::initializer_list<std::string_view> fields) {
   line_.clear();
-  bool first = true;
-  for (const std::string_view field : fields) {
-    if (!first) {
-      line_ += '\t';
-    }
-    first = false;
-    AppendEscaped(line_, field);
-  }
-  line_ += '\n';
+  AppendLine(line_, fields);
   Append(line_);
 }
 

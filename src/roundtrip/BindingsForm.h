@@ -129,6 +129,11 @@ BindingsDocument ParseBindings(std::string_view text);
 
 // A field as the form writes it, and back.
 void AppendEscaped(std::string& out, std::string_view field);
+// One line of the form: `fields` escaped, joined by tabs, ended by a line feed.
+void AppendLine(std::string& out, std::initializer_list<std::string_view> fields);
+// UTF-16 units of a UTF-8 text, as a cell's limit counts them: one per
+// character, two for one beyond U+FFFF.
+std::size_t Utf16Units(std::string_view text);
 std::string Unescaped(std::string_view field);
 
 }  // namespace TelmRoundTrip
