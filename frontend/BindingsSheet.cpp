@@ -49,21 +49,49 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
                 fixed.empty() ? binding.moniker : std::string_view(fixed), internalText, shown);
 }
 
+void Bindings::SpillTo(const std::string& folder) {
+  spill_ = std::make_unique<TemporaryFile>(folder);
+  form_.HandOverWholeTexts([this](std::string_view text) {
+    spilled_.push_back(Spilled{spill_->Size(), text.size()});
+    spill_->Append(text);
+  });
+}
+
 void Bindings::Write(SheetCells& sheet) const {
   sheet.WriteText(0, 0, kBindingsNote, nullptr, "bindings");
+  sheet.Flush();
+  std::size_t index = 0;
   // A text whose character codes are escaped may no longer fit one cell as
   // written: it goes on in the next, which the joining undoes.
-  std::size_t index = 0;
-  for (const std::string& text : form_.CellTexts()) {
-    std::string_view rest = text;
-    while (!rest.empty()) {
+  const auto write = [&](std::string_view text) {
+    for (std::string_view rest = text; !rest.empty();) {
       const std::size_t piece = WrittenPrefix(rest, kMaxCellText);
       const CellPlace place = BindingsTextPlace(index++);
       if (!sheet.WriteText(place.row, place.column, rest.substr(0, piece), nullptr, "bindings")) {
-        return;  // beyond the sheet's last cell, counted as such
+        return false;  // beyond the sheet's last cell, counted as such
       }
       sheet.Flush();  // the sheet keeps the text; the queue need not
       rest.remove_prefix(piece);
+    }
+    return true;
+  };
+  if (spill_) {
+    spill_->Flush();
+    std::string text;
+    for (const Spilled& spilled : spilled_) {
+      text.resize(spilled.length);
+      if (!spill_->Read(spilled.offset, text.data(), text.size())) {
+        sheet.Report().Count("bindings that could not be read back from their temporary file");
+        return;
+      }
+      if (!write(text)) {
+        return;
+      }
+    }
+  }
+  for (const std::string& text : form_.CellTexts()) {
+    if (!write(text)) {
+      return;
     }
   }
 }

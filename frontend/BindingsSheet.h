@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "SheetCells.h"
+#include "TemporaryFile.h"
 #include "roundtrip/BindingsForm.h"
 
 // The hidden sheet that maps every bound cell back to its variable, in the
@@ -26,7 +28,8 @@ struct CellPlace {
 };
 
 // Where the bindings' text number `index` (from 0) goes: A2, A3, ... to the
-// sheet's last row, then B2 and on.
+// sheet's last row, then B2 and on. The front end writes column A only: a
+// million texts of 32,000 characters are far beyond what it can describe.
 CellPlace BindingsTextPlace(std::size_t index);
 
 // What one worksheet's bindings come to: its bound cells, and those of them
@@ -39,6 +42,14 @@ struct SheetBindingCounts {
 class Bindings {
  public:
   Bindings(std::string_view caseName, std::string_view unitSet);
+  Bindings(const Bindings&) = delete;
+  Bindings& operator=(const Bindings&) = delete;
+
+  // Keeps the whole texts in a temporary file in `folder` from now on, not
+  // in memory, until Write reads them back.
+  void SpillTo(const std::string& folder);
+  // Why the texts could not be kept (no room on the disk); empty while all is well.
+  std::string Problem() const { return spill_ ? spill_->Problem() : std::string(); }
 
   // The number of the next worksheet, named as written, for Add.
   std::uint32_t AddSheet(std::string_view name);
@@ -55,8 +66,15 @@ class Bindings {
   void Write(SheetCells& sheet) const;
 
  private:
+  struct Spilled {
+    std::uint64_t offset;
+    std::size_t length;
+  };
+
   TelmRoundTrip::BindingsWriter form_;
   std::vector<SheetBindingCounts> counts_;  // of sheet number i + 1
+  std::unique_ptr<TemporaryFile> spill_;
+  std::vector<Spilled> spilled_;  // the texts in spill_, in order
 };
 
 }  // namespace TelmFrontEnd

@@ -246,21 +246,23 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-WorkbookDescription ReadDescription(xmlDocPtr document, StatusReporter& report) {
-  WorkbookDescription description;
+DescriptionSheets::DescriptionSheets(xmlDocPtr document, StatusReporter& report) : report_(report) {
   const xmlNode* root = document == nullptr ? nullptr : xmlDocGetRootElement(document);
   if (root == nullptr) {
     report.Count("descriptions without a root element");
-    return description;
+    return;
   }
   ForEachElement(root, report, [&](const xmlNode* child) {
     if (!Is(child, "WorkSheet")) {
       return false;
     }
-    description.sheets.push_back(ReadSheet(child, report, description.copiedTexts));
+    sheets_.push_back(child);
     return true;
   });
-  return description;
+}
+
+SheetDescription DescriptionSheets::Read(std::size_t index) {
+  return ReadSheet(sheets_.at(index), report_, copiedTexts_);
 }
 
 }  // namespace TelmFrontEnd

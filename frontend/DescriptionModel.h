@@ -58,16 +58,27 @@ struct SheetDescription {
   std::vector<TableDescription> tables;
 };
 
-struct WorkbookDescription {
-  WorkbookDescription() = default;
-  // Moved, never copied: cells may view texts in copiedTexts.
-  WorkbookDescription(WorkbookDescription&&) = default;
-  WorkbookDescription& operator=(WorkbookDescription&&) = default;
+// The worksheets of a description, read one at a time, so that only the
+// sheet being written need be held: its cells view the document's texts.
+class DescriptionSheets {
+ public:
+  // `document` must outlive this and the sheets read; elements of the root
+  // other than worksheets are counted and left out.
+  DescriptionSheets(xmlDocPtr document, StatusReporter& report);
+  DescriptionSheets(const DescriptionSheets&) = delete;
+  DescriptionSheets& operator=(const DescriptionSheets&) = delete;
 
-  std::vector<SheetDescription> sheets;
+  std::size_t Count() const { return sheets_.size(); }
+  // The description of worksheet `index` (from 0); its cells' texts are
+  // valid as long as this is.
+  SheetDescription Read(std::size_t index);
+
+ private:
+  std::vector<const xmlNode*> sheets_;
+  StatusReporter& report_;
   // Texts the document holds in pieces (entities, several text nodes), joined;
   // a deque, so that views of them stay valid as more are added.
-  std::deque<std::string> copiedTexts;
+  std::deque<std::string> copiedTexts_;
 };
 
 // A decimal whole number, all of the text (an optional sign, then digits);
@@ -80,8 +91,5 @@ std::string ObjectOfMoniker(const std::string& moniker);
 
 // The position a Message leaves unset.
 inline constexpr std::int64_t kNotPlaced = -2147483648LL;
-
-// The description of `document`, which must outlive it: cells view its texts.
-WorkbookDescription ReadDescription(xmlDocPtr document, StatusReporter& report);
 
 }  // namespace TelmFrontEnd

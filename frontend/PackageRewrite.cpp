@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "SheetDataSplice.h"
+#include "ZipParts.h"
+
 namespace TelmFrontEnd {
 
 namespace {
@@ -42,36 +45,7 @@ constexpr std::array<PartEdit, 2> kEdits = {{
 struct ArchiveDiscarder {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
-struct PartCloser {
-  void operator()(zip_file_t* part) const { zip_fclose(part); }
-};
 using Archive = std::unique_ptr<zip_t, ArchiveDiscarder>;
-
-std::string ArchiveError(zip_t* archive) {
-  return zip_error_strerror(zip_get_error(archive));
-}
-
-// The whole text of the part; false (with `problem`) when it cannot be read.
-bool ReadPart(zip_t* archive, zip_uint64_t index, std::string& text, std::string& problem) {
-  zip_stat_t entry;
-  zip_stat_init(&entry);
-  const std::unique_ptr<zip_file_t, PartCloser> part(zip_fopen_index(archive, index, 0));
-  if (zip_stat_index(archive, index, 0, &entry) != 0 || part == nullptr) {
-    problem = "it cannot be read (" + ArchiveError(archive) + ")";
-    return false;
-  }
-  text.resize(entry.size);
-  zip_uint64_t total = 0;
-  while (total < entry.size) {
-    const zip_int64_t got = zip_fread(part.get(), text.data() + total, entry.size - total);
-    if (got <= 0) {
-      problem = "it is damaged";
-      return false;
-    }
-    total += static_cast<zip_uint64_t>(got);
-  }
-  return true;
-}
 
 // Replaces the part by its edit; `kept` holds the new text until the archive is closed.
 std::string EditPart(zip_t* archive, const PartEdit& edit, const EditInputs& inputs,
@@ -196,7 +170,7 @@ std::string WithLockedStructure(std::string_view workbook) {
 }
 
 std::string RewritePackage(const std::string& path, std::string_view programVersion,
-                           const std::vector<PrintTitle>& printTitles) {
+                           const std::vector<PrintTitle>& printTitles, StreamedSheets* rows) {
   const EditInputs inputs{programVersion, printTitles};
   int error = 0;
   Archive archive(zip_open(path.c_str(), 0, &error));
@@ -212,6 +186,11 @@ std::string RewritePackage(const std::string& path, std::string_view programVers
   for (std::size_t i = 0; i < kEdits.size(); ++i) {
     if (std::string problem = EditPart(archive.get(), kEdits[i], inputs, texts[i]);
         !problem.empty()) {
+      return problem;
+    }
+  }
+  if (rows != nullptr) {
+    if (std::string problem = SpliceSheetRows(archive.get(), *rows); !problem.empty()) {
       return problem;
     }
   }

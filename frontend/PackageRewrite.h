@@ -5,22 +5,26 @@
 #include <vector>
 
 #include "PrintTitles.h"
+#include "StreamedSheets.h"
 
 // What the workbook library cannot write itself is put into the package
 // after it is saved and before it is checked: the saved parts that need it
 // are rewritten, every other entry is copied as it is. Today that is the
 // workbook's structure protection, which keeps the hidden sheets hidden and
-// every sheet where it is, the sheets' print titles (PrintTitles.h), and the
+// every sheet where it is, the sheets' print titles (PrintTitles.h), the
 // name and version of the program that wrote it, where the library names a
-// spreadsheet program.
+// spreadsheet program, and the cells of the sheets written apart from the
+// library (StreamedSheets.h).
 namespace TelmFrontEnd {
 
 // Rewrites the package at `path` (the partial file, never the user's) into a
 // new file beside it that then takes its name. Why it could not, empty when
 // it did; on failure the package at `path` is as it was. `programVersion`
-// is the version docProps/app.xml gives the program.
+// is the version docProps/app.xml gives the program; `rows`, when given,
+// holds the cells of sheets the library wrote without them.
 std::string RewritePackage(const std::string& path, std::string_view programVersion,
-                           const std::vector<PrintTitle>& printTitles = {});
+                           const std::vector<PrintTitle>& printTitles = {},
+                           StreamedSheets* rows = nullptr);
 
 // `workbook` (xl/workbook.xml) with <workbookProtection lockStructure="1"/>
 // where the schema's order of its children puts it: after workbookPr and

@@ -16,8 +16,12 @@ constexpr std::size_t kWidest = 60;
 }  // namespace
 
 SheetCells::SheetCells(lxw_worksheet* sheet, std::string name, StatusReporter& report,
-                       BoundCellSink* bound)
-    : sheet_(sheet), name_(std::move(name)), report_(report), bound_(bound) {}
+                       BoundCellSink* bound, StreamedSheets* streamed, TextStorage texts)
+    : sheet_(sheet), name_(std::move(name)), report_(report), bound_(bound), streamed_(streamed) {
+  if (streamed_ != nullptr) {
+    streamed_->Start(sheet_, texts);
+  }
+}
 
 bool SheetCells::Check(lxw_error error) {
   if (error == LXW_NO_ERROR) {
@@ -33,7 +37,7 @@ bool SheetCells::Place(std::int64_t row, std::int64_t column, const char* what) 
     return false;
   }
   // Only a sheet written to disk as it goes refuses rows above those saved.
-  if (row < flushedRows_ && sheet_ != nullptr && sheet_->optimize) {
+  if (row < flushedRows_ && (streamed_ != nullptr || (sheet_ != nullptr && sheet_->optimize))) {
     report_.Count(std::string(what) + " written above rows already saved");
     return false;
   }
@@ -116,6 +120,9 @@ void SheetCells::Bind(CellBinding binding) {
 }
 
 bool SheetCells::WriteQueued(const QueuedCell& cell) {
+  if (streamed_ != nullptr) {
+    return WriteStreamed(cell);
+  }
   switch (cell.kind) {
     case Kind::kText:
       // A string cell, never a formula, whatever the text starts with.
@@ -128,6 +135,32 @@ bool SheetCells::WriteQueued(const QueuedCell& cell) {
   }
   return cell.format == nullptr ||
          Check(worksheet_write_blank(sheet_, cell.row, cell.column, cell.format));
+}
+
+bool SheetCells::WriteStreamed(const QueuedCell& cell) {
+  if (cell.kind == Kind::kBlank && cell.format == nullptr) {
+    return true;  // no cell at all
+  }
+  if (!streamed_->Follows(cell.row, cell.column)) {
+    report_.Count("cells written above or before cells already saved");
+    return false;
+  }
+  bool written = true;
+  switch (cell.kind) {
+    case Kind::kText:
+      written = streamed_->Text(cell.row, cell.column, cell.format, cell.text);
+      break;
+    case Kind::kNumber:
+      written = streamed_->Number(cell.row, cell.column, cell.format, cell.number);
+      break;
+    case Kind::kBlank:
+      written = streamed_->Blank(cell.row, cell.column, cell.format);
+      break;
+  }
+  if (!written) {
+    report_.Count("texts the workbook library could not keep (not enough memory)");
+  }
+  return written;
 }
 
 void SheetCells::TellWritten(const QueuedCell& cell) {

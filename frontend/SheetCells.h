@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StatusReporter.h"
+#include "StreamedSheets.h"
 #include "roundtrip/BindingsForm.h"
 
 // Every write to one worksheet goes through here: positions off the sheet
@@ -15,11 +16,11 @@
 // workbook library is checked and a refused write counted, never dropped
 // silently.
 //
-// Cells are queued and handed to the workbook library in row order by
-// Flush(), as its constant-memory mode needs: it writes each finished row
-// to disk and refuses a write above it. Tables may be written in any order
-// and over each other; the later write of a cell wins, and so do its
-// binding and drop-down: those of a cell written over are never written.
+// Cells are queued and handed on in row order by Flush(): to the workbook
+// library, or, for a sheet whose cells are streamed (StreamedSheets.h), to
+// the rows' file, which refuses a write above the rows already there. Tables may be written in any
+// order and over each other; the later write of a cell wins, and so do its binding and drop-down:
+// those of a cell written over are never written.
 namespace TelmFrontEnd {
 
 class SheetCells;
@@ -78,8 +79,10 @@ class WrittenCellSink {
 class SheetCells {
  public:
   // `bound` hears of the bound cells finally written; it may be null when none are.
+  // With `streamed`, the cells go there, not to the library, their texts as `texts` says.
   SheetCells(lxw_worksheet* sheet, std::string name, StatusReporter& report,
-             BoundCellSink* bound = nullptr);
+             BoundCellSink* bound = nullptr, StreamedSheets* streamed = nullptr,
+             TextStorage texts = TextStorage::kShared);
 
   // `what` names the kind of content for the counts ("cells", "labels").
   // False when the cell cannot be placed (off the sheet).
@@ -136,12 +139,14 @@ class SheetCells {
   void Queue(std::int64_t row, std::int64_t column, Kind kind, lxw_format* format, double number,
              std::string text);
   bool WriteQueued(const QueuedCell& cell);
+  bool WriteStreamed(const QueuedCell& cell);
   void TellWritten(const QueuedCell& cell);
 
   lxw_worksheet* sheet_;
   std::string name_;
   StatusReporter& report_;
   BoundCellSink* bound_;
+  StreamedSheets* streamed_;
   WrittenCellSink* written_ = nullptr;
   std::vector<QueuedCell> queued_;
   std::vector<CellBinding> bindings_;  // of the queued cells

@@ -28,6 +28,7 @@
 #include "SaveProgress.h"
 #include "SheetCells.h"
 #include "SheetNames.h"
+#include "StreamedSheets.h"
 #include "Tables.h"
 #include "TextChecks.h"
 #include "VbaProject.h"
@@ -115,19 +116,17 @@ long long CellCount(const SheetDescription& sheet) {
   return cells;
 }
 
-// A protected, hidden sheet of the workbook's own, filled by `fill`. Every
-// sheet stays in memory until the workbook is saved: the library's
-// constant-memory mode writes texts inline, where openpyxl 3.0 leaves the
-// _x005F_ escape undone, and a temporary file for each of thousands of
-// worksheets would be slow to close and could exceed the open-file limit.
+// A protected, hidden sheet of the workbook's own, filled by `fill`; with
+// `streamed`, its cells go there, their texts inline (each is written once).
 void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& report,
-                      const std::function<void(SheetCells&)>& fill) {
+                      const std::function<void(SheetCells&)>& fill,
+                      StreamedSheets* streamed = nullptr) {
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
   if (sheet == nullptr) {
     report.Count("worksheets the workbook library refused");
     return;
   }
-  SheetCells cells(sheet, name, report);
+  SheetCells cells(sheet, name, report, nullptr, streamed, TextStorage::kInline);
   fill(cells);
   cells.Flush();
   worksheet_hide(sheet);
@@ -172,7 +171,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const std::string target = request.fileName + (vbaProject.empty() ? ".xlsx" : ".xlsm");
 
   report.Send("Reading the workbook description");
-  const WorkbookDescription description = ReadDescription(request.description, report);
+  DescriptionSheets description(request.description, report);
 
   // A preview page alone lays the sheets out in a workbook that is never saved.
   std::optional<TelmFiles::SafeReplacement> saved;
@@ -201,6 +200,17 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
                 " was refused by the workbook library; no workbook was written");
     return false;
   }
+  // The cells of the sheets of the description and of the bindings go to a
+  // file of their own as each sheet is done, not into the library's memory.
+  std::optional<StreamedSheets> streamed;
+  if (saved) {
+    streamed.emplace(saved->Folder(), workbook->sst);
+    if (!streamed->Problem().empty()) {
+      report.Fail("the workbook cannot be written: " + streamed->Problem());
+      return false;
+    }
+  }
+  StreamedSheets* const rows = streamed ? &*streamed : nullptr;
   CellStyles styles(workbook.get(), report);
   const ValueLookup values(request.processId);
   if (!values.HostReachable()) {
@@ -218,11 +228,16 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   // case file's; the title the caller gave may differ.
   Bindings bindings(facts.ownCaseName.empty() ? request.caseName : facts.ownCaseName,
                     facts.unitSet);
+  if (saved) {
+    bindings.SpillTo(saved->Folder());
+  }
   std::vector<PrintTitle> printTitles;
-  const int sheetCount = static_cast<int>(description.sheets.size());
+  // The preview page views the cells' texts and lists until it is written.
+  std::vector<SheetDescription> previewed;
+  const int sheetCount = static_cast<int>(description.Count());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
-    const SheetDescription& wanted = description.sheets[static_cast<std::size_t>(i)];
+    SheetDescription wanted = description.Read(static_cast<std::size_t>(i));
     std::string name;
     lxw_worksheet* sheet =
         AddSheet(workbook.get(), names, wanted.name, i + 1, report, name, wanted.object);
@@ -238,7 +253,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     FinalBoundCells bound(bindings, bindingsSheet, lists, numbers);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
-    SheetCells cells(sheet, name, report, &bound);
+    SheetCells cells(sheet, name, report, &bound, rows);
     preview.AddSheet(cells, name, wanted.object, styles);
     WriteMessages(cells, wanted.messages, styles);
     for (const TableDescription& table : wanted.tables) {
@@ -249,6 +264,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     cells.FitColumns();
     SetUpPrinting(cells, wanted, facts.caseName, printTitles);
     Protect(cells);
+    if (preview.Wanted()) {
+      previewed.push_back(std::move(wanted));
+    }
   }
   if (page) {
     report.Send("Writing the front page");
@@ -272,8 +290,12 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
                      [&](SheetCells& cells) { lists.WriteLists(cells); });
   }
   report.Send("Writing the bindings sheet: " + Counted(bindings.Count(), "cell"));
-  WriteHiddenSheet(workbook.get(), TelmRoundTrip::kBindingsSheet, report,
-                   [&](SheetCells& cells) { bindings.Write(cells); });
+  WriteHiddenSheet(
+      workbook.get(), TelmRoundTrip::kBindingsSheet, report,
+      [&](SheetCells& cells) { bindings.Write(cells); }, rows);
+  if (rows != nullptr) {
+    rows->Finish();
+  }
   report.Summary();
   if (preview.Wanted() && !preview.Write(request.caseName, report)) {
     return false;
@@ -283,6 +305,13 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const std::string contents = Counted(visible, "worksheet") + ", " +
                                Counted(bindings.Count(), "cell") + ", " +
                                Counted(lists.InlineCount() + lists.RangeCount(), "drop-down list");
+  // The cells of most sheets are already in a file beside the workbook.
+  if (const std::string problem = !rows->Problem().empty() ? rows->Problem() : bindings.Problem();
+      !problem.empty()) {
+    report.Fail("the workbook could not be saved: writing " + file.Target() +
+                " failed: " + problem + "; an earlier file of that name is left as it was");
+    return false;
+  }
   report.Send("Saving the workbook " + file.Target() + " (" + contents + ")");
   const int worksheets = workbook->num_worksheets;
   lxw_error closed = LXW_NO_ERROR;
@@ -300,7 +329,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   }
   report.Send("Checking the workbook " + file.Target());
   if (const std::string problem =
-          RewritePackage(file.PartialPath(), facts.programVersion, printTitles);
+          RewritePackage(file.PartialPath(), facts.programVersion, printTitles, rows);
       !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written could not be finished (" +
                 problem + "; is the disk full?); an earlier file of that name is left as it was");

@@ -381,6 +381,18 @@ void BindingsWriter::Append(std::string_view line) {
     lastUnits_ = Utf16Units(texts_.back());
     line.remove_prefix(take);
   }
+  HandOver();
+}
+
+void BindingsWriter::HandOver() {
+  if (!whole_ || texts_.size() < 2) {
+    return;
+  }
+  const auto whole = texts_.end() - 1;  // all but the one still growing
+  for (auto text = texts_.begin(); text != whole; ++text) {
+    whole_(*text);
+  }
+  texts_.erase(texts_.begin(), whole);
 }
 
 BindingsDocument ParseBindings(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -110,10 +111,17 @@ class BindingsWriter {
   std::size_t CellCount() const { return cellCount_; }
   // The texts of the sheet's cells, in order (A2, A3, ...); the last may still grow.
   const std::vector<std::string>& CellTexts() const { return texts_; }
+  // From now on each text, once whole (a later line starts the next), goes to
+  // `whole` and leaves CellTexts(), which then holds only the texts after it:
+  // a writer need not keep them all in memory.
+  void HandOverWholeTexts(std::function<void(std::string_view)> whole) {
+    whole_ = std::move(whole);
+  }
 
  private:
   void AddLine(std::initializer_list<std::string_view> fields);
   void Append(std::string_view line);
+  void HandOver();
 
   std::map<BindingDetails, std::uint32_t> detailsNumbers_;
   std::vector<std::string> texts_;
@@ -121,6 +129,7 @@ class BindingsWriter {
   std::uint32_t sheetCount_ = 0;
   std::size_t cellCount_ = 0;
   std::string line_;  // reused
+  std::function<void(std::string_view)> whole_;
 };
 
 // Reads the joined text of the bindings cells. Throws BindingsFormError naming
