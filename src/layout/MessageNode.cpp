@@ -40,7 +40,7 @@ void MessageNode::Write(MSXMLWrapper::XMLElement& parent) const {
   if (!visibleName_.IsEmpty()) {
     written.SetAttribute(Description::kVisibleName, visibleName_.Str());
   }
-  written.SetText(message_.Str());
+  written.SetRecurringText(message_.Str());
 }
 
 }  // namespace OrvexToExcelTransform

@@ -29,7 +29,7 @@ void WriteCell(const ExcelCell& cell, MSXMLWrapper::XMLElement& parent) {
     return;
   }
   for (const Text& value : cell.PossibleValues()) {
-    written.AppendChild(Description::kPossibleValue).SetText(value.Str());
+    written.AppendChild(Description::kPossibleValue).SetRecurringText(value.Str());
   }
 }
 

@@ -95,7 +95,7 @@ TableNode::Extent TableNode::WriteByPosition(MSXMLWrapper::XMLElement& table) co
     MSXMLWrapper::XMLElement labelColumn = table.AppendChild(Description::kLabelColumn);
     for (int i = 0; i < lineLabels.Count(); ++i) {
       const Text label = WithUnits(lineLabels[i], UnitsOnLineLabels(), CellAt(grid, i, 0));
-      labelColumn.AppendChild(Description::kLabel).SetText(label.Str());
+      labelColumn.AppendChild(Description::kLabel).SetRecurringText(label.Str());
     }
   }
   HVector<MSXMLWrapper::XMLElement> columns;
@@ -131,7 +131,7 @@ TableNode::Extent TableNode::WriteByLine(MSXMLWrapper::XMLElement& table) const 
     MSXMLWrapper::XMLElement labelColumn = table.AppendChild(Description::kLabelColumn);
     for (int i = 0; i < positionLabels.Count(); ++i) {
       const Text label = WithUnits(positionLabels[i], UnitsOnPositionLabels(), CellAt(grid, 0, i));
-      labelColumn.AppendChild(Description::kLabel).SetText(label.Str());
+      labelColumn.AppendChild(Description::kLabel).SetRecurringText(label.Str());
     }
     height = positionLabels.Count();
     width = 1;
@@ -168,7 +168,7 @@ TableNode::Extent TableNode::WriteOneColumn(MSXMLWrapper::XMLElement& table) {
   const bool withUnits = units == HeaderMode::ROW || units == HeaderMode::BOTH;
   for (const LabelledCell& entry : entries) {
     const Text label = WithUnits(entry.label, withUnits, &entry.cell);
-    labelColumn.AppendChild(Description::kLabel).SetText(label.Str());
+    labelColumn.AppendChild(Description::kLabel).SetRecurringText(label.Str());
     WriteCell(entry.cell, column);
   }
   return {1, entries.Count()};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "xml/ElementText.h"
+#include "xml/SharedContent.h"
 #include "xml/TextConversion.h"
 
 namespace MSXMLWrapper {
@@ -66,6 +67,14 @@ std::string XMLElement::GetText() const {
 }
 
 void XMLElement::SetText(const std::string& text) {
+  ReplaceContent(text, false);
+}
+
+void XMLElement::SetRecurringText(const std::string& text) {
+  ReplaceContent(text, true);
+}
+
+void XMLElement::ReplaceContent(const std::string& text, bool recurring) {
   if (IsEmpty()) {
     return;
   }
@@ -77,6 +86,9 @@ void XMLElement::SetText(const std::string& text) {
   std::unique_ptr<xmlNode, FreeNode> replacement(xmlNewDocText(doc_->Get(), content));
   if (replacement == nullptr) {
     return;  // out of memory: keep the old content rather than lose it
+  }
+  if (recurring) {
+    ShareContent(replacement.get());
   }
   // Detached rather than freed: lists and wrappers may still refer to the old children.
   while (node_->children != nullptr) {
@@ -108,7 +120,13 @@ void XMLElement::SetAttribute(const std::string& name, const char* value) {
 void XMLElement::SetAttributeText(const std::string& name, std::string_view value) {
   std::string converted;
   // xmlSetProp replaces an existing attribute's value in place, so the order stays.
-  xmlSetProp(node_, text::AsXml(name), text::StorableXmlText(value, converted));
+  const xmlAttrPtr attribute =
+      xmlSetProp(node_, text::AsXml(name), text::StorableXmlText(value, converted));
+  // Its value is one text node (none when libxml2 could not allocate one).
+  if (attribute != nullptr && attribute->children != nullptr &&
+      attribute->children == attribute->last) {
+    ShareContent(attribute->children);
+  }
 }
 
 void XMLElement::SetAttribute(const std::string& name, std::int32_t value) {

@@ -45,9 +45,14 @@ class XMLElement {
   std::string GetText() const;
   // Replaces all content with text, stored literally ("a & b <c>" reads back as written).
   void SetText(const std::string& text);
+  // SetText for text that recurs through the document, such as row and column labels: held once
+  // per document when short (see SharedContent.h), which saves memory in a large tree. Reads and
+  // saves exactly as SetText. Text met once (a cell's moniker) is better stored with SetText.
+  void SetRecurringText(const std::string& text);
 
   AttributeMap GetAttributes() const;
-  // Sets or, keeping its position, replaces the attribute. Values are stored literally.
+  // Sets or, keeping its position, replaces the attribute. Values are stored literally; short
+  // ones are held once per document (see SharedContent.h), as they tend to recur.
   void SetAttribute(const std::string& name, const std::string& value);
   void SetAttribute(const std::string& name, const char* value);  // null stores ""
   void SetAttribute(const std::string& name, std::int32_t value);
@@ -62,6 +67,7 @@ class XMLElement {
   NodeList GetChildNodes() const;
 
  private:
+  void ReplaceContent(const std::string& text, bool recurring);
   // value is followed by a NUL (it comes from a std::string or a C string); this wrapper is
   // not empty.
   void SetAttributeText(const std::string& name, std::string_view value);
