@@ -81,7 +81,7 @@ void Bindings::Write(SheetCells& sheet) const {
     for (const Spilled& spilled : spilled_) {
       text.resize(spilled.length);
       if (!spill_->Read(spilled.offset, text.data(), text.size())) {
-        sheet.Report().Count("bindings that could not be read back from their temporary file");
+        readBack_ = "the bindings could not be read back from their temporary file";
         return;
       }
       if (!write(text)) {

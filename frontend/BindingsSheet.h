@@ -48,8 +48,11 @@ class Bindings {
   // Keeps the whole texts in a temporary file in `folder` from now on, not
   // in memory, until Write reads them back.
   void SpillTo(const std::string& folder);
-  // Why the texts could not be kept (no room on the disk); empty while all is well.
-  std::string Problem() const { return spill_ ? spill_->Problem() : std::string(); }
+  // Why the texts could not be kept (no room on the disk) or written back
+  // whole; empty while all is well.
+  std::string Problem() const {
+    return spill_ && !spill_->Problem().empty() ? spill_->Problem() : readBack_;
+  }
 
   // The number of the next worksheet, named as written, for Add.
   std::uint32_t AddSheet(std::string_view name);
@@ -75,6 +78,7 @@ class Bindings {
   std::vector<SheetBindingCounts> counts_;  // of sheet number i + 1
   std::unique_ptr<TemporaryFile> spill_;
   std::vector<Spilled> spilled_;  // the texts in spill_, in order
+  mutable std::string readBack_;  // why Write could not read them back
 };
 
 }  // namespace TelmFrontEnd
