@@ -89,7 +89,10 @@ zip_int64_t Supply(void* state, void* data, zip_uint64_t length, zip_source_cmd_
 }
 
 std::string SpliceSheet(zip_t* archive, StreamedSheets& rows, const StreamedSheet& sheet) {
-  const std::string name = WorksheetPart(sheet.sheetIndex);
+  if (sheet.partNumber == 0) {
+    return "a worksheet with cells is not in the workbook";
+  }
+  const std::string name = WorksheetPart(sheet.partNumber);
   const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
   if (index < 0) {
     return name + " is missing";
@@ -141,8 +144,8 @@ std::string SpliceSheet(zip_t* archive, StreamedSheets& rows, const StreamedShee
 
 }  // namespace
 
-std::string WorksheetPart(unsigned sheetIndex) {
-  return "xl/worksheets/sheet" + std::to_string(sheetIndex + 1) + ".xml";
+std::string WorksheetPart(std::uint32_t partNumber) {
+  return "xl/worksheets/sheet" + std::to_string(partNumber) + ".xml";
 }
 
 bool SplitAroundRows(std::string_view text, std::string_view dimension, std::string& head,

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@
 // closed, never held in memory whole.
 namespace TelmFrontEnd {
 
-// The worksheet part of the library's sheet number `sheetIndex` (from 0).
-std::string WorksheetPart(unsigned sheetIndex);
+// The part of the worksheet at `partNumber` (from 1) among the workbook's.
+std::string WorksheetPart(std::uint32_t partNumber);
 
 // The part `text` split around its empty <sheetData/>, with `dimension` as
 // its <dimension ref>: what comes before the rows and what comes after.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "CellReference.h"
 
@@ -55,7 +56,7 @@ StreamedSheets::StreamedSheets(const std::string& folder, lxw_sst* sharedStrings
 
 void StreamedSheets::Start(const lxw_worksheet* sheet, TextStorage texts) {
   EndSheet();
-  sheets_.push_back(StreamedSheet{sheet->index, file_.Size(), 0, std::string()});
+  sheets_.push_back(StreamedSheet{sheet, 0, file_.Size(), 0, std::string()});
   open_ = true;
   texts_ = texts;
   row_ = -1;
@@ -171,6 +172,19 @@ void StreamedSheets::EndSheet() {
 void StreamedSheets::Finish() {
   EndSheet();
   file_.Flush();
+}
+
+void StreamedSheets::NumberParts(const lxw_workbook* workbook) {
+  std::unordered_map<const lxw_worksheet*, std::uint32_t> places;
+  std::uint32_t place = 0;
+  const lxw_worksheet* sheet = nullptr;
+  STAILQ_FOREACH(sheet, workbook->worksheets, list_pointers) {
+    places.emplace(sheet, ++place);
+  }
+  for (StreamedSheet& streamed : sheets_) {
+    const auto found = places.find(streamed.sheet);
+    streamed.partNumber = found == places.end() ? 0 : found->second;
+  }
 }
 
 bool StreamedSheets::Keep(std::string_view text, std::uint64_t& offset) {

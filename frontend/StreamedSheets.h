@@ -33,7 +33,10 @@ enum class TextStorage : std::uint8_t {
 
 // Where one sheet's rows are in the file, and the cells they span.
 struct StreamedSheet {
-  std::uint16_t sheetIndex;  // the library's index of the worksheet, from 0
+  const lxw_worksheet* sheet;
+  // The worksheet's place among the workbook's, from 1, as its part is named
+  // (xl/worksheets/sheet1.xml); set by NumberParts.
+  std::uint32_t partNumber;
   std::uint64_t offset;
   std::uint64_t length;
   // The range the cells take ("B2:F30"); empty for a sheet without cells.
@@ -66,6 +69,10 @@ class StreamedSheets {
   // then as Sheets() lists them.
   void Finish();
 
+  // Gives each sheet the number of its part: its place in `workbook`, whose
+  // last sheet has been added. (The library's own index of a worksheet has
+  // 16 bits, its part names count on.)
+  void NumberParts(const lxw_workbook* workbook);
   const std::vector<StreamedSheet>& Sheets() const { return sheets_; }
   // Keeps `text` at the end of the file, once the sheets are finished, for
   // Read; its offset there. False (with Problem) when it cannot.

@@ -133,6 +133,16 @@ void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& 
   Protect(cells);
 }
 
+// The worksheets added to `workbook` (its own count has 16 bits).
+int WorksheetCount(const lxw_workbook* workbook) {
+  int count = 0;
+  const lxw_worksheet* sheet = nullptr;
+  STAILQ_FOREACH(sheet, workbook->worksheets, list_pointers) {
+    ++count;
+  }
+  return count;
+}
+
 // The cause of a failed save in words for the user.
 std::string SaveFailure(lxw_error error, const std::string& file, int savedErrno) {
   const std::string system = savedErrno != 0 ? std::string(": ") + std::strerror(savedErrno) : "";
@@ -172,6 +182,13 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
 
   report.Send("Reading the workbook description");
   DescriptionSheets description(request.description, report);
+  if (!preview.Only() && description.Count() > kMostWorksheets) {
+    report.Fail("the description has " + std::to_string(description.Count()) +
+                " worksheets, and a workbook can be written with at most " +
+                std::to_string(kMostWorksheets) +
+                "; write the objects into several workbooks; no workbook was written");
+    return false;
+  }
 
   // A preview page alone lays the sheets out in a workbook that is never saved.
   std::optional<TelmFiles::SafeReplacement> saved;
@@ -295,6 +312,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
       [&](SheetCells& cells) { bindings.Write(cells); }, rows);
   if (rows != nullptr) {
     rows->Finish();
+    rows->NumberParts(workbook.get());
   }
   report.Summary();
   if (preview.Wanted() && !preview.Write(request.caseName, report)) {
@@ -313,7 +331,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   report.Send("Saving the workbook " + file.Target() + " (" + contents + ")");
-  const int worksheets = workbook->num_worksheets;
+  const int worksheets = WorksheetCount(workbook.get());
   lxw_error closed = LXW_NO_ERROR;
   int closeErrno = 0;
   {

@@ -19,6 +19,11 @@ struct WorkbookRequest {
   std::uint32_t processId = 0;
 };
 
+// The most worksheets a workbook is written with: each is a part of the
+// package, which the workbook library writes as a zip file of at most 65,535
+// parts, and the workbook has a few parts of its own.
+inline constexpr std::size_t kMostWorksheets = 65'000;
+
 // True when the workbook was saved.
 bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report);
 

@@ -145,7 +145,7 @@ TEST(SheetDataSplice, OnlyAPartWrittenWithoutCellsIsSplit) {
                                 head + "<sheetData><row r=\"1\"/></sheetData>" + tail}) {
     EXPECT_FALSE(SplitAroundRows(part, "A1:B2", before, after)) << part;
   }
-  EXPECT_EQ(WorksheetPart(0), "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(WorksheetPart(1), "xl/worksheets/sheet1.xml");
 }
 
 // The texts of the inline cells below row 1, joined in order.

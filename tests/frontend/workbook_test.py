@@ -432,6 +432,19 @@ class Saving(FrontEndCase):
         self.assertTrue(os.path.isdir(self.path("book.xlsx")))
         self.assertEqual(self.leftovers(), [])
 
+    def test_more_worksheets_than_a_workbook_holds_are_refused_before_any_is_written(self):
+        with open(self.path("book.xlsx"), "wb") as old:
+            old.write(b"old workbook")
+        many = description(*(sheet("S%d" % i) for i in range(65001)))
+        statuses = self.generate(many)
+        self.assertIn(("worker", "Error: the description has 65001 worksheets, and a workbook "
+                                 "can be written with at most 65000; write the objects into "
+                                 "several workbooks; no workbook was written"), statuses)
+        self.assertIn(("worker", "FailedSave"), statuses)
+        with open(self.path("book.xlsx"), "rb") as kept:
+            self.assertEqual(kept.read(), b"old workbook")
+        self.assertEqual(self.leftovers(), [])
+
     def test_a_missing_folder_fails_the_save(self):
         statuses = self.generate(self.simple, stem="no-such-folder/book")
         self.assertIn(("worker", "FailedSave"), statuses)
