@@ -18,7 +18,9 @@
 //
 // Cells are queued and handed on in row order by Flush(): to the workbook
 // library, or, for a sheet whose cells are streamed (StreamedSheets.h), to
-// the rows' file, which refuses a write above the rows already there. Tables may be written in any
+// the rows' file, which refuses a write above the rows already there. A
+// streamed sheet takes no cell from the library directly: its part must come
+// out of the library without cells to take the streamed ones. Tables may be written in any
 // order and over each other; the later write of a cell wins, and so do its binding and drop-down:
 // those of a cell written over are never written.
 namespace TelmFrontEnd {
