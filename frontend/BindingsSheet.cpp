@@ -68,7 +68,9 @@ void Bindings::Write(SheetCells& sheet) const {
       const std::size_t piece = WrittenPrefix(rest, kMaxCellText);
       const CellPlace place = BindingsTextPlace(index++);
       if (!sheet.WriteText(place.row, place.column, rest.substr(0, piece), nullptr, "bindings")) {
-        return false;  // beyond the sheet's last cell, counted as such
+        // A workbook that cannot take back what it shows is not written.
+        unwritten_ = "the bindings do not fit their sheet";
+        return false;
       }
       sheet.Flush();  // the sheet keeps the text; the queue need not
       rest.remove_prefix(piece);
@@ -81,7 +83,7 @@ void Bindings::Write(SheetCells& sheet) const {
     for (const Spilled& spilled : spilled_) {
       text.resize(spilled.length);
       if (!spill_->Read(spilled.offset, text.data(), text.size())) {
-        readBack_ = "the bindings could not be read back from their temporary file";
+        unwritten_ = "the bindings could not be read back from their temporary file";
         return;
       }
       if (!write(text)) {

@@ -51,7 +51,7 @@ class Bindings {
   // Why the texts could not be kept (no room on the disk) or written back
   // whole; empty while all is well.
   std::string Problem() const {
-    return spill_ && !spill_->Problem().empty() ? spill_->Problem() : readBack_;
+    return spill_ && !spill_->Problem().empty() ? spill_->Problem() : unwritten_;
   }
 
   // The number of the next worksheet, named as written, for Add.
@@ -77,8 +77,8 @@ class Bindings {
   TelmRoundTrip::BindingsWriter form_;
   std::vector<SheetBindingCounts> counts_;  // of sheet number i + 1
   std::unique_ptr<TemporaryFile> spill_;
-  std::vector<Spilled> spilled_;  // the texts in spill_, in order
-  mutable std::string readBack_;  // why Write could not read them back
+  std::vector<Spilled> spilled_;   // the texts in spill_, in order
+  mutable std::string unwritten_;  // why Write could not write them whole
 };
 
 }  // namespace TelmFrontEnd
