@@ -189,8 +189,9 @@ std::string RewritePackage(const std::string& path, std::string_view programVers
       return problem;
     }
   }
+  std::vector<SplicedPart> spliced;  // read while the archive is closed
   if (rows != nullptr) {
-    if (std::string problem = SpliceSheetRows(archive.get(), *rows); !problem.empty()) {
+    if (std::string problem = SpliceSheetRows(archive.get(), *rows, spliced); !problem.empty()) {
       return problem;
     }
   }

@@ -1,11 +1,17 @@
 #include "SheetDataSplice.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
+#include "PartDeflate.h"
 #include "ZipParts.h"
 
 namespace TelmFrontEnd {
@@ -14,130 +20,240 @@ namespace {
 
 constexpr std::string_view kEmptyRows = "<sheetData/>";
 constexpr std::string_view kEmptyDimension = "<dimension ref=\"A1\"/>";
-// Fast deflate: the cells are most of the package, and a fast level packs
-// sheet XML nearly as tightly as the default one.
-constexpr zip_uint32_t kCellsCompression = 1;
+// zlib's default level: the package is as small as the library makes it.
+constexpr int kCellsCompression = Z_DEFAULT_COMPRESSION;
+// The parts are deflated on up to this many threads at once, in pieces of
+// this size (a part of the bindings is tens of megabytes).
+constexpr unsigned kMostThreads = 8;
+constexpr std::uint64_t kPieceSize = 1 << 20;
 
-// A sheet's part, as it is read while the archive is closed: pieces of the
-// rows' file, the library's head, the rows, the library's tail.
-struct SplicedPart {
-  struct Piece {
-    std::uint64_t offset;
-    std::uint64_t length;
-  };
+// A deflated part, as it is read while the archive is closed: the archive
+// stores the bytes as they are.
+struct DeflatedSource {
   const StreamedSheets* file;
-  std::array<Piece, 3> pieces;
+  const SplicedPart* part;
   std::uint64_t position = 0;
   zip_error_t error{};
-
-  std::uint64_t Size() const { return pieces[0].length + pieces[1].length + pieces[2].length; }
-
-  // Up to `size` bytes from the position on; -1 when the file cannot be read.
-  zip_int64_t Read(char* into, std::uint64_t size) {
-    std::uint64_t done = 0;
-    std::uint64_t start = 0;  // of the piece in the part
-    for (const Piece& piece : pieces) {
-      if (done < size && position < start + piece.length) {
-        const std::uint64_t within = position - start;
-        const std::uint64_t count = std::min(size - done, piece.length - within);
-        if (!file->Read(piece.offset + within, into + done, count)) {
-          zip_error_set(&error, ZIP_ER_READ, errno);
-          return -1;
-        }
-        done += count;
-        position += count;
-      }
-      start += piece.length;
-    }
-    return static_cast<zip_int64_t>(done);
-  }
 };
 
 zip_int64_t Supply(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-  auto* part = static_cast<SplicedPart*>(state);
+  auto* source = static_cast<DeflatedSource*>(state);
+  const SplicedPart& part = *source->part;
   switch (command) {
     case ZIP_SOURCE_OPEN:
-      part->position = 0;
+      source->position = 0;
       return 0;
-    case ZIP_SOURCE_READ:
-      return part->Read(static_cast<char*>(data), length);
+    case ZIP_SOURCE_READ: {
+      const std::uint64_t count =
+          std::min<std::uint64_t>(length, part.deflated.length - source->position);
+      if (!source->file->Read(part.deflated.offset + source->position, static_cast<char*>(data),
+                              count)) {
+        zip_error_set(&source->error, ZIP_ER_READ, errno);
+        return -1;
+      }
+      source->position += count;
+      return static_cast<zip_int64_t>(count);
+    }
     case ZIP_SOURCE_CLOSE:
       return 0;
     case ZIP_SOURCE_STAT: {
-      zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part->error);
+      zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
       if (stat == nullptr) {
         return -1;
       }
       zip_stat_init(stat);
-      stat->size = part->Size();
-      stat->valid |= ZIP_STAT_SIZE;
+      stat->size = part.size;
+      stat->comp_size = part.deflated.length;
+      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->crc = part.crc;
+      stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&part->error, data, length);
+      return zip_error_to_data(&source->error, data, length);
     case ZIP_SOURCE_FREE:
-      zip_error_fini(&part->error);
-      delete part;
+      zip_error_fini(&source->error);
+      delete source;
       return 0;
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                             ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
-      zip_error_set(&part->error, ZIP_ER_OPNOTSUPP, 0);
+      zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
   }
 }
 
-std::string SpliceSheet(zip_t* archive, StreamedSheets& rows, const StreamedSheet& sheet) {
+// Reads the sheet's part as the library wrote it and keeps its head and tail
+// in the rows' file (there is one for every sheet: not in memory).
+std::string Plan(zip_t* archive, StreamedSheets& rows, const StreamedSheet& sheet,
+                 SplicedPart& part) {
   if (sheet.partNumber == 0) {
     return "a worksheet with cells is not in the workbook";
   }
-  const std::string name = WorksheetPart(sheet.partNumber);
-  const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+  part.name = WorksheetPart(sheet.partNumber);
+  const zip_int64_t index = zip_name_locate(archive, part.name.c_str(), 0);
   if (index < 0) {
-    return name + " is missing";
+    return part.name + " is missing";
   }
+  part.index = static_cast<zip_uint64_t>(index);
   std::string text;
   std::string problem;
-  if (!ReadPart(archive, static_cast<zip_uint64_t>(index), text, problem)) {
-    return name + ": " + problem;
+  if (!ReadPart(archive, part.index, text, problem)) {
+    return part.name + ": " + problem;
   }
   std::string head;
   std::string tail;
   if (!SplitAroundRows(text, sheet.dimension, head, tail)) {
-    return name + " is not as the workbook library writes it";
+    return part.name + " is not as the workbook library writes it";
   }
-  // Kept in the rows' file until the archive is closed, not in memory: there
-  // is one for every sheet.
-  auto part = std::make_unique<SplicedPart>();
-  part->file = &rows;
-  part->pieces[0].length = head.size();
-  part->pieces[1] = {sheet.offset, sheet.length};
-  part->pieces[2].length = tail.size();
-  if (!rows.Keep(head, part->pieces[0].offset) || !rows.Keep(tail, part->pieces[2].offset)) {
-    return name + ": " + rows.Problem();
+  part.pieces[0].length = head.size();
+  part.pieces[1] = {sheet.offset, sheet.length};
+  part.pieces[2].length = tail.size();
+  if (!rows.Keep(head, part.pieces[0].offset) || !rows.Keep(tail, part.pieces[2].offset)) {
+    return part.name + ": " + rows.Problem();
   }
-  zip_error_init(&part->error);
-  zip_source_t* source = zip_source_function(archive, Supply, part.get());
+  return std::string();
+}
+
+// A piece of a part to deflate: `length` bytes from `start` of the part's
+// text, and what deflating it gave.
+struct PartPiece {
+  SplicedPart* part;
+  std::uint64_t start;
+  std::uint64_t length;
+  bool last;
+  std::string deflated;
+  std::uint32_t crc = 0;
+};
+
+// Reads `length` bytes of the part's text from `start` on (across its pieces
+// of the rows' file) into `text`.
+bool ReadText(const StreamedSheets& rows, const SplicedPart& part, std::uint64_t start,
+              std::uint64_t length, std::string& text) {
+  text.resize(static_cast<std::size_t>(length));
+  std::uint64_t done = 0;
+  std::uint64_t pieceStart = 0;
+  for (const SplicedPart::Piece& piece : part.pieces) {
+    const std::uint64_t at = start + done;
+    if (done < length && at < pieceStart + piece.length) {
+      const std::uint64_t count = std::min(length - done, pieceStart + piece.length - at);
+      if (!rows.Read(piece.offset + (at - pieceStart), text.data() + done, count)) {
+        return false;
+      }
+      done += count;
+    }
+    pieceStart += piece.length;
+  }
+  return done == length;
+}
+
+// Deflates one piece of its part; false when it could not be read or deflated.
+bool DeflateOne(const StreamedSheets& rows, PartPiece& piece) {
+  std::string text;
+  const std::uint64_t window = std::min<std::uint64_t>(piece.start, kDeflateWindow);
+  if (!ReadText(rows, *piece.part, piece.start - window, window + piece.length, text)) {
+    return false;
+  }
+  const std::string_view before = std::string_view(text).substr(0, window);
+  const std::string_view own = std::string_view(text).substr(window);
+  piece.crc = Crc32(own);
+  // Into a scratch buffer the size of the text, then kept at its own size:
+  // the deflated pieces wait until all are done.
+  std::string deflated;
+  if (!DeflatePiece(before, own, piece.last, kCellsCompression, deflated)) {
+    return false;
+  }
+  piece.deflated.assign(deflated);
+  return true;
+}
+
+// The pieces of every part, in order.
+std::vector<PartPiece> PiecesOf(std::vector<SplicedPart>& parts) {
+  std::vector<PartPiece> pieces;
+  for (SplicedPart& part : parts) {
+    part.size = part.pieces[0].length + part.pieces[1].length + part.pieces[2].length;
+    for (std::uint64_t start = 0; start < part.size; start += kPieceSize) {
+      const std::uint64_t length = std::min<std::uint64_t>(kPieceSize, part.size - start);
+      pieces.push_back(PartPiece{&part, start, length, start + length == part.size, {}});
+    }
+  }
+  return pieces;
+}
+
+// Keeps the piece's deflated bytes after those of the pieces before it: a
+// part's pieces joined are its deflated bytes. Empty when it could.
+std::string Keep(StreamedSheets& rows, PartPiece& piece) {
+  SplicedPart& part = *piece.part;
+  std::uint64_t offset = 0;
+  if (!rows.Keep(piece.deflated, offset)) {
+    return part.name + ": " + rows.Problem();
+  }
+  if (piece.start == 0) {
+    part.deflated = {offset, 0};
+    part.crc = piece.crc;
+  } else {
+    part.crc = JoinedCrc32(part.crc, piece.crc, piece.length);
+  }
+  part.deflated.length += piece.deflated.size();
+  std::string().swap(piece.deflated);
+  return std::string();
+}
+
+// Deflates every part, on several threads at once, and keeps the deflated
+// bytes in the rows' file in order as soon as they are done; the first
+// problem, empty for none.
+std::string DeflateAll(StreamedSheets& rows, std::vector<SplicedPart>& parts) {
+  std::vector<PartPiece> pieces = PiecesOf(parts);
+  std::atomic<std::size_t> next{0};
+  std::mutex keeping;  // guards what follows, and the rows' file
+  std::vector<bool> done(pieces.size(), false);
+  std::size_t kept = 0;
+  std::string problem;
+  const auto work = [&] {
+    for (std::size_t i = next++; i < pieces.size(); i = next++) {
+      const bool deflated = DeflateOne(rows, pieces[i]);
+      const std::lock_guard<std::mutex> lock(keeping);
+      if (!deflated && problem.empty()) {
+        problem = pieces[i].part->name + " could not be read back and compressed";
+      }
+      done[i] = true;
+      for (; kept < pieces.size() && done[kept] && problem.empty(); ++kept) {
+        problem = Keep(rows, pieces[kept]);
+      }
+      if (!problem.empty()) {
+        return;
+      }
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < threads && i < pieces.size(); ++i) {
+    workers.emplace_back(work);
+  }
+  work();
+  for (std::thread& worker : workers) {
+    worker.join();
+  }
+  return problem;
+}
+
+// Replaces the part's entry by one of its deflated bytes. A new entry in
+// place of the old: the archive would otherwise compress the bytes again.
+std::string Replace(zip_t* archive, const StreamedSheets& rows, const SplicedPart& part) {
+  auto state = std::make_unique<DeflatedSource>();
+  state->file = &rows;
+  state->part = &part;
+  zip_error_init(&state->error);
+  zip_source_t* source = zip_source_function(archive, Supply, state.get());
   if (source == nullptr) {
-    return name + " cannot be replaced (" + ArchiveError(archive) + ")";
+    return part.name + " cannot be replaced (" + ArchiveError(archive) + ")";
   }
-  part.release();  // the source frees it
-  // A new entry in place of the old: the archive keeps an entry's former
-  // compression when it is replaced by one of the same method, whatever level
-  // is asked for.
-  if (zip_delete(archive, static_cast<zip_uint64_t>(index)) != 0) {
+  state.release();  // the source frees it
+  if (zip_delete(archive, part.index) != 0 ||
+      zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
     zip_source_free(source);
-    return name + " cannot be replaced (" + ArchiveError(archive) + ")";
-  }
-  const zip_int64_t added = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-  if (added < 0) {
-    zip_source_free(source);
-    return name + " cannot be replaced (" + ArchiveError(archive) + ")";
-  }
-  if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE,
-                               kCellsCompression) != 0) {
-    return name + " cannot be compressed (" + ArchiveError(archive) + ")";
+    return part.name + " cannot be replaced (" + ArchiveError(archive) + ")";
   }
   return std::string();
 }
@@ -167,17 +283,29 @@ bool SplitAroundRows(std::string_view text, std::string_view dimension, std::str
   return true;
 }
 
-std::string SpliceSheetRows(zip_t* archive, StreamedSheets& rows) {
+std::string SpliceSheetRows(zip_t* archive, StreamedSheets& rows, std::vector<SplicedPart>& parts) {
   for (const StreamedSheet& sheet : rows.Sheets()) {
     if (sheet.length == 0) {
       continue;  // no cells: the library's part is right as it is
     }
-    if (std::string problem = SpliceSheet(archive, rows, sheet); !problem.empty()) {
+    if (std::string problem = Plan(archive, rows, sheet, parts.emplace_back()); !problem.empty()) {
       return problem;
     }
   }
   rows.Finish();  // the heads and tails are in the file
-  return rows.Problem();
+  if (std::string problem = DeflateAll(rows, parts); !problem.empty()) {
+    return problem;
+  }
+  rows.Finish();  // and the deflated parts
+  if (!rows.Problem().empty()) {
+    return rows.Problem();
+  }
+  for (const SplicedPart& part : parts) {
+    if (std::string problem = Replace(archive, rows, part); !problem.empty()) {
+      return problem;
+    }
+  }
+  return std::string();
 }
 
 }  // namespace TelmFrontEnd

@@ -2,17 +2,19 @@
 
 #include <zip.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "StreamedSheets.h"
 
 // Puts the rows of the streamed sheets (StreamedSheets.h) into the saved
 // package: each sheet's part, as the workbook library wrote it with an empty
 // <sheetData/>, gets its rows there and the range they span as its
-// dimension. The parts are read from the rows' file while the archive is
-// closed, never held in memory whole.
+// dimension. The parts are read from the rows' file, never held in memory
+// whole.
 namespace TelmFrontEnd {
 
 // The part of the worksheet at `partNumber` (from 1) among the workbook's.
@@ -24,10 +26,27 @@ std::string WorksheetPart(std::uint32_t partNumber);
 bool SplitAroundRows(std::string_view text, std::string_view dimension, std::string& head,
                      std::string& tail);
 
-// Replaces the parts of every sheet in `rows` in `archive`; they are read
-// from `rows` (which keeps the library's heads and tails too) when the
-// archive is closed, so `rows` must outlive that. Why it could not, empty
-// when it did.
-std::string SpliceSheetRows(zip_t* archive, StreamedSheets& rows);
+// One sheet's new part: its entry in the archive, the pieces of the rows'
+// file it is made of (the library's head, the rows, the library's tail), and
+// once deflated where its deflated bytes are in that file.
+struct SplicedPart {
+  struct Piece {
+    std::uint64_t offset;
+    std::uint64_t length;
+  };
+  std::string name;
+  zip_uint64_t index = 0;
+  std::array<Piece, 3> pieces{};
+  Piece deflated{};
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0;
+};
+
+// Replaces the parts of every sheet in `rows` in `archive`. The parts are
+// deflated at once on several threads into `rows` (which keeps the library's
+// heads and tails too), and read from there as they are when the archive is
+// closed: `rows` and `parts` must outlive that. Why it could not, empty when
+// it did.
+std::string SpliceSheetRows(zip_t* archive, StreamedSheets& rows, std::vector<SplicedPart>& parts);
 
 }  // namespace TelmFrontEnd
