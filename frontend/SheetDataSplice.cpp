@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -229,7 +230,11 @@ std::string DeflateAll(StreamedSheets& rows, std::vector<SplicedPart>& parts) {
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
   std::vector<std::thread> workers;
   for (unsigned i = 1; i < threads && i < pieces.size(); ++i) {
-    workers.emplace_back(work);
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads: those there are, and this one, do the work
+    }
   }
   work();
   for (std::thread& worker : workers) {
