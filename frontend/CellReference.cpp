@@ -1,20 +1,38 @@
 #include "CellReference.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace TelmFrontEnd {
 
-std::string ColumnLetters(std::int64_t column) {
-  std::string letters;
+namespace {
+
+// The letters of `column` into `into` (room for 14: enough for any column); their count.
+std::size_t WriteColumnLetters(std::int64_t column, char* into) {
+  std::size_t count = 0;
   for (std::int64_t n = column + 1; n > 0; n = (n - 1) / 26) {
-    letters += static_cast<char>('A' + (n - 1) % 26);
+    into[count++] = static_cast<char>('A' + (n - 1) % 26);
   }
-  std::reverse(letters.begin(), letters.end());
-  return letters;
+  std::reverse(into, into + count);
+  return count;
+}
+
+}  // namespace
+
+std::string ColumnLetters(std::int64_t column) {
+  char letters[kCellReferenceRoom];
+  return std::string(letters, WriteColumnLetters(column, letters));
+}
+
+std::size_t WriteCellReference(std::int64_t row, std::int64_t column, char* into) {
+  const std::size_t letters = WriteColumnLetters(column, into);
+  return static_cast<std::size_t>(
+      std::to_chars(into + letters, into + kCellReferenceRoom, row + 1).ptr - into);
 }
 
 std::string CellReference(std::int64_t row, std::int64_t column) {
-  return ColumnLetters(column) + std::to_string(row + 1);
+  char reference[kCellReferenceRoom];
+  return std::string(reference, WriteCellReference(row, column, reference));
 }
 
 std::string QuotedSheetName(std::string_view sheet) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ std::string ColumnLetters(std::int64_t column);
 
 // "B3" for row 2, column 1 (both from 0).
 std::string CellReference(std::int64_t row, std::int64_t column);
+
+// The room WriteCellReference needs, for any row and column from 0.
+inline constexpr std::size_t kCellReferenceRoom = 40;
+// CellReference(row, column) written into `into`, for writers of many cells;
+// its length.
+std::size_t WriteCellReference(std::int64_t row, std::int64_t column, char* into);
 
 // A sheet's name as a reference names it: in apostrophes, each of its own
 // doubled ('It''s here'), which is right for every name.

@@ -1,5 +1,7 @@
 #include "PrintTitles.h"
 
+#include "XmlText.h"
+
 namespace TelmFrontEnd {
 
 namespace {
@@ -8,21 +10,7 @@ namespace {
 std::string XmlEscaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
+  ForXmlText(text, [&](std::string_view piece) { escaped += piece; });
   return escaped;
 }
 

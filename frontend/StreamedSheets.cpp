@@ -5,44 +5,21 @@
 #include <unordered_map>
 
 #include "CellReference.h"
+#include "XmlText.h"
 
 namespace TelmFrontEnd {
 
 namespace {
 
 void AppendCellReference(TemporaryFile& to, std::uint32_t row, std::uint16_t column) {
-  char text[16];
-  int count = 0;
-  for (unsigned rest = column + 1U; rest > 0; rest = (rest - 1) / 26) {
-    text[count++] = static_cast<char>('A' + (rest - 1) % 26);
-  }
-  std::reverse(text, text + count);
-  const auto end = std::to_chars(text + count, text + sizeof text, row + 1U).ptr;
-  to.Append(std::string_view(text, static_cast<std::size_t>(end - text)));
+  char reference[kCellReferenceRoom];
+  to.Append(std::string_view(reference, WriteCellReference(row, column, reference)));
 }
 
 void AppendNumber(TemporaryFile& to, std::uint64_t number) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   to.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-}
-
-// The characters XML text cannot hold as they are; the workbook library
-// escapes the same ones in the texts it writes.
-void AppendEscaped(TemporaryFile& to, std::string_view text) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char* entity = text[i] == '&'   ? "&amp;"
-                         : text[i] == '<' ? "&lt;"
-                         : text[i] == '>' ? "&gt;"
-                                          : nullptr;
-    if (entity != nullptr) {
-      to.Append(text.substr(start, i - start));
-      to.Append(entity);
-      start = i + 1;
-    }
-  }
-  to.Append(text.substr(start));
 }
 
 bool IsSpace(char c) {
@@ -95,7 +72,7 @@ bool StreamedSheets::Begin(std::uint32_t row, std::uint16_t column, lxw_format* 
 }
 
 bool StreamedSheets::Text(std::uint32_t row, std::uint16_t column, lxw_format* format,
-                          std::string_view text) {
+                          const std::string& text) {
   if (!Follows(row, column)) {
     return false;
   }
@@ -103,12 +80,11 @@ bool StreamedSheets::Text(std::uint32_t row, std::uint16_t column, lxw_format* f
   if (text.empty()) {
     return format == nullptr || Blank(row, column, format);
   }
-  const bool inlined = texts_ == TextStorage::kInline && text.find("_x") == std::string_view::npos;
+  const bool inlined = texts_ == TextStorage::kInline && text.find("_x") == std::string::npos;
   std::int64_t shared = -1;
   if (!inlined) {
-    // The library copies the text; it needs it ended by a NUL.
-    const std::string ended(text);
-    const sst_element* element = lxw_get_sst_index(sharedStrings_, ended.c_str(), LXW_FALSE);
+    // The library keeps a copy of the text.
+    const sst_element* element = lxw_get_sst_index(sharedStrings_, text.c_str(), LXW_FALSE);
     if (element == nullptr) {
       return false;
     }
@@ -121,7 +97,7 @@ bool StreamedSheets::Text(std::uint32_t row, std::uint16_t column, lxw_format* f
     const bool preserve = !text.empty() && (IsSpace(text.front()) || IsSpace(text.back()));
     file_.Append(preserve ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
                           : " t=\"inlineStr\"><is><t>");
-    AppendEscaped(file_, text);
+    ForXmlText(text, [this](std::string_view piece) { file_.Append(piece); });
     file_.Append("</t></is></c>");
   } else {
     file_.Append(" t=\"s\"><v>");

@@ -62,7 +62,7 @@ class StreamedSheets {
   // False when the cell does not follow the last one written, or a text
   // could not be shared (no memory); nothing is written then. An empty text
   // is written as a blank cell, as the library does.
-  bool Text(std::uint32_t row, std::uint16_t column, lxw_format* format, std::string_view text);
+  bool Text(std::uint32_t row, std::uint16_t column, lxw_format* format, const std::string& text);
   bool Number(std::uint32_t row, std::uint16_t column, lxw_format* format, double number);
   bool Blank(std::uint32_t row, std::uint16_t column, lxw_format* format);
   // Ends the last sheet's rows and writes everything out; the sheets are
