@@ -41,6 +41,10 @@ void WriteDescription(const OrvexToExcelTransform::InterfaceGenerator& generator
 // Ends a --strict run whose templates gave reports: says so, writes nothing.
 ExitCode StrictStop(ProgressDisplay& display);
 
+// For --strict before the plug-in's run: reads and assembles the templates
+// once for what they report, and shows it; true when they reported anything.
+bool TemplatesReport(const WorkbookInputs& inputs, ProgressDisplay& display);
+
 // How a run of the plug-in ended.
 enum class WorkbookResult { kWritten, kFailed, kCancelled, kNoFrontEnd, kTemplateProblem };
 

@@ -91,6 +91,13 @@ ExitCode StrictStop(ProgressDisplay& display) {
   return kExitReports;
 }
 
+bool TemplatesReport(const WorkbookInputs& inputs, ProgressDisplay& display) {
+  const TemplateReport report;
+  BuildGenerator(inputs, display, TemplateReading::kChecking)->Assemble();
+  report.Warn(display);
+  return !report.Empty();
+}
+
 ExitCode RunCheck(const CheckOptions& options) {
   const bool json = options.format == "json";
   ProgressDisplay display(options.quiet || json);

@@ -161,13 +161,8 @@ ExitCode RunGenerate(const GenerateOptions& options) {
   const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
   // With --strict the templates are checked first, and a run with reports writes nothing.
   // Otherwise the plug-in reads them once, and what it reports is shown after its run.
-  if (options.strict) {
-    const TemplateReport report;
-    BuildGenerator(inputs, display, TemplateReading::kChecking)->Assemble();
-    report.Warn(display);
-    if (!report.Empty()) {
-      return StrictStop(display);
-    }
+  if (options.strict && TemplatesReport(inputs, display)) {
+    return StrictStop(display);
   }
   const Text caseName = options.caseName.empty() ? inputs.plant->Name() : Text(options.caseName);
   TellFrontEnd(options.request.casePath, !options.noFrontPage);

@@ -116,13 +116,8 @@ ExitCode RunPreviewOnce(const PreviewOptions& options, const WorkbookRequest& re
   }
   ApplyLimits(request);
   const WorkbookInputs loaded = LoadWorkbookInputs(request, display);
-  if (options.strict) {
-    const TemplateReport report;
-    BuildGenerator(loaded, display, TemplateReading::kChecking)->Assemble();
-    report.Warn(display);
-    if (!report.Empty()) {
-      return StrictStop(display);
-    }
+  if (options.strict && TemplatesReport(loaded, display)) {
+    return StrictStop(display);
   }
   const Text caseName = options.caseName.empty() ? loaded.plant->Name() : Text(options.caseName);
   TellFrontEnd(request.casePath, !options.noFrontPage);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "SheetDataSplice.h"
+#include "XmlText.h"
 #include "ZipParts.h"
 
 namespace TelmFrontEnd {
@@ -110,12 +111,7 @@ std::string WithElement(std::string_view text, std::string_view element, std::st
     }
     to = ++from;
   }
-  std::string edited;
-  edited.reserve(text.size() + replacement.size());
-  edited.append(text.substr(0, from));
-  edited.append(replacement);
-  edited.append(text.substr(to));
-  return edited;
+  return Spliced(text, from, to, replacement);
 }
 
 }  // namespace
@@ -161,12 +157,7 @@ std::string WithLockedStructure(std::string_view workbook) {
   if (at == std::string_view::npos) {
     return std::string();
   }
-  std::string locked;
-  locked.reserve(workbook.size() + kWorkbookProtection.size());
-  locked.append(workbook.substr(0, at));
-  locked.append(kWorkbookProtection);
-  locked.append(workbook.substr(at));
-  return locked;
+  return Spliced(workbook, at, at, kWorkbookProtection);
 }
 
 std::string RewritePackage(const std::string& path, std::string_view programVersion,

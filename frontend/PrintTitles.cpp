@@ -55,12 +55,7 @@ std::string WithPrintTitles(std::string_view workbook, const std::vector<PrintTi
     at += kSheetsEnd.size();
     inserted = "<definedNames>" + inserted + "</definedNames>";
   }
-  std::string named;
-  named.reserve(workbook.size() + inserted.size());
-  named.append(workbook.substr(0, at));
-  named.append(inserted);
-  named.append(workbook.substr(at));
-  return named;
+  return Spliced(workbook, at, at, inserted);
 }
 
 }  // namespace TelmFrontEnd

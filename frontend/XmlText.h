@@ -1,8 +1,9 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
-// Texts as XML character data, for the parts the front end writes itself.
+// Texts of the parts the front end writes or edits itself.
 namespace TelmFrontEnd {
 
 // Hands `text` to `append` in pieces, with &, < and > as their entities: the
@@ -22,6 +23,18 @@ void ForXmlText(std::string_view text, Append append) {
     }
   }
   append(text.substr(start));
+}
+
+// `text` with its bytes [from, to) replaced by `replacement`, as the part
+// edits put something in.
+inline std::string Spliced(std::string_view text, std::size_t from, std::size_t to,
+                           std::string_view replacement) {
+  std::string spliced;
+  spliced.reserve(text.size() - (to - from) + replacement.size());
+  spliced.append(text.substr(0, from));
+  spliced.append(replacement);
+  spliced.append(text.substr(to));
+  return spliced;
 }
 
 }  // namespace TelmFrontEnd
