@@ -143,8 +143,8 @@ void WriteCase(const ApplyOptions& options, const TelmFiles::FingerprintedFile& 
   const bool replacing = std::filesystem::exists(std::filesystem::symlink_status(backup, error));
   PrepareToWrite(backup, display, TelmFiles::LinkHandling::kReplace);
   PrepareToWrite(casePath, display);
-  const auto kept = StageTextFile(backup, original.text,
-                                  {TelmFiles::LinkHandling::kReplace, casePath});
+  const auto kept =
+      StageTextFile(backup, original.text, {TelmFiles::LinkHandling::kReplace, casePath});
   const auto written = StageTextFile(casePath, updated);
   if (!TelmFiles::StillTheSame(casePath, original.fingerprint)) {
     throw CaseChanged(casePath);

@@ -62,9 +62,8 @@ class PreviewSettingsScope {
   PreviewSettingsScope(const PreviewSettingsScope&) = delete;
   PreviewSettingsScope& operator=(const PreviewSettingsScope&) = delete;
   ~PreviewSettingsScope() {
-    for (const char* setting :
-         {kPreviewFileSetting, kPreviewOnlySetting, kPreviewStampSetting, kPreviewStampFileSetting,
-          kPreviewReportsSetting}) {
+    for (const char* setting : {kPreviewFileSetting, kPreviewOnlySetting, kPreviewStampSetting,
+                                kPreviewStampFileSetting, kPreviewReportsSetting}) {
       SetHostSetting(setting, "");
     }
   }

@@ -30,7 +30,7 @@ std::uint64_t OwnPidNamespace() {
   static const std::uint64_t own = [] {
     struct stat entry {};
     return ::stat("/proc/self/ns/pid", &entry) == 0 ? static_cast<std::uint64_t>(entry.st_ino)
-                                                     : std::uint64_t{0};
+                                                    : std::uint64_t{0};
   }();
   return own;
 }
@@ -102,7 +102,8 @@ std::vector<RemovedPartialFile> RemoveAbandonedPartialFiles(const std::string& f
     if (told && (writer.pid == ::getpid() || Alive(writer.pid))) {
       continue;
     }
-    const std::chrono::seconds age = told ? minimumAge : std::max(minimumAge, std::chrono::seconds(kOneDay));
+    const std::chrono::seconds age =
+        told ? minimumAge : std::max(minimumAge, std::chrono::seconds(kOneDay));
     struct stat file {};
     if (::lstat(entry.path().c_str(), &file) != 0 || !S_ISREG(file.st_mode) ||
         file.st_uid != ::geteuid() || now - file.st_mtime < age.count()) {

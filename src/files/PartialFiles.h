@@ -24,7 +24,7 @@ std::string PartialFileName(const std::string& target, pid_t pid);
 
 // Who wrote a partial file, by its name.
 struct PartialFileWriter {
-  pid_t pid = 0;                  // 0: the name is that of no partial file
+  pid_t pid = 0;                   // 0: the name is that of no partial file
   std::uint64_t pidNamespace = 0;  // 0: not told (a name from an earlier version)
 };
 

@@ -68,9 +68,8 @@ ReplacementTarget ResolveReplacementTarget(const std::string& requested, LinkHan
     target.problem = "no file name was given";
     return target;
   }
-  const fs::path file = links == LinkHandling::kFollow
-                            ? FinalTarget(requested, target.problem)
-                            : fs::path(requested);
+  const fs::path file =
+      links == LinkHandling::kFollow ? FinalTarget(requested, target.problem) : fs::path(requested);
   target.path = file.string();
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   target.folder = folder.string();
@@ -81,8 +80,8 @@ ReplacementTarget ResolveReplacementTarget(const std::string& requested, LinkHan
     return target;
   }
   std::error_code error;
-  const fs::file_status status = links == LinkHandling::kFollow ? fs::status(file, error)
-                                                                : fs::symlink_status(file, error);
+  const fs::file_status status =
+      links == LinkHandling::kFollow ? fs::status(file, error) : fs::symlink_status(file, error);
   if (fs::is_directory(status)) {
     target.problem = target.path + " is a folder; give the name of a file to write in it";
     return target;
@@ -134,8 +133,7 @@ SafeReplacement::SafeReplacement(const std::string& requested, const Replacement
   // A partial file of this very process and target can only be a leftover of it: start afresh.
   ::unlink(partial.c_str());
   // Readable by the user alone until it has the permissions it is meant to have.
-  descriptor_ =
-      ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  descriptor_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (descriptor_ < 0) {
     problem_ = "no file can be made in " + target_.folder + " to write " + target_.path + " (" +
                SystemError() + ")";
@@ -173,9 +171,9 @@ void SafeReplacement::GivePermissions() const {
   };
   mode_t mode = mode_;
   if (owner_ != static_cast<uid_t>(-1) || group_ != static_cast<gid_t>(-1)) {
-    if (give(owner_, group_) != 0 && (owner_ == static_cast<uid_t>(-1) ||
-                                      group_ == static_cast<gid_t>(-1) ||
-                                      give(static_cast<uid_t>(-1), group_) != 0)) {
+    if (give(owner_, group_) != 0 &&
+        (owner_ == static_cast<uid_t>(-1) || group_ == static_cast<gid_t>(-1) ||
+         give(static_cast<uid_t>(-1), group_) != 0)) {
       if (group_ != static_cast<gid_t>(-1)) {
         mode &= ~static_cast<mode_t>(S_IRWXG);
       }

@@ -40,8 +40,8 @@ std::string PlantedLinkProblem(const std::string& link) {
   const fs::path path(link);
   const fs::path folderPath = path.has_parent_path() ? path.parent_path() : fs::path(".");
   struct stat folder {};
-  if (::stat(folderPath.c_str(), &folder) != 0 || !Shared(folder) ||
-      named.st_uid == ::geteuid() || named.st_uid == folder.st_uid) {
+  if (::stat(folderPath.c_str(), &folder) != 0 || !Shared(folder) || named.st_uid == ::geteuid() ||
+      named.st_uid == folder.st_uid) {
     return {};
   }
   std::error_code error;

@@ -52,8 +52,8 @@ class ApplyFiles : public ::testing::Test {
   std::string Workbook() const {
     BindingsWriter bindings("Test plant", "SI");
     const std::uint32_t sheet = bindings.AddSheet("Streams");
-    const std::uint32_t details = bindings.DetailsNumber(
-        {ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput});
+    const std::uint32_t details =
+        bindings.DetailsNumber({ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput});
     std::string cells;
     for (int i = 1; i <= kStreams; ++i) {
       const std::string reference = "B" + std::to_string(i + 1);
@@ -203,8 +203,7 @@ TEST_F(ApplyFiles, PartialFilesOfAKilledApplyAreCleanedUpByTheNextOne) {
   ASSERT_EQ(stat("/proc/self/ns/pid", &space), 0);
   const std::string suffix =
       ".telm-partial-" + std::to_string(gone) + "-ns" + std::to_string(space.st_ino);
-  const std::vector<std::string> left{".plant.case.json" + suffix,
-                                      ".plant.case.json.bak" + suffix};
+  const std::vector<std::string> left{".plant.case.json" + suffix, ".plant.case.json.bak" + suffix};
   for (const std::string& name : left) {
     folder.Write(name, "partial");
     fs::last_write_time(folder.Path() / name,
@@ -219,6 +218,16 @@ TEST_F(ApplyFiles, PartialFilesOfAKilledApplyAreCleanedUpByTheNextOne) {
               std::string::npos)
         << result.err;
   }
+}
+
+TEST_F(ApplyFiles, AnEarlierBakThatIsALinkIsReplacedNotWrittenThrough) {
+  const std::string elsewhere = folder.Write("elsewhere.txt", "another file");
+  fs::create_symlink(elsewhere, casePath + ".bak");
+  const ProgramResult result = Apply({"--in-place"}).Run();
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(folder.Read("elsewhere.txt"), "another file");
+  EXPECT_FALSE(fs::is_symlink(casePath + ".bak"));
+  EXPECT_TRUE(folder.Read("plant.case.json.bak") == CaseText()) << "the .bak is the original";
 }
 
 }  // namespace

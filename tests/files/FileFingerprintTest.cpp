@@ -62,8 +62,8 @@ TEST(FileFingerprint, EveryWayOfSavingAnEditMeanwhileIsSeen) {
       {"read again only",
        [](const std::string& path, const FileFingerprint&) { (void)ReadFingerprinted(path); },
        true},
-      {"written in place", [](const std::string& path,
-                              const FileFingerprint&) { WriteInPlace(path, "{\"b\": 2}\n"); },
+      {"written in place",
+       [](const std::string& path, const FileFingerprint&) { WriteInPlace(path, "{\"b\": 2}\n"); },
        false},
       {"written in place, same size, time put back",
        [](const std::string& path, const FileFingerprint& read) {
@@ -83,8 +83,7 @@ TEST(FileFingerprint, EveryWayOfSavingAnEditMeanwhileIsSeen) {
          ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
        },
        false},
-      {"removed", [](const std::string& path, const FileFingerprint&) { fs::remove(path); },
-       false},
+      {"removed", [](const std::string& path, const FileFingerprint&) { fs::remove(path); }, false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

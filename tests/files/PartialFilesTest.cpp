@@ -91,8 +91,8 @@ TEST(PartialFiles, OnlyTheUsersOwnAbandonedFilesAreRemovedThoseOfAnotherNamespac
     folder.Write(test.name, "partial");
     fs::last_write_time(folder.Path() / test.name, fs::file_time_type::clock::now() - test.age);
   }
-  const auto removed = TelmFiles::RemoveAbandonedPartialFiles(folder.Path().string(),
-                                                              std::chrono::hours(1));
+  const auto removed =
+      TelmFiles::RemoveAbandonedPartialFiles(folder.Path().string(), std::chrono::hours(1));
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const std::string path = (folder.Path() / test.name).string();
@@ -116,9 +116,8 @@ TEST(PartialFiles, AnotherUsersPartialFileIsNeverRemoved) {
   const std::string path = folder.Write(name, "another user's partial file");
   ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
-  EXPECT_TRUE(
-      TelmFiles::RemoveAbandonedPartialFiles(folder.Path().string(), std::chrono::hours(1))
-          .empty());
+  EXPECT_TRUE(TelmFiles::RemoveAbandonedPartialFiles(folder.Path().string(), std::chrono::hours(1))
+                  .empty());
   EXPECT_TRUE(fs::exists(path));
 }
 
