@@ -230,4 +230,50 @@ TEST_F(ApplyFiles, AnEarlierBakThatIsALinkIsReplacedNotWrittenThrough) {
   EXPECT_TRUE(folder.Read("plant.case.json.bak") == CaseText()) << "the .bak is the original";
 }
 
+TEST(ApplyStop, CtrlCOnceTheCaseIsReplacedSaysWhereTheOriginalIs) {
+  // A case deep enough in folders that what apply prints once the case is replaced (its path,
+  // twice) passes a page, while what it prints before does not: the run is held just after
+  // the replacement.
+  const ScratchFolder folder;
+  fs::path deep = folder.Path();
+  for (int i = 0; i < 9; ++i) {
+    deep /= std::string(240, static_cast<char>('a' + i));
+  }
+  fs::create_directories(deep);
+  const std::string casePath = (deep / "plant.case.json").string();
+  WriteInPlace(casePath, R"({"name": "Test plant", "unitSets": ["SI"],
+  "variables": [{"name": "Note", "type": "Text", "state": "specified"}],
+  "types": [{"name": "Stream", "variables": ["Note"]}],
+  "objects": [{"name": "S1", "type": "Stream", "values": {"Note": "feed"}}]}
+)");
+  WriteInPlace(casePath + ".bak", "an earlier backup");
+  BindingsWriter bindings("Test plant", "SI");
+  bindings.AddCell(
+      bindings.AddSheet("Streams"), "B2",
+      bindings.DetailsNumber({ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput}),
+      "/S1:Note", "feed", "");
+  const std::string workbook = (folder.Path() / "book.xlsx").string();
+  TestWorkbook()
+      .Sheet({"Streams", "<row r=\"2\">" + InlineCell("B2", "warm feed") + "</row>", "", ""})
+      .Sheet(BindingsSheet(bindings.CellTexts()))
+      .Write(workbook);
+  ProgramRun run;
+  run.arguments = {"apply", "--case", casePath, "--workbook", workbook, "--in-place", "--quiet"};
+  run.onceOutputIsHeld = [](pid_t program) { kill(program, SIGINT); };
+  const ProgramResult result = run.Run();
+  EXPECT_EQ(result.exitCode, 130) << result.err;
+  EXPECT_NE(result.err.find("telm-workbook: cancelled after " + casePath +
+                            " was replaced; the original is in " + casePath + ".bak"),
+            std::string::npos)
+      << result.err;
+  std::ifstream replaced(casePath);
+  const std::string text((std::istreambuf_iterator<char>(replaced)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("warm feed"), std::string::npos);
+  std::ifstream kept(casePath + ".bak");
+  const std::string original((std::istreambuf_iterator<char>(kept)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_NE(original.find("\"feed\""), std::string::npos);
+}
+
 }  // namespace
