@@ -75,9 +75,16 @@ std::uint64_t Fnv1a64(std::string_view bytes, std::uint64_t digest) {
 
 FingerprintedFile ReadFingerprinted(const std::string& path) {
   FingerprintedFile file;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a pipe or a device put in the file's place must not hold the run up.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     file.problem = std::strerror(errno);
+    return file;
+  }
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    file.problem = "it is not a file";
+    ::close(descriptor);
     return file;
   }
   bool steady = false;

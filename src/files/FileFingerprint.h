@@ -34,7 +34,7 @@ struct FingerprintedFile {
   std::string problem;  // why it could not be read (the system's words); empty when it could
 };
 
-// Reads the file at `path` (links followed) through one descriptor, so the
+// Reads the regular file at `path` (links followed) through one descriptor, so the
 // fingerprint is of the bytes read; a file that changed while it was read
 // is read again, a few times at most.
 FingerprintedFile ReadFingerprinted(const std::string& path);

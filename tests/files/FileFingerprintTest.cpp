@@ -46,9 +46,14 @@ TEST(FileFingerprint, IsOfTheBytesRead) {
   EXPECT_EQ(TelmFiles::Fnv1a64("foobar"), 0x85944171f73967e8ULL);
 }
 
-TEST(FileFingerprint, AFileThatCannotBeReadSaysWhy) {
+TEST(FileFingerprint, AFileThatCannotBeReadSaysWhyAndNothingHoldsTheReadUp) {
   const ScratchFolder folder;
   EXPECT_NE(ReadFingerprinted((folder.Path() / "none.json").string()).problem, "");
+  EXPECT_EQ(ReadFingerprinted(folder.Path().string()).problem, "it is not a file");
+  // A pipe without a writer, which an ordinary open would wait on for ever.
+  const std::string pipe = (folder.Path() / "pipe.json").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(ReadFingerprinted(pipe).problem, "it is not a file");
 }
 
 TEST(FileFingerprint, EveryWayOfSavingAnEditMeanwhileIsSeen) {
