@@ -157,27 +157,33 @@ void SafeReplacement::TakePermissions(const std::string& from) {
     return;
   }
   mode_ = model.st_mode & 07777;
-  owner_ = model.st_uid == ::geteuid() ? static_cast<uid_t>(-1) : model.st_uid;
-  group_ = model.st_gid == ::getegid() ? static_cast<gid_t>(-1) : model.st_gid;
+  owner_ = model.st_uid == ::geteuid() ? kUnchangedOwner : model.st_uid;
+  group_ = model.st_gid == ::getegid() ? kUnchangedGroup : model.st_gid;
 }
 
-// Applied to the partial file; an owner or group the user may not give is left out, and
-// with the group the group's permissions, so that the new file is never readable by more
-// users than the one it stands for.
+int SafeReplacement::GiveOwner(uid_t owner, gid_t group) const {
+  return descriptor_ >= 0 ? ::fchown(descriptor_, owner, group)
+                          : ::chown(partial_.c_str(), owner, group);
+}
+
+// Whether the partial file has the group it is to have: the owner and the group together, or
+// the group alone where the user may not give the owner (only root may).
+bool SafeReplacement::GroupGiven() const {
+  if (owner_ == kUnchangedOwner && group_ == kUnchangedGroup) {
+    return true;
+  }
+  if (GiveOwner(owner_, group_) == 0 || group_ == kUnchangedGroup) {
+    return true;
+  }
+  return owner_ != kUnchangedOwner && GiveOwner(kUnchangedOwner, group_) == 0;
+}
+
+// Applied to the partial file. A group the user may not give takes the group's permissions
+// with it, so that the new file is never readable by more users than the one it replaces.
 void SafeReplacement::GivePermissions() const {
-  const auto give = [this](uid_t owner, gid_t group) {
-    return descriptor_ >= 0 ? ::fchown(descriptor_, owner, group)
-                            : ::chown(partial_.c_str(), owner, group);
-  };
   mode_t mode = mode_;
-  if (owner_ != static_cast<uid_t>(-1) || group_ != static_cast<gid_t>(-1)) {
-    if (give(owner_, group_) != 0 &&
-        (owner_ == static_cast<uid_t>(-1) || group_ == static_cast<gid_t>(-1) ||
-         give(static_cast<uid_t>(-1), group_) != 0)) {
-      if (group_ != static_cast<gid_t>(-1)) {
-        mode &= ~static_cast<mode_t>(S_IRWXG);
-      }
-    }
+  if (!GroupGiven()) {
+    mode &= ~static_cast<mode_t>(S_IRWXG);
   }
   // After the owner: changing it clears the set-user and set-group bits.
   if (descriptor_ >= 0) {

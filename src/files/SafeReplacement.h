@@ -80,15 +80,21 @@ class SafeReplacement {
   void Fail(const std::string& what);
   void TakePermissions(const std::string& from);
   void GivePermissions() const;
+  bool GroupGiven() const;
+  int GiveOwner(uid_t owner, gid_t group) const;
+
+  // What chown reads as "leave it".
+  static constexpr uid_t kUnchangedOwner = static_cast<uid_t>(-1);
+  static constexpr gid_t kUnchangedGroup = static_cast<gid_t>(-1);
 
   ReplacementTarget target_;
   std::string partial_;
   std::string problem_;
   int descriptor_ = -1;
   bool flushed_ = false;
-  mode_t mode_ = 0600;  // the permissions the new file gets
-  uid_t owner_ = static_cast<uid_t>(-1);
-  gid_t group_ = static_cast<gid_t>(-1);
+  mode_t mode_ = 0600;             // the permissions the new file gets
+  uid_t owner_ = kUnchangedOwner;  // the owner and group the new file gets, when not the user's
+  gid_t group_ = kUnchangedGroup;
 };
 
 }  // namespace TelmFiles
