@@ -1,20 +1,18 @@
 // apply: writes the inputs edited in a workbook back into the case file the
 // workbook was made from.
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "AppError.h"
 #include "ApplyPlan.h"
 #include "ApplyReport.h"
+#include "Cancellation.h"
 #include "CaseFileWriting.h"
 #include "CaseUpdate.h"
 #include "Commands.h"
 #include "OutputPath.h"
 #include "Wording.h"
+#include "files/FileFingerprint.h"
 #include "host/model/CaseFileLoader.h"
 #include "roundtrip/BoundWorkbook.h"
 
@@ -34,13 +32,11 @@ void CheckOutputs(const ApplyOptions& options) {
   }
   const std::string target = options.inPlace ? options.casePath : options.output;
   CheckOutputIsNoInput(target, {options.workbookPath});
-  if (options.dryRun) {
-    return;
-  }
+  // A dry run too: it says what the real run would meet.
   CheckOutputPath(target);
   if (options.inPlace) {
     CheckOutputIsNoInput(BackupOf(options.casePath), {options.workbookPath});
-    CheckOutputPath(BackupOf(options.casePath));
+    CheckOutputPath(BackupOf(options.casePath), TelmFiles::LinkHandling::kReplace);
   }
 }
 
@@ -67,20 +63,18 @@ TelmRoundTrip::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDispl
   }
 }
 
-std::string ReadCaseText(const std::string& path) {
+TelmFiles::FingerprintedFile ReadCaseText(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     throw InputError(
         "the case file " + path + " cannot be read: " +
         (std::filesystem::exists(path, error) ? "it is not a file" : "there is no such file"));
   }
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!file || file.bad()) {
-    throw InputError("the case file " + path + " cannot be read: " + std::strerror(errno));
+  TelmFiles::FingerprintedFile file = TelmFiles::ReadFingerprinted(path);
+  if (!file.problem.empty()) {
+    throw InputError("the case file " + path + " cannot be read: " + file.problem);
   }
-  return text.str();
+  return file;
 }
 
 std::unique_ptr<SimulationCase> LoadCase(const std::string& text, const std::string& path,
@@ -112,30 +106,74 @@ ExitCode RefusalCode(ApplyVerdict verdict) {
   return kExitDone;
 }
 
-// Writes the updated case where the options say; the original first, with --in-place.
-void WriteCase(const ApplyOptions& options, const std::string& original, const std::string& updated,
-               ProgressDisplay& display) {
-  if (options.inPlace) {
-    const std::string backup = BackupOf(options.casePath);
-    std::error_code error;
-    const bool replacing = std::filesystem::exists(backup, error);
-    PrepareToWrite(backup, display);
-    WriteTextFile(backup, original);
-    std::cout << "Kept the original as " << backup
-              << (replacing ? " (it replaces the earlier " + backup + ")" : std::string()) << ".\n";
+AppError CaseChanged(const std::string& casePath) {
+  return AppError(kExitConflicts, "the case file " + casePath +
+                                      " changed while apply ran; nothing was written: run apply "
+                                      "again");
+}
+
+// What a stop says once the case or the output is replaced (kept for the signal handler).
+const char* CancelledAfter(const std::string& words) {
+  static std::string kept;
+  kept = "telm-workbook: cancelled after " + words + "\n";
+  return kept.c_str();
+}
+
+// Writes the updated case where the options say. With --in-place the original
+// is kept as the .bak, written as the file that was read (its permissions, group and owner),
+// and both replace their files only once the case is seen to be the file read: an edit saved
+// meanwhile is refused, not lost.
+void WriteCase(const ApplyOptions& options, const TelmFiles::FingerprintedFile& original,
+               const std::string& updated, ProgressDisplay& display) {
+  if (!options.inPlace) {
+    PrepareToWrite(options.output, display);
+    const auto written = StageTextFile(options.output, updated);
+    {
+      const Cancellation::HeldStops held;
+      CommitStagedFile(*written);
+      Cancellation::CancelledSays(
+          CancelledAfter(options.output + " was written; the case file was not changed"));
+    }
+    std::cout << "Wrote " << options.output << ".\n";
+    return;
   }
-  const std::string target = options.inPlace ? options.casePath : options.output;
-  PrepareToWrite(target, display);
-  WriteTextFile(target, updated);
-  std::cout << "Wrote " << target << ".\n";
+  const std::string& casePath = options.casePath;
+  const std::string backup = BackupOf(casePath);
+  std::error_code error;
+  const bool replacing = std::filesystem::exists(std::filesystem::symlink_status(backup, error));
+  PrepareToWrite(backup, display, TelmFiles::LinkHandling::kReplace);
+  PrepareToWrite(casePath, display);
+  const auto kept =
+      StageTextFile(backup, original.text, {TelmFiles::LinkHandling::kReplace, casePath});
+  const auto written = StageTextFile(casePath, updated);
+  if (!TelmFiles::StillTheSame(casePath, original.fingerprint)) {
+    throw CaseChanged(casePath);
+  }
+  {
+    const Cancellation::HeldStops held;
+    // A last look, without reading it again: the renames follow at once.
+    if (!TelmFiles::StillTheSame(casePath, original.fingerprint, false)) {
+      throw CaseChanged(casePath);
+    }
+    CommitStagedFile(*kept);
+    CommitStagedFile(*written);
+    Cancellation::CancelledSays(
+        CancelledAfter(casePath + " was replaced; the original is in " + backup));
+  }
+  std::cout << "Kept the original as " << backup
+            << (replacing ? " (it replaces the earlier " + backup + ")" : std::string()) << ".\n";
+  std::cout << "Wrote " << casePath << ".\n";
 }
 
 }  // namespace
 
 ExitCode RunApply(const ApplyOptions& options) {
+  Cancellation::CancelledSays(
+      "telm-workbook: cancelled: the case file was not changed; nothing was written\n");
   ProgressDisplay display(options.quiet);
   CheckOutputs(options);
-  const std::string text = ReadCaseText(options.casePath);
+  const TelmFiles::FingerprintedFile caseFile = ReadCaseText(options.casePath);
+  const std::string& text = caseFile.text;
   const TelmRoundTrip::BoundWorkbook workbook = ReadWorkbook(options.workbookPath, display);
   const std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
 
@@ -164,6 +202,6 @@ ExitCode RunApply(const ApplyOptions& options) {
   } catch (const std::runtime_error& error) {
     throw InputError(std::string(error.what()) + "; nothing was written");
   }
-  WriteCase(options, text, updated, display);
+  WriteCase(options, caseFile, updated, display);
   return kExitDone;
 }

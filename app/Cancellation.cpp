@@ -22,6 +22,8 @@ std::array<std::array<char, PATH_MAX>, kMostTargets> partialFiles{};
 std::atomic<std::size_t> partialCount{0};
 bool onTerminal = false;
 std::atomic<const char*> interruptWords{nullptr};
+std::atomic<const char*> cancelledWords{nullptr};
+constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
 
 void Write(const char* text) {
   const std::size_t length = std::strlen(text);
@@ -45,9 +47,10 @@ void Cancel(int signal) {
     Write(endWords);
     ::_exit(0);
   }
-  Write(
-      "telm-workbook: cancelled: nothing more was written, and files that were there are as "
-      "they were\n");
+  const char* cancelled = cancelledWords.load();
+  Write(cancelled != nullptr ? cancelled
+                             : "telm-workbook: cancelled: nothing more was written, and files "
+                               "that were there are as they were\n");
   ::_exit(128 + signal);
 }
 
@@ -58,10 +61,10 @@ void Install() {
   struct sigaction action {};
   action.sa_handler = &Cancel;
   sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : kStopSignals) {
     sigaddset(&action.sa_mask, signal);
   }
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : kStopSignals) {
     ::sigaction(signal, &action, nullptr);
   }
 }
@@ -70,16 +73,35 @@ void InterruptEnds(const char* words) {
   interruptWords.store(words);
 }
 
-void WillWrite(const std::string& target) {
-  const std::string resolved = TelmFiles::ResolveReplacementTarget(target).path;
-  const std::string partial =
-      TelmFiles::PartialFileName(resolved.empty() ? target : resolved, ::getpid());
+void CancelledSays(const char* words) {
+  cancelledWords.store(words);
+}
+
+void RemovedWhenStopped(const std::string& path) {
   const std::size_t slot = partialCount.load();
-  if (slot >= kMostTargets || partial.size() >= PATH_MAX) {
+  if (slot >= kMostTargets || path.size() >= PATH_MAX) {
     return;
   }
-  std::memcpy(partialFiles[slot].data(), partial.c_str(), partial.size() + 1);
+  std::memcpy(partialFiles[slot].data(), path.c_str(), path.size() + 1);
   partialCount.store(slot + 1);
+}
+
+void WillWrite(const std::string& target, TelmFiles::LinkHandling links) {
+  const std::string resolved = TelmFiles::ResolveReplacementTarget(target, links).path;
+  RemovedWhenStopped(TelmFiles::PartialFileName(resolved.empty() ? target : resolved, ::getpid()));
+}
+
+HeldStops::HeldStops() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signal : kStopSignals) {
+    sigaddset(&stops, signal);
+  }
+  ::sigprocmask(SIG_BLOCK, &stops, &before_);
+}
+
+HeldStops::~HeldStops() {
+  ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 }  // namespace Cancellation

@@ -6,15 +6,16 @@
 #include <cstring>
 
 #include "AppError.h"
-#include "files/SafeReplacement.h"
 
-void WriteTextFile(const std::string& path, const std::string& text) {
-  TelmFiles::SafeReplacement file(path);
-  if (!file.Ready()) {
-    throw InputError(file.Problem());
+std::unique_ptr<TelmFiles::SafeReplacement> StageTextFile(
+    const std::string& path, const std::string& text,
+    const TelmFiles::ReplacementOptions& options) {
+  auto file = std::make_unique<TelmFiles::SafeReplacement>(path, options);
+  if (!file->Ready()) {
+    throw InputError(file->Problem());
   }
   for (std::size_t done = 0; done < text.size();) {
-    const ssize_t written = ::write(file.Descriptor(), text.data() + done, text.size() - done);
+    const ssize_t written = ::write(file->Descriptor(), text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) {
       continue;
     }
@@ -25,7 +26,19 @@ void WriteTextFile(const std::string& path, const std::string& text) {
     }
     done += static_cast<std::size_t>(written);
   }
+  if (!file->Flush()) {
+    throw InputError(file->Problem());
+  }
+  return file;
+}
+
+void CommitStagedFile(TelmFiles::SafeReplacement& file) {
   if (!file.Commit()) {
     throw InputError(file.Problem());
   }
+}
+
+void WriteTextFile(const std::string& path, const std::string& text,
+                   const TelmFiles::ReplacementOptions& options) {
+  CommitStagedFile(*StageTextFile(path, text, options));
 }

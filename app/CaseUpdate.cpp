@@ -1,5 +1,6 @@
 #include "CaseUpdate.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/model/CaseFileLoader.h"
@@ -36,36 +37,116 @@ bool Holds(const SimulationCase& loaded, const ValueChange& change) {
          value->numbers[at] == (wanted.present ? wanted.number : kHostEmptyValue);
 }
 
+const VariableValue* ValueOf(const SimulationCase& loaded, const CaseValueAddress& address) {
+  return address.object < loaded.Objects().size()
+             ? loaded.Objects()[address.object]->FindValue(address.variable)
+             : nullptr;
+}
+
+// The values a change types over while they hold only a default: each becomes specified, as
+// it would by a value typed into the host. A state is one per value, so a list becomes
+// specified as a whole when one of its elements is typed over.
+std::vector<CaseValueAddress> DefaultedTypedOver(const SimulationCase& loaded,
+                                                 const std::vector<ValueChange>& changes) {
+  std::vector<CaseValueAddress> typedOver;
+  for (const ValueChange& change : changes) {
+    const VariableValue* value = ValueOf(loaded, change.address);
+    if (change.alreadyInCase || !change.newValue.present || value == nullptr ||
+        value->state != MS_Defaulted) {
+      continue;
+    }
+    const CaseValueAddress whole{change.address.object, change.address.variable, {}};
+    const bool seen = std::any_of(typedOver.begin(), typedOver.end(), [&](const auto& other) {
+      return other.object == whole.object && other.variable == whole.variable;
+    });
+    if (!seen) {
+      typedOver.push_back(whole);
+    }
+  }
+  return typedOver;
+}
+
+// The text with "specified" written as the state of each of `values`, spelt as the file
+// spells its members: a state in place of the old one, a "state" added to a value written
+// as an object, and a value written plainly made {"value": ..., "state": "specified"}.
+std::string SpecifiedStates(const std::string& text, const std::vector<CaseValueAddress>& values) {
+  constexpr const char* kSpecified = "\"specified\"";
+  const CaseValueLocations locations(text);
+  std::vector<CaseValueWrite> writes;
+  for (const CaseValueAddress& value : values) {
+    const CaseStateSpot state = locations.LocateState(value.object, value.variable);
+    switch (state.form) {
+      case CaseStateSpot::Form::kState:
+        writes.push_back(
+            {{CaseValueSpot::Form::kPresent, state.begin, state.end, {}, {}}, kSpecified});
+        break;
+      case CaseStateSpot::Form::kNoState:
+        writes.push_back(
+            {{CaseValueSpot::Form::kMissingKey, 0, 0, state.container, "state"}, kSpecified});
+        break;
+      case CaseStateSpot::Form::kPlainValue:
+        writes.push_back({{CaseValueSpot::Form::kPresent, state.begin, state.end, {}, {}},
+                          "{\"value\"" + state.colon +
+                              text.substr(state.begin, state.end - state.begin) + ", \"state\"" +
+                              state.colon + kSpecified + "}"});
+        break;
+    }
+  }
+  return SpliceCaseValues(text, writes);
+}
+
+// What makes the loaded text other than meant; empty when nothing does.
+std::string Unmet(const SimulationCase& loaded, const std::vector<ValueChange>& changes,
+                  const std::vector<CaseValueAddress>& specified) {
+  for (const ValueChange& change : changes) {
+    if (!Holds(loaded, change)) {
+      return "it does not hold the new value of " + change.cells.front().Words();
+    }
+  }
+  for (const CaseValueAddress& address : specified) {
+    const VariableValue* value = ValueOf(loaded, address);
+    if (value == nullptr || value->state != MS_Specified) {
+      return "a value typed over a default is not specified: objects[" +
+             std::to_string(address.object) + "].values." + address.variable;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string UpdatedCaseText(const std::string& text, const std::string& sourceName,
                             const std::vector<ValueChange>& changes) {
-  std::string updated;
-  try {
-    const CaseValueLocations locations(text);
-    std::vector<CaseValueWrite> writes;
-    for (const ValueChange& change : changes) {
-      if (!change.alreadyInCase) {
-        writes.push_back({locations.Locate(change.address), change.newValue.json});
-      }
-    }
-    updated = SpliceCaseValues(text, writes);
-  } catch (const std::exception& error) {
-    throw std::runtime_error("the new values could not be placed in the case file's text: " +
-                             std::string(error.what()));
-  }
   SimulationCase* active = SimulationCase::Active();
+  std::string updated;
   std::string problem;
   try {
-    const std::unique_ptr<SimulationCase> loaded = LoadCaseText(updated, sourceName);
-    for (const ValueChange& change : changes) {
-      if (!Holds(*loaded, change)) {
-        problem = "it does not hold the new value of " + change.cells.front().Words();
-        break;
+    try {
+      const CaseValueLocations locations(text);
+      std::vector<CaseValueWrite> writes;
+      for (const ValueChange& change : changes) {
+        if (!change.alreadyInCase) {
+          writes.push_back({locations.Locate(change.address), change.newValue.json});
+        }
       }
+      updated = SpliceCaseValues(text, writes);
+      std::unique_ptr<SimulationCase> loaded = LoadCaseText(updated, sourceName);
+      const std::vector<CaseValueAddress> specified = DefaultedTypedOver(*loaded, changes);
+      if (!specified.empty()) {
+        loaded.reset();
+        updated = SpecifiedStates(updated, specified);
+        loaded = LoadCaseText(updated, sourceName);
+      }
+      problem = Unmet(*loaded, changes, specified);
+    } catch (const CaseFileError& error) {
+      problem = "it does not load: " + std::string(error.what());
     }
-  } catch (const CaseFileError& error) {
-    problem = "it does not load: " + std::string(error.what());
+  } catch (const std::exception& error) {
+    if (active != nullptr) {
+      active->Activate();
+    }
+    throw std::runtime_error("the new values could not be placed in the case file's text: " +
+                             std::string(error.what()));
   }
   if (active != nullptr) {
     active->Activate();

@@ -183,8 +183,9 @@ constexpr const char* kWatchFooter =
     "renaming are seen too). Each run shows the templates' reports and \"updated PAGE\"; a\n"
     "run that fails (a template that is not well-formed XML, say) shows the error and leaves\n"
     "the last good page as it was. A page open in a browser reloads itself once it is\n"
-    "updated, keeping its sheet and place: it looks for PAGE.stamp.js, which watch writes\n"
-    "beside it. Ctrl-C ends watch, with exit status 0.\n\n";
+    "updated, keeping its sheet and place: it looks for PAGE.stamp-KEY.js, which watch\n"
+    "writes beside it (KEY new for each watch; the file is removed when watch ends). Ctrl-C\n"
+    "ends watch, with exit status 0.\n\n";
 
 // preview and watch: the inputs of generate, the page, and the workbook if asked for.
 CLI::App* AddPreviewCommand(CLI::App& app, const char* name, const char* description,

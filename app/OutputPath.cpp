@@ -51,12 +51,12 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 
 }  // namespace
 
-std::string OutputPathProblem(const std::string& path) {
-  return TelmFiles::ResolveReplacementTarget(path).problem;
+std::string OutputPathProblem(const std::string& path, TelmFiles::LinkHandling links) {
+  return TelmFiles::ResolveReplacementTarget(path, links).problem;
 }
 
-void CheckOutputPath(const std::string& path) {
-  if (const std::string problem = OutputPathProblem(path); !problem.empty()) {
+void CheckOutputPath(const std::string& path, TelmFiles::LinkHandling links) {
+  if (const std::string problem = OutputPathProblem(path, links); !problem.empty()) {
     throw InputError(problem);
   }
 }
@@ -77,12 +77,17 @@ void CheckOutputIsNoInput(const std::string& output, const std::vector<std::stri
   }
 }
 
-void PrepareToWrite(const std::string& path, ProgressDisplay& display) {
-  const TelmFiles::ReplacementTarget target = TelmFiles::ResolveReplacementTarget(path);
-  for (const std::string& removed :
+void PrepareToWrite(const std::string& path, ProgressDisplay& display,
+                    TelmFiles::LinkHandling links) {
+  const TelmFiles::ReplacementTarget target = TelmFiles::ResolveReplacementTarget(path, links);
+  for (const TelmFiles::RemovedPartialFile& removed :
        TelmFiles::RemoveAbandonedPartialFiles(target.folder, kAbandonedAfter)) {
-    display.Warn("partial file removed: " + removed +
-                 " was left by an earlier run that was stopped before it could finish");
+    display.Warn("partial file removed: " + removed.path +
+                 (removed.byAgeAlone
+                      ? " was left more than a day ago by a run whose process cannot be told "
+                        "from here (it ran in another PID namespace, such as a container, or "
+                        "was an earlier version of this program)"
+                      : " was left by an earlier run that was stopped before it could finish"));
   }
-  Cancellation::WillWrite(path);
+  Cancellation::WillWrite(path, links);
 }

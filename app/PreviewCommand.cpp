@@ -52,17 +52,18 @@ struct FileStamp {
 // What the front end is told of the page for one run, and no longer after it.
 class PreviewSettingsScope {
  public:
-  PreviewSettingsScope(const PreviewTargets& targets, const std::string& stamp) {
+  PreviewSettingsScope(const PreviewTargets& targets, const PageStamp& stamp) {
     SetHostSetting(kPreviewFileSetting, targets.page);
     SetHostSetting(kPreviewOnlySetting, targets.workbook.empty() ? "yes" : "no");
-    SetHostSetting(kPreviewStampSetting, stamp);
+    SetHostSetting(kPreviewStampSetting, stamp.value);
+    SetHostSetting(kPreviewStampFileSetting, stamp.file);
     SetHostSetting(kPreviewReportsSetting, "");
   }
   PreviewSettingsScope(const PreviewSettingsScope&) = delete;
   PreviewSettingsScope& operator=(const PreviewSettingsScope&) = delete;
   ~PreviewSettingsScope() {
-    for (const char* setting :
-         {kPreviewFileSetting, kPreviewOnlySetting, kPreviewStampSetting, kPreviewReportsSetting}) {
+    for (const char* setting : {kPreviewFileSetting, kPreviewOnlySetting, kPreviewStampSetting,
+                                kPreviewStampFileSetting, kPreviewReportsSetting}) {
       SetHostSetting(setting, "");
     }
   }
@@ -107,7 +108,7 @@ PreviewTargets PreviewTargetsFor(const PreviewOptions& options, ProgressDisplay&
 }
 
 ExitCode RunPreviewOnce(const PreviewOptions& options, const WorkbookRequest& request,
-                        const PreviewTargets& targets, const std::string& stamp,
+                        const PreviewTargets& targets, const PageStamp& stamp,
                         ProgressDisplay& display) {
   const std::vector<std::string> inputs = RunInputs(request);
   CheckOutputIsNoInput(targets.page, inputs);
@@ -167,7 +168,7 @@ ExitCode RunPreviewOnce(const PreviewOptions& options, const WorkbookRequest& re
 ExitCode RunPreview(const PreviewOptions& options) {
   ProgressDisplay display(options.quiet);
   const PreviewTargets targets = PreviewTargetsFor(options, display);
-  const ExitCode code = RunPreviewOnce(options, options.request, targets, "", display);
+  const ExitCode code = RunPreviewOnce(options, options.request, targets, {}, display);
   if (code == kExitDone) {
     std::cout << "Wrote the preview " << targets.page << "\n  (open it in a web browser)\n";
   }

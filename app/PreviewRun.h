@@ -25,11 +25,18 @@ PreviewTargets PreviewTargetsFor(const PreviewOptions& options, ProgressDisplay&
 // (any case), else with .html added; `adjustment` says so.
 std::string PageFileFor(const std::string& given, std::string* adjustment = nullptr);
 
+// What a page written by watch keeps to reload itself: its stamp, and the
+// name of the stamp file beside it that it looks for. Empty: no stamp.
+struct PageStamp {
+  std::string value;
+  std::string file;
+};
+
 // Runs the plug-in for `request` (its job file already applied) as the
 // options say and writes `targets`; the page keeps `stamp` (empty: none) for
 // watch. Its progress, reports and warnings show on `display`. Returns
 // kExitDone once the page is written, another exit code when it is not (the
 // error shown); problems of the input raise an AppError.
 ExitCode RunPreviewOnce(const PreviewOptions& options, const WorkbookRequest& request,
-                        const PreviewTargets& targets, const std::string& stamp,
+                        const PreviewTargets& targets, const PageStamp& stamp,
                         ProgressDisplay& display);

@@ -1,5 +1,11 @@
+#include <sys/random.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -19,9 +25,37 @@ namespace {
 // A run follows a change once the files have been left alone this long.
 constexpr std::chrono::milliseconds kQuietAfterChange{200};
 
-// The stamp file beside the page, which an open page looks for to know it is out of date.
+// The stamp file beside the page, which an open page looks for to know it is out of date:
+// PAGE.stamp-KEY.js, KEY 16 random bytes new for each watch. Nobody else can foresee the
+// name, so nobody can have put a script of that name there for the page to load (in a
+// shared folder such as /tmp, anyone may make files).
 std::string StampFile(const std::string& page) {
-  return page + ".stamp.js";
+  std::array<unsigned char, 16> key{};
+  std::size_t got = 0;
+  while (got < key.size()) {
+    const ssize_t more = ::getrandom(key.data() + got, key.size() - got, 0);
+    if (more < 0 && errno == EINTR) {
+      continue;
+    }
+    if (more <= 0) {
+      throw InputError("no name can be made for the stamp file beside " + page +
+                       ": the system gives no random numbers (" + std::strerror(errno) + ")");
+    }
+    got += static_cast<std::size_t>(more);
+  }
+  std::string hex;
+  for (const unsigned char byte : key) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xF];
+  }
+  return page + ".stamp-" + hex + ".js";
+}
+
+const TelmFiles::ReplacementOptions kStampWriting{TelmFiles::LinkHandling::kReplace, {}};
+
+void WriteStamp(const std::string& stampFile, const std::string& stamp) {
+  WriteTextFile(stampFile, "window.telmStamp = " + stamp + ";\n", kStampWriting);
 }
 
 // Stamps grow with every page, also from one watch to the next: the time in milliseconds.
@@ -32,8 +66,9 @@ class StampClock {
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
     last_ = std::max(last_ + 1, static_cast<long long>(now));
-    return std::to_string(last_);
+    return Last();
   }
+  std::string Last() const { return std::to_string(last_); }
 
  private:
   long long last_ = 0;
@@ -83,7 +118,7 @@ std::string WatchedWords(const WatchedRun& run) {
 
 // One run; false when watching has no point (there is no front end to write the page).
 bool RunOnce(const PreviewOptions& options, const WatchedRun& run, const PreviewTargets& targets,
-             StampClock& stamps) {
+             const std::string& stampFile, StampClock& stamps) {
   ProgressDisplay display(options.quiet);
   ExitCode code = kExitError;
   try {
@@ -91,16 +126,25 @@ bool RunOnce(const PreviewOptions& options, const WatchedRun& run, const Preview
       throw InputError(run.jobProblem);
     }
     const std::string stamp = stamps.Next();
-    code = RunPreviewOnce(options, run.request, targets, stamp, display);
-    if (code == kExitDone) {
-      WriteTextFile(StampFile(targets.page), "window.telmStamp = " + stamp + ";\n");
-      std::cout << "updated " << targets.page << std::endl;
-      return true;
-    }
+    const PageStamp pageStamp{stamp, std::filesystem::path(stampFile).filename().string()};
+    code = RunPreviewOnce(options, run.request, targets, pageStamp, display);
   } catch (const std::exception& error) {
     display.ClearLine();
     std::cout.flush();
     std::cerr << "telm-workbook: error: " << error.what() << "\n";
+  }
+  if (code == kExitDone) {
+    try {
+      WriteStamp(stampFile, stamps.Last());
+      std::cout << "updated " << targets.page << std::endl;
+    } catch (const std::exception& error) {
+      std::cout.flush();
+      std::cerr << "telm-workbook: error: " << targets.page << " was updated, but its stamp file "
+                << stampFile << " could not be written: " << error.what()
+                << "; a browser showing the page will not reload it by itself: reload it by "
+                   "hand\n";
+    }
+    return true;
   }
   if (code == kExitNoFrontEnd) {
     return false;
@@ -119,14 +163,19 @@ ExitCode RunWatch(const PreviewOptions& options) {
   static const char* const kStopped = "telm-workbook: stopped watching\n";
   Cancellation::InterruptEnds(kStopped);
   PreviewTargets targets;
+  std::string stampFile;
+  StampClock stamps;
   {
     ProgressDisplay display(options.quiet);
     targets = PreviewTargetsFor(options, display);
-    CheckOutputPath(StampFile(targets.page));
-    PrepareToWrite(StampFile(targets.page), display);
+    stampFile = StampFile(targets.page);
+    CheckOutputPath(stampFile, kStampWriting.links);
+    PrepareToWrite(stampFile, display, kStampWriting.links);
+    // Made before any page names it, so the name is this run's file from the start.
+    WriteStamp(stampFile, "0");
+    Cancellation::RemovedWhenStopped(stampFile);
   }
   FileWatcher watcher;
-  StampClock stamps;
   bool first = true;
   for (;;) {
     const WatchedRun run = NextRun(options.request);
@@ -134,7 +183,9 @@ ExitCode RunWatch(const PreviewOptions& options) {
     for (const std::string& problem : watcher.Watch(run.files)) {
       std::cerr << "telm-workbook: warning: the folder " << problem << " cannot be watched\n";
     }
-    if (!RunOnce(options, run, targets, stamps)) {
+    if (!RunOnce(options, run, targets, stampFile, stamps)) {
+      std::error_code ignored;
+      std::filesystem::remove(stampFile, ignored);
       return kExitNoFrontEnd;
     }
     if (first) {

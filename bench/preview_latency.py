@@ -12,6 +12,7 @@ preview` of the same job as a process of its own, for comparison.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -51,6 +52,18 @@ def wait_for_change(path, before):
     return time.perf_counter() - start
 
 
+def stamp_file_of(page):
+    """The stamp file the page written by watch names (its name is new for each watch)."""
+    start = time.perf_counter()
+    while True:
+        found = re.search(r'data-stamp-file="([^"]+)"', read_text(page) or "")
+        if found:
+            return os.path.join(os.path.dirname(page), found.group(1))
+        if time.perf_counter() - start > PATIENCE:
+            sys.exit("preview_latency: watch wrote no page within %d s" % PATIENCE)
+        time.sleep(0.001)
+
+
 def save_as_an_editor(path, text):
     with open(path + ".swp", "w", encoding="utf-8") as out:
         out.write(text)
@@ -72,7 +85,6 @@ def main():
         for name in ("gas-plant.case.json", "gas-plant.job.json"):
             shutil.copy(os.path.join(examples, name), work)
         page = os.path.join(work, "plant.html")
-        stamp = page + ".stamp.js"
 
         started = time.perf_counter()
         subprocess.run([options.program, "preview", "--job", "gas-plant.job.json", "--output",
@@ -85,7 +97,8 @@ def main():
         errors = []
         threading.Thread(target=lambda: errors.extend(watch.stderr), daemon=True).start()
         try:
-            wait_for_change(stamp, None)
+            stamp = stamp_file_of(page)
+            wait_for_change(stamp, "window.telmStamp = 0;\n")
             template = os.path.join(work, "templates", "layouts.xml")
             original = read_text(template)
             times = []

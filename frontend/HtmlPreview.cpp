@@ -152,9 +152,11 @@ class PageWriter {
 
   void Head() {
     out_ += "<!DOCTYPE html>\n<html lang=\"en\"";
-    if (!content_.stamp.empty()) {
+    if (!content_.stamp.empty() && !content_.stampFile.empty()) {
       out_ += " data-stamp=\"";
       Attribute(content_.stamp);
+      out_ += "\" data-stamp-file=\"";
+      Attribute(content_.stampFile);
       out_ += "\"";
     }
     out_ += ">\n<head>\n<meta charset=\"utf-8\">\n";

@@ -30,6 +30,7 @@ struct PreviewContent {
   std::vector<PreviewReport> reports;
   std::vector<std::string> notes;  // what the front end adjusted, skipped or dropped
   std::string stamp;               // empty: the page looks for no stamp file
+  std::string stampFile;           // the stamp file's name, beside the page
 };
 
 // Makes the page and hands it to `write` in pieces as it goes; stops, and

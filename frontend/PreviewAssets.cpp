@@ -171,15 +171,17 @@ const char* const kPreviewScript = R"js(
   window.addEventListener('hashchange', showFromAddress);
 
   // Under telm-workbook watch: reload once the stamp file says a newer page is written.
+  // The stamp file's name is the run's own, never guessed from the page's: a file that someone
+  // else put beside the page under a name they could foresee is never loaded.
   var stamp = root.getAttribute('data-stamp');
-  if (stamp === null) {
+  var stampFile = root.getAttribute('data-stamp-file');
+  if (stamp === null || stampFile === null || !/\.stamp-[0-9a-f]{32}\.js$/.test(stampFile)) {
     return;
   }
   var own = Number(stamp);
-  var stampFile = location.pathname.split('/').pop() + '.stamp.js';
   function look() {
     var script = document.createElement('script');
-    script.src = stampFile + '?' + Date.now();
+    script.src = encodeURIComponent(stampFile) + '?' + Date.now();  // beside the page, whatever its name
     script.onload = script.onerror = function () {
       script.remove();
       if (typeof window.telmStamp === 'number' && window.telmStamp > own) {

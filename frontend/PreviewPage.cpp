@@ -41,6 +41,7 @@ PreviewPage::PreviewPage(std::uint32_t processId) {
   only_ = host.Setting(kPreviewOnlySetting) == "yes";
   reports_ = host.Setting(kPreviewReportsSetting);
   stamp_ = host.Setting(kPreviewStampSetting);
+  stampFile_ = host.Setting(kPreviewStampFileSetting);
 }
 
 void PreviewPage::AddSheet(SheetCells& cells, const std::string& name, const std::string& object,
@@ -63,6 +64,7 @@ bool PreviewPage::Write(const std::string& caseName, StatusReporter& report) {
   content.reports = ReadPreviewReports(reports_);
   content.notes = report.Warnings();
   content.stamp = stamp_;
+  content.stampFile = stampFile_;
 
   report.Send("Writing the preview " + path_);
   TelmFiles::SafeReplacement file(path_);

@@ -39,6 +39,7 @@ class PreviewPage {
   bool only_ = false;
   std::string reports_;
   std::string stamp_;
+  std::string stampFile_;
   std::deque<SheetPicture> sheets_;  // a deque: each stays where its SheetCells hears it
 };
 

@@ -18,6 +18,11 @@ inline constexpr const char* kPreviewReportsSetting = "PreviewReports";
 
 // A whole number that grows with every page written by `watch`: the page
 // keeps it and reloads itself once the stamp file beside it
-// (PAGE.stamp.js, "window.telmStamp = N;") holds a larger one. Unset: the
-// page does not look for a stamp.
+// ("window.telmStamp = N;") holds a larger one. Unset: the page does not look
+// for a stamp.
 inline constexpr const char* kPreviewStampSetting = "PreviewStamp";
+
+// The name of that stamp file, beside the page (PAGE.stamp-KEY.js): watch
+// makes KEY anew for each run, so that nobody else can have put a file of
+// that name there for the page to load.
+inline constexpr const char* kPreviewStampFileSetting = "PreviewStampFile";

@@ -156,9 +156,13 @@ TEST(OutputSafety, PartialFilesOfStoppedRunsAreRemovedOnceTheyAreAnHourOldAndSai
     _exit(0);
   }
   waitpid(gone, nullptr, 0);
-  const std::string old = ".book.xlsx.telm-partial-" + std::to_string(gone);
-  const std::string recent = ".other.xlsx.telm-partial-" + std::to_string(gone);
-  const std::string alive = ".mine.xlsx.telm-partial-" + std::to_string(getpid());
+  // Named as this PID namespace names them: the process ids mean something here.
+  struct stat space {};
+  const std::string ns =
+      stat("/proc/self/ns/pid", &space) == 0 ? "-ns" + std::to_string(space.st_ino) : "";
+  const std::string old = ".book.xlsx.telm-partial-" + std::to_string(gone) + ns;
+  const std::string recent = ".other.xlsx.telm-partial-" + std::to_string(gone) + ns;
+  const std::string alive = ".mine.xlsx.telm-partial-" + std::to_string(getpid()) + ns;
   for (const std::string& name : {old, recent, alive}) {
     folder.Write(name, "partial");
   }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -45,6 +46,23 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
         --open;
       }
     }
+  }
+}
+
+// Waits until the program has filled the output pipe, or has ended.
+void HoldOutput(pid_t child, int outFd) {
+  const int capacity = fcntl(outFd, F_GETPIPE_SZ);
+  for (;;) {
+    int waiting = 0;
+    if (ioctl(outFd, FIONREAD, &waiting) != 0 || waiting >= capacity) {
+      return;
+    }
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == child) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
@@ -114,6 +132,8 @@ ProgramResult ProgramRun::Run() const {
     OpenTerminal(terminal, terminalSide);
   } else if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
     throw std::runtime_error("no pipes");
+  } else if (onceOutputIsHeld && fcntl(outPipe[0], F_SETPIPE_SZ, 4096) < 0) {
+    throw std::runtime_error("the output pipe cannot be made a page long");
   }
   const pid_t child = fork();
   if (child < 0) {
@@ -148,6 +168,10 @@ ProgramResult ProgramRun::Run() const {
     _exit(127);
   }
   ProgramResult result;
+  if (onceOutputIsHeld && !onTerminal) {
+    HoldOutput(child, outPipe[0]);
+    onceOutputIsHeld(child);
+  }
   std::thread watcher;
   if (whileRunning) {
     watcher = std::thread(whileRunning, child);

@@ -29,6 +29,11 @@ struct ProgramRun {
   bool onTerminal = false;
   // Called with the program's process id while it runs, on a thread of its own.
   std::function<void(pid_t)> whileRunning;
+  // Without a terminal: standard output is a pipe of one page that is left unread until the
+  // program has filled it (or ended); then this is called with the program's process id,
+  // and the output is read as usual. A program that prints more than a page before some
+  // step is thus held, waiting to print, before that step while this runs.
+  std::function<void(pid_t)> onceOutputIsHeld;
 
   ProgramResult Run() const;
 };

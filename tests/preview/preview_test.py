@@ -465,7 +465,7 @@ class Browser(Folder):
         tallest = max(rows, key=rows.get)
         # Read the first time, the stamp says the page is out of date (and scrolls it a
         # little); read again after the reload, it says it is not, and marks the page.
-        self.write("page.html.stamp.js", """
+        self.write(page.root["data-stamp-file"], """
             if (window.name !== 'reloaded') {
               window.name = 'reloaded';
               window.scrollTo(0, 60);
@@ -547,12 +547,14 @@ class Watch(Folder):
                "sheets": [{"template": "templates/layouts.xml", "objects": "Inlet-Gas"}]}
         self.write("plant.job.json", json.dumps(job))
         page = self.path("templates/page.html")  # beside a template: its own writes are no edit
-        stamp = page + ".stamp.js"
         watching = Watching(self, ["--job", "plant.job.json", "--output", page],
                             folder=self.folder)
         watching.wait_for_line("updated ")
-        self.assertTrue(os.path.exists(stamp))
         first = read_page(page)
+        # The page names its stamp file: beside it, under a name nobody else could foresee.
+        self.assertRegex(first.root["data-stamp-file"], r"^page\.html\.stamp-[0-9a-f]{32}\.js$")
+        stamp = os.path.join(os.path.dirname(page), first.root["data-stamp-file"])
+        self.assertTrue(os.path.exists(stamp))
         self.assertEqual(first.names[:1], ["By position"])
 
         def stamp_text():
@@ -598,6 +600,7 @@ class Watch(Folder):
 
         self.assertEqual(watching.interrupt(), 0)
         watching.wait_for_line("stopped watching", stream="err")
+        self.assertFalse(os.path.exists(stamp), "the stamp file goes with the watch")
         updates = [line for line in watching.seen if line.startswith("out: updated ")]
         self.assertEqual(len(updates), 3, "one run for each edit, none for its own writes:\n"
                          + "\n".join(watching.seen))

@@ -245,6 +245,36 @@ CaseValueLocations::CaseValueLocations(std::string_view text) : text_(text) {
   }
 }
 
+CaseStateSpot CaseValueLocations::LocateState(std::size_t object,
+                                              const std::string& variable) const {
+  const CaseValueSpot whole = Locate({object, variable, {}});
+  if (whole.form != CaseValueSpot::Form::kPresent) {
+    throw CaseValueLocationError("objects[" + std::to_string(object) + "].values." + variable +
+                                 " holds no value, so it has no state to write");
+  }
+  const JsonScanner scan(text_);
+  const JsonObjectSpan values =
+      scan.Object(FindMember(scan.Object(objects_[object]), "values")->valueBegin);
+  const JsonObjectSpan::Member& value = *FindMember(values, variable);
+  CaseStateSpot spot;
+  if (scan.At(value.valueBegin) != '{') {
+    spot.form = CaseStateSpot::Form::kPlainValue;
+    spot.begin = value.valueBegin;
+    spot.end = value.valueEnd;
+    spot.colon = std::string(text_.substr(value.keyEnd, value.valueBegin - value.keyEnd));
+    return spot;
+  }
+  spot.container = scan.Object(value.valueBegin);
+  const JsonObjectSpan::Member* state = FindMember(spot.container, "state");
+  if (state == nullptr) {
+    spot.form = CaseStateSpot::Form::kNoState;
+    return spot;
+  }
+  spot.begin = state->valueBegin;
+  spot.end = state->valueEnd;
+  return spot;
+}
+
 CaseValueSpot CaseValueLocations::Locate(const CaseValueAddress& address) const {
   const JsonScanner scan(text_);
   const std::string where = "objects[" + std::to_string(address.object) + "]";

@@ -51,6 +51,21 @@ struct CaseValueSpot {
   std::string key;
 };
 
+// Where the state of a value that the text holds is written, or would go.
+struct CaseStateSpot {
+  enum class Form {
+    kState,       // [begin, end) is the value's "state"
+    kNoState,     // the value is `container`, an object with "value" but no "state"
+    kPlainValue,  // [begin, end) is the value itself, written plainly; `colon` is how its
+                  // member spells the colon (": "), to write the object it becomes alike
+  };
+  Form form = Form::kState;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  JsonObjectSpan container;
+  std::string colon;
+};
+
 // An address the text does not hold: no such object, a list without that
 // element, a value that is no list. The message says which.
 class ZANTH_API CaseValueLocationError : public std::runtime_error {
@@ -65,6 +80,8 @@ class ZANTH_API CaseValueLocations {
 
   std::size_t ObjectCount() const { return objects_.size(); }
   CaseValueSpot Locate(const CaseValueAddress& address) const;
+  // The state of objects[object].values.variable, a value the text holds (else an error).
+  CaseStateSpot LocateState(std::size_t object, const std::string& variable) const;
 
  private:
   std::string_view text_;
