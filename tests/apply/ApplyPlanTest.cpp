@@ -58,11 +58,14 @@ constexpr const char* kCase = R"({
   ]
 })";
 
+CellContent Content(CellContent::Kind kind, double number, std::string text) {
+  return {kind, number, std::move(text), {}, false};
+}
 CellContent Number(double number) {
-  return {CellContent::Kind::kNumber, number, {}};
+  return Content(CellContent::Kind::kNumber, number, {});
 }
 CellContent TextCell(std::string text) {
-  return {CellContent::Kind::kText, 0.0, std::move(text)};
+  return Content(CellContent::Kind::kText, 0.0, std::move(text));
 }
 CellContent Empty() {
   return {};
@@ -245,9 +248,9 @@ TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritte
     const char* why;
   } cases[] = {
       {"/S1:Temperature", TextCell("hot"), "\"hot\" is not a number"},
-      {"/S1:Pressure", CellContent{CellContent::Kind::kBoolean, 1.0, {}},
+      {"/S1:Pressure", Content(CellContent::Kind::kBoolean, 1.0, {}),
        "TRUE is a true/false value, not a number"},
-      {"/S1:Composition[0]", CellContent{CellContent::Kind::kError, 0.0, "#N/A"},
+      {"/S1:Composition[0]", Content(CellContent::Kind::kError, 0.0, "#N/A"),
        "the cell holds the error #N/A, not a number"},
       {"/S2:Temperature", TextCell("1e400"), "\"1e400\" is not a number"},
       {"/S2:Pressure", Number(1e308), "1e+308 is too large for the case to hold"},

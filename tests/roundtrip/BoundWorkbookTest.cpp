@@ -15,7 +15,7 @@ using namespace TelmRoundTrip;
 using Bound = std::vector<std::pair<std::string, std::string>>;  // (sheet, cell)
 
 // A cell's content as one readable word or two, for whole-list comparisons.
-std::string Described(const CellContent& content) {
+std::string DescribedValue(const CellContent& content) {
   switch (content.kind) {
     case CellContent::Kind::kEmpty:
       return "empty";
@@ -30,10 +30,18 @@ std::string Described(const CellContent& content) {
       return content.number != 0 ? "boolean true" : "boolean false";
     case CellContent::Kind::kError:
       return "error " + content.text;
+    case CellContent::Kind::kUncalculated:
+      return "uncalculated";
     case CellContent::Kind::kMissingSheet:
       return "missing sheet";
   }
   return "?";
+}
+
+// With the formula that gave the value, or did not yet: "number 3 =1+2".
+std::string Described(const CellContent& content) {
+  const std::string value = DescribedValue(content);
+  return content.hasFormula ? value + " =" + content.formula : value;
 }
 
 std::vector<std::string> Described(const std::vector<CellContent>& contents) {
