@@ -14,8 +14,8 @@ namespace TelmRoundTrip {
 struct CellContent {
   enum class Kind {
     kEmpty,  // no cell, or a cell without a value
-    // `number`; not finite for a number text beyond a double (1E999), or NaN or INF, whose
-    // `text` then holds it as the cell wrote it
+    // `number`; not finite for a number text beyond a double (1E999, 1E-999: NaN), or NaN
+    // or INF, whose `text` then holds it as the cell wrote it
     kNumber,
     kText,          // `text`, with rich-text runs joined and _xHHHH_ escapes read
     kBoolean,       // `number` is 0 or 1

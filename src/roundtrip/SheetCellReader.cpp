@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "roundtrip/CellText.h"
@@ -20,8 +21,9 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 // A number as a sheet writes it. A number written well but beyond a double
-// (1E999, 1E-999), NaN or INF reads as a number that is not finite, which no
-// cell holds but an edit can leave: the user's input, not a damaged part.
+// (1E999, 1E-999: NaN, as its size is lost), NaN or INF reads as a number that
+// is not finite, which no cell holds but an edit can leave: the user's input,
+// not a damaged part.
 std::optional<double> ParseNumber(std::string_view text) {
   text = Trimmed(text);
   if (text.starts_with('+')) {
@@ -33,7 +35,7 @@ std::optional<double> ParseNumber(std::string_view text) {
     return std::nullopt;
   }
   if (error == std::errc::result_out_of_range) {
-    return text.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
+    return std::numeric_limits<double>::quiet_NaN();
   }
   if (error != std::errc()) {
     return std::nullopt;
