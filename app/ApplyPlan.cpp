@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "LineBreaks.h"
 #include "host/UnitSystem.h"
 #include "roundtrip/SheetNumbers.h"
 
@@ -125,7 +126,7 @@ std::string InternalWords(double internal, const CaseVariable& variable) {
 // Whether the case holds now the value the workbook was made from.
 bool HoldsMadeFromValue(const BindingCell& binding, const CaseVariable& variable) {
   if (variable.kind != ValueKind::kNumber) {
-    return binding.internal == variable.text;
+    return SameLines(binding.internal, variable.text);  // an editor may rewrite line breaks
   }
   if (binding.internal.empty()) {
     return !variable.hasValue;

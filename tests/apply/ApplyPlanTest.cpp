@@ -482,10 +482,13 @@ TEST_F(ApplyPlanTest, LineBreaksCountAlikeAndAnEditKeepsTheCasesOwn) {
     EXPECT_TRUE(plan.changes.empty());
     EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kNoChanges);
   }
-  Bind("A5", "/Lab:Note", TextCell("Line 1\nLine 3\rLine 4"));
+  // Made when the case's text had LF line breaks, which an editor has made CR LF since.
+  BindAs("A5", "/Lab:Note", {ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput},
+         "Line 1\nLine 2", "", TextCell("Line 1\nLine 3\rLine 4"));
   Bind("H1", "/H1:Note", TextCell("warm\nand dry"));
   const ApplyPlan plan = Plan();
   EXPECT_EQ(Whys(plan.errors), "");
+  EXPECT_TRUE(plan.conflicts.empty());
   ASSERT_EQ(plan.changes.size(), 2U);
   EXPECT_EQ(plan.changes[0].newValue.text, "Line 1\r\nLine 3\r\nLine 4");
   EXPECT_EQ(plan.changes[0].newValue.json, "\"Line 1\\r\\nLine 3\\r\\nLine 4\"");
