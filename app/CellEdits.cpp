@@ -142,8 +142,8 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
   }
   if (content.kind == Kind::kNumber && !std::isfinite(content.number)) {
     return Problem("the cell holds " + CellWords(content) +
-                   ", which is no number the case can hold (a number is at most about "
-                   "1.8E+308 in size, and 0 or at least about 4.9E-324)");
+                   ", which is no number the case can hold (a number is 0, or between about "
+                   "4.9E-324 and 1.8E+308 in size)");
   }
   const std::optional<double> number = NumberIn(content);
   if (!number) {
