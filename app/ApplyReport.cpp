@@ -31,8 +31,10 @@ std::string PlacesWords(const std::vector<CellPlace>& places) {
 
 std::string ChangeLine(const ValueChange& change) {
   std::string line = PlacesWords(change.cells) + ": ";
+  const std::string fromFormula = change.formula.empty() ? "" : " (from " + change.formula + ")";
   if (change.alreadyInCase) {
-    return line + change.newShown + ", which the case holds already: nothing to write";
+    return line + change.newShown + fromFormula +
+           ", which the case holds already: nothing to write";
   }
   line += change.oldShown + " -> " + change.newShown;
   if (!change.oldInternal.empty() || !change.newInternal.empty()) {
@@ -42,10 +44,7 @@ std::string ChangeLine(const ValueChange& change) {
     line += " (in the case file: " + orNone(change.oldInternal) + " -> " +
             orNone(change.newInternal) + ")";
   }
-  if (!change.formula.empty()) {
-    line += " (from " + change.formula + ")";
-  }
-  return line;
+  return line + fromFormula;
 }
 
 }  // namespace
