@@ -11,6 +11,7 @@
 #include "CaseUpdate.h"
 #include "Commands.h"
 #include "OutputPath.h"
+#include "TerminalText.h"
 #include "Wording.h"
 #include "files/FileFingerprint.h"
 #include "host/model/CaseFileLoader.h"
@@ -55,11 +56,12 @@ TelmRoundTrip::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDispl
     return workbook;
   } catch (const TelmRoundTrip::WorkbookReadError& problem) {
     display.ClearLine();
-    throw InputError(problem.what());  // it names the file and the part
+    // It names the file and the part, and may quote the workbook's texts (its entries, sheets).
+    throw InputError(TerminalSafe(problem.what()));
   } catch (const TelmRoundTrip::BindingsFormError& problem) {
     display.ClearLine();
-    throw InputError("the workbook " + path +
-                     " holds bindings this program cannot read: " + problem.what());
+    throw InputError(TerminalSafe("the workbook " + path +
+                                  " holds bindings this program cannot read: " + problem.what()));
   }
 }
 
@@ -178,7 +180,7 @@ ExitCode RunApply(const ApplyOptions& options) {
   const std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
 
   const ApplyPlan plan = PlanApply(workbook, *plant);
-  const ApplyChoices choices{options.force, options.partial};
+  const ApplyChoices choices{options.force, options.partial, options.otherCase};
   const ApplyVerdict verdict = DecideApply(plan, choices);
   display.ClearLine();
   const ApplyReport report(plan, options.casePath, std::cout, std::cerr);
@@ -200,7 +202,7 @@ ExitCode RunApply(const ApplyOptions& options) {
   try {
     updated = UpdatedCaseText(text, options.casePath, plan.changes);
   } catch (const std::runtime_error& error) {
-    throw InputError(std::string(error.what()) + "; nothing was written");
+    throw InputError(TerminalSafe(error.what()) + "; nothing was written");  // names a cell
   }
   WriteCase(options, caseFile, updated, display);
   return kExitDone;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "LineBreaks.h"
 #include "host/UnitSystem.h"
 #include "roundtrip/SheetNumbers.h"
 
@@ -125,7 +126,7 @@ std::string InternalWords(double internal, const CaseVariable& variable) {
 // Whether the case holds now the value the workbook was made from.
 bool HoldsMadeFromValue(const BindingCell& binding, const CaseVariable& variable) {
   if (variable.kind != ValueKind::kNumber) {
-    return binding.internal == variable.text;
+    return SameLines(binding.internal, variable.text);  // an editor may rewrite line breaks
   }
   if (binding.internal.empty()) {
     return !variable.hasValue;
@@ -202,10 +203,9 @@ class Planner {
   ApplyPlan Plan() {
     const TelmRoundTrip::BindingsDocument& bindings = workbook_.bindings;
     plan_.unitSet = bindings.unitSet;
+    plan_.caseName = plant_.Name().Str();
     if (bindings.caseName != plant_.Name().Str()) {
-      AddMismatch("the workbook was made from the case " + Quoted(bindings.caseName) +
-                      "; this case is " + Quoted(plant_.Name().Str()),
-                  nullptr);
+      plan_.otherCase = bindings.caseName;
     }
     if (!bindings.unitSet.empty() &&
         !UnitSystem::Instance().SelectUnitSet(Text(bindings.unitSet))) {
@@ -340,7 +340,12 @@ class Planner {
     for (const std::size_t c : group) {
       const Candidate& cell = candidates_[c];
       change.cells.push_back(cell.place);
-      if (!HoldsMadeFromValue(*cell.binding, variable)) {
+      if (change.formula.empty() && cell.content.hasFormula) {
+        change.formula = FormulaWords(cell.content);
+      }
+      // A case that holds the workbook's value already (the workbook was applied
+      // before) has nothing to be written over.
+      if (!change.alreadyInCase && !HoldsMadeFromValue(*cell.binding, variable)) {
         plan_.conflicts.push_back({cell.place, MadeFromWords(*cell.binding, variable),
                                    CurrentWords(variable), change.newShown});
       }
@@ -371,6 +376,9 @@ std::size_t ApplyPlan::WriteCount() const {
 ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices) {
   if (!plan.errors.empty()) {
     return ApplyVerdict::kErrors;
+  }
+  if (!plan.otherCase.empty() && !choices.otherCase) {
+    return ApplyVerdict::kMismatch;
   }
   if (!plan.mismatches.empty() && !choices.partial) {
     return ApplyVerdict::kMismatch;

@@ -59,11 +59,16 @@ struct ValueChange {
   std::string newShown;
   std::string oldInternal;
   std::string newInternal;
+  // "the formula =B6/50" where a cell gives the value by its formula; empty otherwise.
+  std::string formula;
   bool alreadyInCase = false;  // the case holds the new value already: nothing to write
 };
 
 struct ApplyPlan {
-  std::string unitSet;  // the workbook's
+  std::string unitSet;   // the workbook's
+  std::string caseName;  // this case's
+  // The case the workbook was made from, when it is not this one (by name); empty when it is.
+  std::string otherCase;
   std::vector<Mismatch> mismatches;
   std::vector<CellProblem> ignored;  // edited cells that are no inputs
   std::vector<CellProblem> errors;   // edited inputs that cannot be applied
@@ -75,15 +80,19 @@ struct ApplyPlan {
 };
 
 // What the user allows: --force writes over values the case holds otherwise
-// now, --partial applies what matches the case and skips the rest.
+// now, --partial applies what matches the case and skips the rest,
+// --other-case applies a workbook made from another case, its cells matched
+// by moniker.
 struct ApplyChoices {
   bool force = false;
   bool partial = false;
+  bool otherCase = false;
 };
 
 // What comes of a plan, the first that holds: errors stop it, then a
-// workbook that does not match the case (unless partial), then conflicts
-// (unless forced); else there is something to write, or nothing.
+// workbook made from another case (unless otherCase), then a workbook that
+// does not match the case (unless partial), then conflicts (unless forced);
+// else there is something to write, or nothing.
 enum class ApplyVerdict { kErrors, kMismatch, kConflicts, kNoChanges, kWrite };
 ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "TerminalText.h"
 #include "Wording.h"
 
 namespace {
@@ -11,6 +12,12 @@ constexpr const char* kWarning = "telm-workbook: warning: ";
 
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
+}
+
+// One line of the report. Its texts are the workbook's (monikers, sheet names,
+// cell values) and anyone's: shown with their control characters escaped.
+void PrintLine(std::ostream& out, const std::string& line) {
+  out << TerminalSafe(line) << "\n";
 }
 
 // "Streams!C5 (/S1:Temperature) and 'Heater 1'!H1 (/H1/Feed:Temperature)"
@@ -24,8 +31,10 @@ std::string PlacesWords(const std::vector<CellPlace>& places) {
 
 std::string ChangeLine(const ValueChange& change) {
   std::string line = PlacesWords(change.cells) + ": ";
+  const std::string fromFormula = change.formula.empty() ? "" : " (from " + change.formula + ")";
   if (change.alreadyInCase) {
-    return line + change.newShown + ", which the case holds already: nothing to write";
+    return line + change.newShown + fromFormula +
+           ", which the case holds already: nothing to write";
   }
   line += change.oldShown + " -> " + change.newShown;
   if (!change.oldInternal.empty() || !change.newInternal.empty()) {
@@ -35,7 +44,7 @@ std::string ChangeLine(const ValueChange& change) {
     line += " (in the case file: " + orNone(change.oldInternal) + " -> " +
             orNone(change.newInternal) + ")";
   }
-  return line;
+  return line + fromFormula;
 }
 
 }  // namespace
@@ -45,10 +54,31 @@ ApplyReport::ApplyReport(const ApplyPlan& plan, const std::string& casePath, std
     : plan_(plan), casePath_(casePath), changes_(changes), problems_(problems) {}
 
 void ApplyReport::PrintProblems(const ApplyChoices& choices) const {
+  PrintOtherCase(!choices.otherCase);
   PrintIgnored();
   PrintMismatches(!choices.partial);
   PrintErrors();
   PrintConflicts(!choices.force);
+}
+
+void ApplyReport::PrintOtherCase(bool refused) const {
+  if (plan_.otherCase.empty()) {
+    return;
+  }
+  const std::string cases = "the workbook was made from the case " + Quoted(plan_.otherCase) +
+                            "; this case is " + Quoted(plan_.caseName);
+  if (!refused) {
+    PrintLine(problems_, std::string(kWarning) + cases +
+                             ": its cells are matched to this case's variables " +
+                             "by their monikers (--other-case)");
+    return;
+  }
+  PrintLine(problems_,
+            std::string(kError) + cases + " (" + casePath_ + "), so nothing was written");
+  PrintLine(problems_,
+            "Check that the workbook was made from this case file. To apply it to this case "
+            "all the same, each cell to the variable its moniker names, run again with "
+            "--other-case.");
 }
 
 void ApplyReport::PrintIgnored() const {
@@ -56,12 +86,13 @@ void ApplyReport::PrintIgnored() const {
     return;
   }
   const auto count = static_cast<long long>(plan_.ignored.size());
-  problems_ << kWarning << Counted(count, "edited cell is", "edited cells are")
-            << " not an input of the case, and " << (count == 1 ? "its edit is" : "their edits are")
-            << " not applied:\n";
+  PrintLine(problems_, std::string(kWarning) +
+                           Counted(count, "edited cell is", "edited cells are") +
+                           " not an input of the case, and " +
+                           (count == 1 ? "its edit is" : "their edits are") + " not applied:");
   for (const CellProblem& cell : plan_.ignored) {
-    problems_ << "  " << cell.place.Words() << ", edited to " << cell.content << ": " << cell.why
-              << "\n";
+    PrintLine(problems_,
+              "  " + cell.place.Words() + ", edited to " + cell.content + ": " + cell.why);
   }
 }
 
@@ -70,22 +101,24 @@ void ApplyReport::PrintMismatches(bool refused) const {
     return;
   }
   if (refused) {
-    problems_ << kError << "the workbook does not match the case " << casePath_
-              << ", so nothing was written:\n";
+    PrintLine(problems_, std::string(kError) + "the workbook does not match the case " + casePath_ +
+                             ", so nothing was written:");
   } else {
-    problems_ << kWarning << "the workbook does not match the case " << casePath_
-              << " in these points; the cells they concern were skipped (--partial):\n";
+    PrintLine(problems_, std::string(kWarning) + "the workbook does not match the case " +
+                             casePath_ +
+                             " in these points; the cells they concern were skipped (--partial):");
   }
   for (const Mismatch& mismatch : plan_.mismatches) {
-    problems_ << "  " << mismatch.why;
+    std::string line = "  " + mismatch.why;
     if (!mismatch.cells.empty()) {
-      problems_ << ": " << PlacesWords(mismatch.cells);
+      line += ": " + PlacesWords(mismatch.cells);
     }
-    problems_ << "\n";
+    PrintLine(problems_, line);
   }
   if (refused) {
-    problems_ << "Check that the workbook was made from this case file. To apply the edits "
-                 "that match the case and skip the rest, run again with --partial.\n";
+    PrintLine(problems_,
+              "Check that the workbook was made from this case file. To apply the edits that "
+              "match the case and skip the rest, run again with --partial.");
   }
 }
 
@@ -94,13 +127,13 @@ void ApplyReport::PrintErrors() const {
     return;
   }
   const auto count = static_cast<long long>(plan_.errors.size());
-  problems_ << kError << Counted(count, "cell") << " of the workbook cannot be applied, so "
-            << "nothing was written:\n";
+  PrintLine(problems_, std::string(kError) + Counted(count, "cell") +
+                           " of the workbook cannot be applied, so nothing was written:");
   for (const CellProblem& cell : plan_.errors) {
-    problems_ << "  " << cell.place.Words() << ": " << cell.why << "\n";
+    PrintLine(problems_, "  " + cell.place.Words() + ": " + cell.why);
   }
-  problems_ << "Correct " << (count == 1 ? "this cell" : "these cells")
-            << " in the workbook (or undo the edit) and run apply again.\n";
+  PrintLine(problems_, std::string("Correct ") + (count == 1 ? "this cell" : "these cells") +
+                           " in the workbook (or undo the edit) and run apply again.");
 }
 
 void ApplyReport::PrintConflicts(bool refused) const {
@@ -109,56 +142,58 @@ void ApplyReport::PrintConflicts(bool refused) const {
   }
   const auto count = static_cast<long long>(plan_.conflicts.size());
   if (refused) {
-    problems_ << kError << "the case " << casePath_
-              << " has changed since the workbook was made: " << Counted(count, "edited cell")
-              << " would replace a value the workbook did not "
-              << "show, so nothing was written:\n";
+    PrintLine(problems_,
+              std::string(kError) + "the case " + casePath_ +
+                  " has changed since the workbook was made: " + Counted(count, "edited cell") +
+                  " would replace a value the workbook did not show, so nothing was "
+                  "written:");
   } else {
-    problems_ << kWarning << Counted(count, "edited cell") << " replace" << (count == 1 ? "s" : "")
-              << " a value the case " << casePath_
-              << " changed since the workbook was made (--force):\n";
+    PrintLine(problems_, std::string(kWarning) + Counted(count, "edited cell") + " replace" +
+                             (count == 1 ? "s" : "") + " a value the case " + casePath_ +
+                             " changed since the workbook was made (--force):");
   }
   for (const Conflict& conflict : plan_.conflicts) {
-    problems_ << "  " << conflict.place.Words() << ": the workbook was made when the case held "
-              << conflict.madeFrom << "; it holds " << conflict.now << " now; the workbook sets "
-              << conflict.wanted;
+    std::string line = "  " + conflict.place.Words() +
+                       ": the workbook was made when the case held " + conflict.madeFrom +
+                       "; it holds " + conflict.now + " now; the workbook sets " + conflict.wanted;
     if (conflict.now == conflict.wanted) {
-      problems_ << " (the case holds the workbook's value already: was this workbook applied "
-                   "before?)";
+      line += " (the case holds the workbook's value already: was this workbook applied before?)";
     }
-    problems_ << "\n";
+    PrintLine(problems_, line);
   }
   if (refused) {
-    problems_ << "Make a new workbook from the case as it is now ('telm-workbook generate') and "
-                 "edit that, or run again with --force to write the workbook's values over the "
-                 "case's.\n";
+    PrintLine(problems_,
+              "Make a new workbook from the case as it is now ('telm-workbook generate') and "
+              "edit that, or run again with --force to write the workbook's values over the "
+              "case's.");
   }
 }
 
 void ApplyReport::PrintChanges() const {
   if (plan_.WriteCount() == 0) {
-    changes_ << "telm-workbook: no changes: "
-             << (plan_.changes.empty() ? "no input of the workbook was edited"
-                                       : "the case holds every edited value already")
-             << "\n";
+    PrintLine(changes_,
+              std::string("telm-workbook: no changes: ") +
+                  (plan_.changes.empty() ? "no input of the workbook was edited"
+                                         : "the case already holds the workbook's values"));
     return;
   }
-  changes_ << "Changes to the case " << casePath_;
+  std::string heading = "Changes to the case " + casePath_;
   if (!plan_.unitSet.empty()) {
-    changes_ << " (values shown in the unit set " << Quoted(plan_.unitSet) << ")";
+    heading += " (values shown in the unit set " + Quoted(plan_.unitSet) + ")";
   }
-  changes_ << ":\n";
+  PrintLine(changes_, heading + ":");
   std::set<std::size_t> objects;
   for (std::size_t i = 0; i < plan_.changes.size(); ++i) {
     const ValueChange& change = plan_.changes[i];
     if (i == 0 || plan_.changes[i - 1].address.object != change.address.object) {
-      changes_ << "  " << change.objectType << " " << Quoted(change.objectName) << ":\n";
+      PrintLine(changes_, "  " + change.objectType + " " + Quoted(change.objectName) + ":");
     }
-    changes_ << "    " << ChangeLine(change) << "\n";
+    PrintLine(changes_, "    " + ChangeLine(change));
     if (!change.alreadyInCase) {
       objects.insert(change.address.object);
     }
   }
-  changes_ << Counted(static_cast<long long>(plan_.WriteCount()), "value") << " changed in "
-           << Counted(static_cast<long long>(objects.size()), "object") << ".\n";
+  PrintLine(changes_, Counted(static_cast<long long>(plan_.WriteCount()), "value") +
+                          " changed in " +
+                          Counted(static_cast<long long>(objects.size()), "object") + ".");
 }

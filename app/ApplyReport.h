@@ -22,6 +22,7 @@ class ApplyReport {
   void PrintChanges() const;
 
  private:
+  void PrintOtherCase(bool refused) const;
   void PrintIgnored() const;
   void PrintMismatches(bool refused) const;
   void PrintErrors() const;

@@ -1,5 +1,6 @@
 #include "CaseVariables.h"
 
+#include "TerminalText.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/UnitSystem.h"
 #include "host/VarDescription.h"
@@ -67,6 +68,12 @@ CaseVariables::CaseVariables(const SimulationCase& plant) : plant_(plant) {
 
 CaseVariable CaseVariables::Find(const std::string& moniker) const {
   CaseVariable found;
+  // No variable's moniker holds one; the host would read a NUL as the moniker's end.
+  if (HoldsControlCharacter(moniker)) {
+    found.problem =
+        "the moniker " + Quoted(moniker) + " holds a control character; it names no " + "variable";
+    return found;
+  }
   const VarDescription description(moniker.c_str());
   if (!description.IsWellFormed() || !description.IsAbsolute() || !description.HasObjectPath() ||
       !description.HasVariable()) {

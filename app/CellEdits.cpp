@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LineBreaks.h"
 #include "ShownNumbers.h"
 #include "host/UnitConversion.h"
 #include "host/VariableTypes.h"
@@ -98,15 +99,17 @@ std::string AsACellShowsIt(std::string_view text) {
   return shown;
 }
 
+// Line breaks count alike: a program that saves the workbook may write LF for CR LF.
 bool SameText(const CellContent& content, const std::string& written) {
   const std::optional<std::string> text = TextIn(content);
-  return text && (*text == written || *text == AsACellShowsIt(written));
+  return text && (SameLines(*text, written) || SameLines(*text, AsACellShowsIt(written)));
 }
 
 // A text of which the cell shows the start (a moniker too long for a cell, too).
 bool StartOfText(const CellContent& content, const std::string& written) {
   return content.kind == Kind::kText && !content.text.empty() &&
-         AsACellShowsIt(written).starts_with(content.text);
+         WithLineBreaks(AsACellShowsIt(written), "\n")
+             .starts_with(WithLineBreaks(content.text, "\n"));
 }
 
 // Why a cell's content is no value of this kind: a true/false value or an error.
@@ -137,6 +140,11 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
   if (IsBlank(content)) {
     return NoValue();
   }
+  if (content.kind == Kind::kNumber && !std::isfinite(content.number)) {
+    return Problem("the cell holds " + CellWords(content) +
+                   ", which is no number the case can hold (a number is 0, or between about "
+                   "4.9E-324 and 1.8E+308 in size)");
+  }
   const std::optional<double> number = NumberIn(content);
   if (!number) {
     return Problem(content.kind == Kind::kText ? CellWords(content) + " is not a number"
@@ -157,10 +165,15 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
   return read;
 }
 
-NewValue NewText(const CellContent& content) {
-  const std::optional<std::string> text = TextIn(content);
+// The text keeps the line breaks the case's text had (CR LF, say), whatever the
+// program that saved the workbook wrote.
+NewValue NewText(const CellContent& content, const CaseVariable& variable) {
+  std::optional<std::string> text = TextIn(content);
   if (!text) {
     return Problem(NotAValue(content, "a text"));
+  }
+  if (const std::string_view lineBreak = LineBreakOf(variable.text); !lineBreak.empty()) {
+    text = WithLineBreaks(*text, lineBreak);
   }
   NewValue read;
   try {
@@ -246,6 +259,38 @@ NewValue NewAttachment(const CellContent& content, const CaseVariable& variable,
   return Problem(why + "; the case offers " + SomeNames(offered));
 }
 
+// The start of a long text, for messages.
+std::string Shortened(std::string_view text) {
+  if (text.size() <= kQuotedBytes) {
+    return std::string(text);
+  }
+  std::size_t cut = kQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    --cut;  // not inside a character
+  }
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+std::string ValueWords(const CellContent& content) {
+  switch (content.kind) {
+    case Kind::kEmpty:
+      return "(empty)";
+    case Kind::kNumber:
+      return std::isfinite(content.number) ? SheetNumberText(content.number) : content.text;
+    case Kind::kBoolean:
+      return content.number != 0.0 ? "TRUE" : "FALSE";
+    case Kind::kError:
+      return content.text;
+    case Kind::kUncalculated:
+      return content.formula.empty() ? "(a formula)" : "=" + Shortened(content.formula);
+    case Kind::kMissingSheet:
+      return "(no sheet)";
+    case Kind::kText:
+      break;
+  }
+  return Quoted(Shortened(content.text));
+}
+
 }  // namespace
 
 bool CellChanged(const BindingCell& binding, const BindingDetails& details,
@@ -271,11 +316,16 @@ bool CellChanged(const BindingCell& binding, const BindingDetails& details,
 
 NewValue ReadNewValue(const BindingDetails& details, const CellContent& content,
                       const CaseVariable& variable, const SimulationCase& plant) {
+  if (content.kind == Kind::kUncalculated) {
+    return Problem("the cell holds " + FormulaWords(content) +
+                   " and no calculated value; open and save the workbook in a spreadsheet "
+                   "program first");
+  }
   switch (details.kind) {
     case ValueKind::kNumber:
       return NewNumber(content, variable);
     case ValueKind::kText:
-      return NewText(content);
+      return NewText(content, variable);
     case ValueKind::kEnumeration:
       return NewEntry(content, variable);
     case ValueKind::kAttachment:
@@ -286,27 +336,15 @@ NewValue ReadNewValue(const BindingDetails& details, const CellContent& content,
   return Problem("the workbook does not say what kind of value this cell holds");
 }
 
+std::string FormulaWords(const CellContent& content) {
+  return content.formula.empty() ? std::string("a formula")
+                                 : "the formula =" + Shortened(content.formula);
+}
+
 std::string CellWords(const CellContent& content) {
-  switch (content.kind) {
-    case Kind::kEmpty:
-      return "(empty)";
-    case Kind::kNumber:
-      return SheetNumberText(content.number);
-    case Kind::kBoolean:
-      return content.number != 0.0 ? "TRUE" : "FALSE";
-    case Kind::kError:
-      return content.text;
-    case Kind::kMissingSheet:
-      return "(no sheet)";
-    case Kind::kText:
-      break;
+  std::string words = ValueWords(content);
+  if (content.kind != Kind::kUncalculated && content.hasFormula) {
+    words += " (from " + FormulaWords(content) + ")";
   }
-  if (content.text.size() <= kQuotedBytes) {
-    return Quoted(content.text);
-  }
-  std::size_t cut = kQuotedBytes;
-  while (cut > 0 && (static_cast<unsigned char>(content.text[cut]) & 0xC0) == 0x80) {
-    --cut;  // not inside a character
-  }
-  return Quoted(content.text.substr(0, cut) + "...");
+  return words;
 }

@@ -39,5 +39,9 @@ NewValue ReadNewValue(const TelmRoundTrip::BindingDetails& details,
                       const TelmRoundTrip::CellContent& content, const CaseVariable& variable,
                       const SimulationCase& plant);
 
-// The cell's content as the user sees it, for messages: 12.5, "abc", TRUE, #N/A, (empty).
+// The cell's content as the user sees it, for messages: 12.5, "abc", TRUE, #N/A, (empty),
+// =B6/50 for a formula not calculated, 7.1 (from the formula =B6/50) for one calculated.
 std::string CellWords(const TelmRoundTrip::CellContent& content);
+
+// "the formula =B6/50" of a cell that holds one ("a formula" when its text is another cell's).
+std::string FormulaWords(const TelmRoundTrip::CellContent& content);

@@ -40,7 +40,7 @@ constexpr ExitCodeHelp kExitCodeMeanings[] = {
      "     replace a value the workbook did not show; nothing written (--force)"},
     {kExitMismatch,
      "the workbook does not match the case (another case, unit set, unit,\n"
-     "     object or variable); nothing written (--partial)"},
+     "     object or variable); nothing written (--other-case, --partial)"},
 };
 
 // What status 1 means for apply, whose errors are of its own files.
@@ -440,6 +440,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
   apply->add_flag("--partial", parsed.apply.partial,
                   "Apply the edits that match the case and skip, listed, those that do not (an "
                   "object or variable the case lacks, another unit ...)");
+  apply->add_flag("--other-case", parsed.apply.otherCase,
+                  "Apply a workbook made from another case: its cells are matched by moniker");
   apply->add_flag("-q,--quiet", parsed.apply.quiet,
                   "Do not show the progress; warnings and errors still show");
   apply->footer(
@@ -449,11 +451,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
       "  telm-workbook apply --case plant.case.json --workbook plant.xlsx --in-place\n\n"
       "Every input cell (specified or adjustable) whose content differs from what the\n"
       "workbook was made with is an edit. Numbers are converted from the unit the workbook\n"
-      "shows them in to the case's own; an emptied cell means no value. An entry must be\n"
+      "shows them in to the case's own; an emptied cell means no value. A formula gives\n"
+      "the value it was last calculated to; one saved without it is an error: open and save\n"
+      "the workbook in a spreadsheet program first. An entry must be\n"
       "one of its list, an attachment an object the case offers there. Edits of calculated\n"
       "cells are listed and not applied. Any cell that cannot be applied is listed with its\n"
-      "sheet, cell and moniker, and nothing is written. The case file is written with only\n"
-      "the edited values changed: its order, spelling and layout stay as they are.\n\n" +
+      "sheet, cell and moniker, and nothing is written. A workbook made from another case\n"
+      "is refused unless --other-case. The case file is written with only the edited\n"
+      "values changed: its order, spelling and layout stay as they are.\n\n" +
       ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitConflicts, kExitMismatch},
                     kApplyErrorMeaning));
 

@@ -58,8 +58,9 @@ struct ApplyOptions {
   std::string output;    // the new case file; empty with --in-place
   bool inPlace = false;  // replace the case file, keeping the original as NAME.bak
   bool dryRun = false;
-  bool force = false;    // write over values the case changed since the workbook was made
-  bool partial = false;  // apply what matches the case, skip the rest
+  bool force = false;      // write over values the case changed since the workbook was made
+  bool partial = false;    // apply what matches the case, skip the rest
+  bool otherCase = false;  // apply a workbook made from another case, matching cells by moniker
   bool quiet = false;
 };
 

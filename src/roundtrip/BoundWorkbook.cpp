@@ -23,6 +23,8 @@ const char* KindName(CellContent::Kind kind) {
       return "a truth value";
     case CellContent::Kind::kError:
       return "an error value";
+    case CellContent::Kind::kUncalculated:
+      return "a formula without a calculated value";
     default:
       return "something other than text";
   }

@@ -13,16 +13,24 @@ namespace TelmRoundTrip {
 
 struct CellContent {
   enum class Kind {
-    kEmpty,         // no cell, or a cell without a value
-    kNumber,        // `number`
+    kEmpty,  // no cell, or a cell without a value
+    // `number`; not finite for a number text beyond a double (1E999, 1E-999: NaN), or NaN
+    // or INF, whose `text` then holds it as the cell wrote it
+    kNumber,
     kText,          // `text`, with rich-text runs joined and _xHHHH_ escapes read
     kBoolean,       // `number` is 0 or 1
     kError,         // `text` is the error ("#N/A")
+    kUncalculated,  // a formula without a calculated value (a program saved it uncalculated)
     kMissingSheet,  // the bindings name a sheet the workbook no longer has
   };
   Kind kind = Kind::kEmpty;
   double number = 0.0;
   std::string text;
+  // The cell's formula as written, without its "=" ("B6/50"), when it holds one: the value
+  // is then the one the formula gave when it was last calculated. Empty for a cell without
+  // a formula, and for a shared formula's cell that refers to another cell's text.
+  std::string formula;
+  bool hasFormula = false;
 };
 
 struct BoundWorkbook {

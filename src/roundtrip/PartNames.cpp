@@ -32,6 +32,16 @@ std::optional<std::string> PercentDecoded(std::string_view name) {
   return decoded;
 }
 
+std::string FoldedPartName(std::string_view name) {
+  std::string folded = PercentDecoded(name).value_or(std::string(name));
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return folded;
+}
+
 std::string RelationshipsPartOf(std::string_view part) {
   const std::string_view folder = FolderOf(part);
   return std::string(folder) + "_rels/" + std::string(part.substr(folder.size())) + ".rels";

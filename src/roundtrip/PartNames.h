@@ -22,4 +22,8 @@ std::optional<std::string> TargetPart(std::string_view source, std::string_view 
 // may store a part under either. Nothing for a broken escape.
 std::optional<std::string> PercentDecoded(std::string_view name);
 
+// The name as parts are matched, whatever its spelling: its %HH escapes read
+// and its ASCII letters in lower case. Two entries of one folded name are one part.
+std::string FoldedPartName(std::string_view name);
+
 }  // namespace TelmRoundTrip

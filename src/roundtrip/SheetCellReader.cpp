@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "roundtrip/CellText.h"
@@ -19,6 +20,10 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
 }
 
+// A number as a sheet writes it. A number written well but beyond a double
+// (1E999, 1E-999: NaN, as its size is lost), NaN or INF reads as a number that
+// is not finite, which no cell holds but an edit can leave: the user's input,
+// not a damaged part.
 std::optional<double> ParseNumber(std::string_view text) {
   text = Trimmed(text);
   if (text.starts_with('+')) {
@@ -26,8 +31,13 @@ std::optional<double> ParseNumber(std::string_view text) {
   }
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
-      !std::isfinite(value)) {
+  if (text.empty() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  if (error == std::errc::result_out_of_range) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (error != std::errc()) {
     return std::nullopt;
   }
   return value;
@@ -74,6 +84,9 @@ class SheetCellsHandler : public PartXmlHandler {
     } else if (name == "v") {
       inValue_ = true;
       hasValue_ = true;
+    } else if (name == "f") {
+      inFormula_ = true;
+      hasFormula_ = true;
     } else if (name == "is") {
       inInline_ = true;
       hasInline_ = true;
@@ -92,6 +105,8 @@ class SheetCellsHandler : public PartXmlHandler {
       cellWanted_ = false;
     } else if (name == "v") {
       inValue_ = false;
+    } else if (name == "f") {
+      inFormula_ = false;
     } else if (name == "is") {
       inInline_ = false;
     } else if (inInline_) {
@@ -108,6 +123,11 @@ class SheetCellsHandler : public PartXmlHandler {
         Fail("a value longer than a cell can hold");
       }
       value_ += text;
+    } else if (inFormula_) {
+      if (formula_.size() + text.size() > kMaxCellTextBytes) {
+        Fail("a formula longer than a cell can hold");
+      }
+      formula_ += text;
     } else if (inInline_ && !inlineText_.Characters(text)) {
       Fail("a text longer than a cell can hold");
     }
@@ -152,14 +172,23 @@ class SheetCellsHandler : public PartXmlHandler {
     if (cellWanted_) {
       type_ = type.value_or("n");
       value_.clear();
-      hasValue_ = hasInline_ = inValue_ = inInline_ = false;
+      formula_.clear();
+      hasValue_ = hasInline_ = hasFormula_ = inValue_ = inInline_ = inFormula_ = false;
       inlineText_.Take();
     }
+  }
+
+  // A formula's cell holds no value until a spreadsheet program has calculated it: a
+  // text result may be the empty text, any other result is never empty.
+  bool Uncalculated() const {
+    return hasFormula_ && (!hasValue_ || (value_.empty() && type_ != "str"));
   }
 
   SheetCell FinishedCell() {
     SheetCell cell;
     CellContent& content = cell.content;
+    content.hasFormula = hasFormula_;
+    content.formula = std::move(formula_);
     if (type_ == "inlineStr") {
       if (hasInline_ || hasValue_) {
         content.kind = CellContent::Kind::kText;
@@ -167,8 +196,12 @@ class SheetCellsHandler : public PartXmlHandler {
       }
       return cell;
     }
-    if (!hasValue_ || value_.empty()) {
-      return cell;  // a cell with a style alone, or a formula not yet calculated
+    if (Uncalculated()) {
+      content.kind = CellContent::Kind::kUncalculated;
+      return cell;
+    }
+    if (!hasValue_ || (value_.empty() && type_ != "str")) {
+      return cell;  // a cell with a style alone
     }
     if (type_ == "s") {
       cell.sharedString = ParseIndex(value_);
@@ -196,6 +229,9 @@ class SheetCellsHandler : public PartXmlHandler {
       }
       content.kind = CellContent::Kind::kNumber;
       content.number = *value;
+      if (!std::isfinite(*value)) {
+        content.text = std::string(Trimmed(value_));
+      }
     } else {
       Fail("the type \"" + type_ + "\", which no sheet has");
     }
@@ -211,8 +247,11 @@ class SheetCellsHandler : public PartXmlHandler {
   bool cellWanted_ = false;
   std::string type_;
   std::string value_;
+  std::string formula_;
   bool hasValue_ = false;
   bool inValue_ = false;
+  bool hasFormula_ = false;
+  bool inFormula_ = false;
   bool hasInline_ = false;
   bool inInline_ = false;
   StringItemText inlineText_;

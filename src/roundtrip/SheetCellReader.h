@@ -22,7 +22,8 @@ struct SheetCell {
 };
 
 // Calls take for every cell that wanted accepts, with what it holds (a
-// formula's cached value; a date as its ISO 8601 text). Throws
+// formula's cached value and its text, or that it has none; a date as its
+// ISO 8601 text). Throws
 // WorkbookReadError for a part that is damaged or holds a cell no sheet can.
 void ReadSheetCells(const ZipPackage& package, std::string_view part,
                     const std::function<bool(CellPosition)>& wanted,

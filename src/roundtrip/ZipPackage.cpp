@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <unordered_map>
+
 #include "roundtrip/PartNames.h"
 #include "roundtrip/WorkbookReadErrors.h"
 
@@ -47,6 +49,27 @@ ZipPackage::ZipPackage(const std::string& path) : path_(path) {
   archive_.reset(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (archive_ == nullptr) {
     throw OpenError(path, error);
+  }
+  RefuseEntriesOfOnePart();
+}
+
+// Part names are matched without regard to case or escapes, so entries that
+// differ only so are one part twice, and which of them is read is each
+// program's own choice: a spreadsheet program could show one and apply read
+// the other.
+void ZipPackage::RefuseEntriesOfOnePart() const {
+  const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
+  std::unordered_map<std::string, std::string> entries;  // by folded name
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const char* name = zip_get_name(archive_.get(), static_cast<zip_uint64_t>(index), 0);
+    if (name == nullptr) {
+      continue;
+    }
+    const auto [first, added] = entries.try_emplace(FoldedPartName(name), name);
+    if (!added) {
+      throw WorkbookReadError("the workbook " + path_ + " holds both " + first->second + " and " +
+                              name + "; it may have been tampered with");
+    }
   }
 }
 

@@ -15,7 +15,8 @@ namespace TelmRoundTrip {
 
 class ZipPackage {
  public:
-  // Throws WorkbookReadError when the file cannot be read or is no zip package.
+  // Throws WorkbookReadError when the file cannot be read, is no zip package,
+  // or holds two entries for one part.
   explicit ZipPackage(const std::string& path);
   ~ZipPackage();
   ZipPackage(const ZipPackage&) = delete;
@@ -58,6 +59,7 @@ class ZipPackage {
 
  private:
   std::optional<std::uint64_t> Locate(std::string_view part) const;
+  void RefuseEntriesOfOnePart() const;
 
   std::string path_;
   struct Closer {

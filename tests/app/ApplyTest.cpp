@@ -48,6 +48,8 @@ struct Edits {
   std::string madeFrom = "300";  // the temperature the case held, and as the cell showed it
   std::string shown = "80.33";
   std::string caseName = "Test plant";
+  std::string sheet = "Streams";
+  std::string temperatureMoniker = "/S1:Temperature";
 };
 
 Edits Temperature(const char* number) {
@@ -64,11 +66,11 @@ class Apply : public ::testing::Test {
   // temperature (F) in B2 and the note in B3.
   std::string Workbook(const Edits& edits) const {
     BindingsWriter bindings(edits.caseName, "Field");
-    const std::uint32_t sheet = bindings.AddSheet("Streams");
+    const std::uint32_t sheet = bindings.AddSheet(edits.sheet);
     bindings.AddCell(sheet, "B2",
                      bindings.DetailsNumber({ValueKind::kNumber, BoundState::kSpecified,
                                              "Temperature", "F", Access::kInput}),
-                     "/S1:Temperature", edits.madeFrom, edits.shown);
+                     edits.temperatureMoniker, edits.madeFrom, edits.shown);
     bindings.AddCell(
         sheet, "B3",
         bindings.DetailsNumber({ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput}),
@@ -77,7 +79,7 @@ class Apply : public ::testing::Test {
         "<row r=\"2\">" + edits.temperature + "</row><row r=\"3\">" + edits.note + "</row>";
     const std::string path = (folder.Path() / "book.xlsx").string();
     TestWorkbook()
-        .Sheet({"Streams", cells, "", ""})
+        .Sheet({edits.sheet, cells, "", ""})
         .Sheet(BindingsSheet(bindings.CellTexts()))
         .Write(path);
     return path;
@@ -194,7 +196,15 @@ TEST_F(Apply, ADryRunOrARefusedRunLeavesEveryFileAsItWas) {
        {"--output", output},
        7,
        {"the workbook was made from the case \"Other plant\"; this case is \"Test plant\"",
-        "--partial"}},
+        "--other-case"}},
+      {"another case, with --partial",
+       otherCase,
+       {"--output", output, "--partial"},
+       7,
+       {"telm-workbook: error: the workbook was made from the case \"Other plant\"; this case is "
+        "\"Test plant\" (" +
+            casePath + "), so nothing was written\n",
+        "run again with --other-case"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,7 +228,7 @@ TEST_F(Apply, ForceAndPartialWriteWhatTheyAllow) {
   Edits otherCase = Temperature("90");
   otherCase.caseName = "Other plant";
   for (const auto& [edits, option] :
-       {std::pair{conflicting, "--force"}, std::pair{otherCase, "--partial"}}) {
+       {std::pair{conflicting, "--force"}, std::pair{otherCase, "--other-case"}}) {
     SCOPED_TRACE(option);
     folder.Write("plant.case.json", kCase);
     const ProgramResult run = Run(edits, {"--in-place", option});
@@ -226,6 +236,59 @@ TEST_F(Apply, ForceAndPartialWriteWhatTheyAllow) {
     EXPECT_NE(run.err.find("telm-workbook: warning: "), std::string::npos) << run.err;
     EXPECT_NE(folder.Read("plant.case.json").find("305.37222222222226"), std::string::npos);
   }
+}
+
+TEST_F(Apply, AWorkbookAppliedASecondTimeHasNoChanges) {
+  ProgramResult run = Run(Temperature("90"), {"--in-place"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string applied = folder.Read("plant.case.json");
+  run = Run(Temperature("90"), {"--in-place"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("telm-workbook: no changes: the case already holds the workbook's values"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(folder.Read("plant.case.json"), applied);
+  // Changed meanwhile to a third value: that is a conflict still.
+  Edits third = Temperature("100");
+  third.madeFrom = "290";
+  third.shown = "62.33";
+  run = Run(third, {"--in-place"});
+  EXPECT_EQ(run.exitCode, 6) << run.err;
+  EXPECT_EQ(folder.Read("plant.case.json"), applied);
+}
+
+TEST_F(Apply, TextsOfTheWorkbookAreShownWithTheirControlCharactersEscaped) {
+  // A moniker whose start names a variable, a sheet name, a number cell and a text that
+  // would recolour, retitle or reorder what the terminal shows.
+  Edits hostile = Temperature("90");
+  hostile.temperatureMoniker = std::string("/S1:Temperature\0\x1b[2J", 20);
+  hostile.sheet = "Streams\u202e";
+  hostile.note = InlineCell("B3", "_x001B_[31mwarm\u2066");
+  ProgramResult run = Run(hostile, {"--dry-run", "--partial", "--in-place"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("the moniker \"/S1:Temperature\\x00\\x1b[2J\" holds a control "
+                         "character; it names no variable: 'Streams\\u202e'!B2 "
+                         "(/S1:Temperature\\x00\\x1b[2J)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("'Streams\\u202e'!B3 (/S1:Note): \"feed\" -> \"\\x1b[31mwarm\\u2066\""),
+            std::string::npos)
+      << run.out;
+  const std::string shown = run.out + run.err;
+  for (const std::string& raw :
+       std::vector<std::string>{"\x1b", "\u202e", "\u2066", std::string(1, '\0')}) {
+    EXPECT_EQ(shown.find(raw), std::string::npos);
+  }
+
+  Edits number;
+  number.temperature = InlineCell("B2", "_x001B_]0;owned_x0007_");
+  run = Run(number, {"--dry-run", "--in-place"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("Streams!B2 (/S1:Temperature): \"\\x1b]0;owned\\x07\" is not a number"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
 }
 
 TEST_F(Apply, AnOutputThatIsTheCaseFileIsRefusedBeforeAnythingIsRead) {

@@ -72,6 +72,8 @@ TEST_F(Completion, ProgramOffersCommandsOptionsAndFilesForFileValues) {
       {{"telm-workbook", "describe", "--help", "--o"}, {"--object", "--output"}},
       {{"telm-workbook", "apply", "--workbook", "pl"}, {"plant.case.json", "plans"}},
       {{"telm-workbook", "apply", "--case", "plant.case.json", "--in"}, {"--in-place"}},
+      {{"telm-workbook", "apply", "--case", "plant.case.json", "--o"},
+       {"--output", "--other-case"}},
       {{"telm-workbook", "pre"}, {"preview"}},
       {{"telm-workbook", "watch", "--o"}, {"--object", "--output"}},
       {{"telm-workbook", "preview", "--workbook", "pl"}, {"plant.case.json", "plans"}},

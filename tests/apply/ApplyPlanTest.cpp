@@ -53,19 +53,29 @@ constexpr const char* kCase = R"({
       "Temperature": {"value": 300, "state": "specified"}, "Pressure": 6000,
       "Composition": [0.9, 0.1], "FluidPackage": "FP", "MolarFlow": 12}},
     {"name": "S2", "type": "Stream", "values": {"Temperature": 350}},
-    {"name": "Lab", "type": "Stream", "attachable": false},
+    {"name": "Lab", "type": "Stream", "attachable": false, "values": {"Note": "Line 1\r\nLine 2"}},
     {"name": "H1", "type": "Heater", "values": {"Feed": "S1", "Note": "hot"}}
   ]
 })";
 
+CellContent Content(CellContent::Kind kind, double number, std::string text) {
+  return {kind, number, std::move(text), {}, false};
+}
 CellContent Number(double number) {
-  return {CellContent::Kind::kNumber, number, {}};
+  return Content(CellContent::Kind::kNumber, number, {});
 }
 CellContent TextCell(std::string text) {
-  return {CellContent::Kind::kText, 0.0, std::move(text)};
+  return Content(CellContent::Kind::kText, 0.0, std::move(text));
 }
 CellContent Empty() {
   return {};
+}
+// What a cell holds with the formula that gave it, or (uncalculated) did not yet.
+CellContent Formula(std::string formula,
+                    CellContent value = Content(CellContent::Kind::kUncalculated, 0.0, {})) {
+  value.formula = std::move(formula);
+  value.hasFormula = true;
+  return value;
 }
 
 class ApplyPlanTest : public ::testing::Test {
@@ -245,9 +255,9 @@ TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritte
     const char* why;
   } cases[] = {
       {"/S1:Temperature", TextCell("hot"), "\"hot\" is not a number"},
-      {"/S1:Pressure", CellContent{CellContent::Kind::kBoolean, 1.0, {}},
+      {"/S1:Pressure", Content(CellContent::Kind::kBoolean, 1.0, {}),
        "TRUE is a true/false value, not a number"},
-      {"/S1:Composition[0]", CellContent{CellContent::Kind::kError, 0.0, "#N/A"},
+      {"/S1:Composition[0]", Content(CellContent::Kind::kError, 0.0, "#N/A"),
        "the cell holds the error #N/A, not a number"},
       {"/S2:Temperature", TextCell("1e400"), "\"1e400\" is not a number"},
       {"/S2:Pressure", Number(1e308), "1e+308 is too large for the case to hold"},
@@ -334,17 +344,22 @@ TEST_F(ApplyPlanTest, AValueTheCaseHoldsOtherwiseNowIsAConflictThatOnlyForceWrit
   EXPECT_EQ(DecideApply(plan, {true, false}), ApplyVerdict::kWrite);
 }
 
-TEST_F(ApplyPlanTest, AWorkbookAppliedTwiceConflictsAndForcedWritesNothingNew) {
-  // The case holds the workbook's new value already: the workbook was made from 10.
+TEST_F(ApplyPlanTest, AWorkbookAppliedTwiceHasNothingToWriteAndNoConflict) {
+  // The case holds the workbook's new values already: the workbook was made from 10 and 290 K.
   const BindingDetails plain{ValueKind::kNumber, BoundState::kSpecified, "", "", Access::kInput};
   BindAs("D1", "/S1:MolarFlow", plain, "10", "10", Number(12));
+  BindAs("D2", "/S1:Temperature",
+         {ValueKind::kNumber, BoundState::kSpecified, "Temperature", "F", Access::kInput}, "290",
+         "62.33", Number(80.33));
+  BindAs("H1", "/H1:Note", {ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput},
+         "cold", "", TextCell("hot"));
   const ApplyPlan plan = Plan();
-  ASSERT_EQ(plan.conflicts.size(), 1U);
-  EXPECT_EQ(plan.conflicts[0].now, plan.conflicts[0].wanted);
-  ASSERT_EQ(plan.changes.size(), 1U);
-  EXPECT_TRUE(plan.changes[0].alreadyInCase);
-  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kConflicts);
-  EXPECT_EQ(DecideApply(plan, {true, false}), ApplyVerdict::kNoChanges);
+  EXPECT_TRUE(plan.conflicts.empty());
+  ASSERT_EQ(plan.changes.size(), 3U);
+  for (const ValueChange& change : plan.changes) {
+    EXPECT_TRUE(change.alreadyInCase) << change.cells.front().Words();
+  }
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kNoChanges);
 }
 
 TEST_F(ApplyPlanTest, AWorkbookThatDoesNotMatchTheCaseIsRefusedUnlessPartial) {
@@ -408,18 +423,96 @@ TEST_F(ApplyPlanTest, AnotherCaseOrUnitSetIsAMismatchOfTheWholeWorkbook) {
   BindAs("F2", "/S2:Temperature", temperature, "350", "170.33", Number(171));
   Bind("F3", "/S1:MolarFlow", Number(13));  // a plain number needs no unit set
   const ApplyPlan plan = Plan();
-  ASSERT_EQ(plan.mismatches.size(), 2U);
+  EXPECT_EQ(plan.otherCase, "Other plant");
+  EXPECT_EQ(plan.caseName, "Test plant");
+  ASSERT_EQ(plan.mismatches.size(), 1U);
   EXPECT_EQ(plan.mismatches[0].why,
-            "the workbook was made from the case \"Other plant\"; this case is \"Test plant\"");
-  EXPECT_TRUE(plan.mismatches[0].cells.empty());
-  EXPECT_EQ(plan.mismatches[1].why,
             "the workbook shows numbers in the unit set \"Metric\", which the case does not have "
             "(it has SI, Field)");
-  EXPECT_EQ(plan.mismatches[1].cells.size(), 2U);  // the numbers it stops
+  EXPECT_EQ(plan.mismatches[0].cells.size(), 2U);  // the numbers it stops
   ASSERT_EQ(plan.changes.size(), 1U);
   EXPECT_EQ(plan.changes[0].address.variable, "MolarFlow");
+  // Another case needs its own consent, --partial the rest.
   EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kMismatch);
-  EXPECT_EQ(DecideApply(plan, {false, true}), ApplyVerdict::kWrite);
+  EXPECT_EQ(DecideApply(plan, {false, true, false}), ApplyVerdict::kMismatch);
+  EXPECT_EQ(DecideApply(plan, {false, false, true}), ApplyVerdict::kMismatch);
+  EXPECT_EQ(DecideApply(plan, {false, true, true}), ApplyVerdict::kWrite);
+}
+
+TEST_F(ApplyPlanTest, FormulasGiveTheirCalculatedValuesAndAreErrorsWithoutThem) {
+  Bind("A1", "/S1:Temperature", Formula("B6/50"));
+  Bind("A2", "/S1:Pressure", Formula(""));  // a shared formula's other cell
+  Bind("A3", "/S1:MolarFlow", Formula("B6/50"), Access::kCalculated);
+  Bind("A4", "/S2:Temperature", Formula("A9*2", Number(100)));
+  Bind("A5", "/S1:Composition[0]", Formula("1-A6", Number(0.9)));  // as written: no edit
+  Bind("H1", "/H1:Note", Formula("\"warm\"", TextCell("warm")));
+  Bind("A6", "/S2:Pressure", Formula("\"x\"", TextCell("x")));
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.errors.size(), 3U) << Whys(plan.errors);
+  EXPECT_EQ(plan.errors[0].place.cell, "A1");
+  EXPECT_EQ(plan.errors[0].content, "=B6/50");
+  EXPECT_EQ(plan.errors[0].why,
+            "the cell holds the formula =B6/50 and no calculated value; open and save the "
+            "workbook in a spreadsheet program first");
+  EXPECT_EQ(plan.errors[1].why,
+            "the cell holds a formula and no calculated value; open and save the workbook in a "
+            "spreadsheet program first");
+  EXPECT_EQ(plan.errors[2].why, "\"x\" (from the formula =\"x\") is not a number");
+  ASSERT_EQ(plan.ignored.size(), 1U);
+  EXPECT_EQ(plan.ignored[0].content, "=B6/50");
+  ASSERT_EQ(plan.changes.size(), 2U);
+  EXPECT_EQ(plan.changes[0].newShown, "100 F");
+  EXPECT_EQ(plan.changes[0].formula, "the formula =A9*2");
+  EXPECT_EQ(plan.changes[1].newValue.json, "\"warm\"");
+  EXPECT_EQ(plan.changes[1].formula, "the formula =\"warm\"");
+  EXPECT_EQ(DecideApply(plan, {true, true, true}), ApplyVerdict::kErrors);
+}
+
+TEST_F(ApplyPlanTest, LineBreaksCountAlikeAndAnEditKeepsTheCasesOwn) {
+  // Lab's note is "Line 1\r\nLine 2" in the case; H1's "hot" has no line break.
+  Bind("A1", "/Lab:Note", TextCell("Line 1\nLine 2"));  // as LibreOffice saves it
+  Bind("A2", "/Lab:Note", TextCell("Line 1\rLine 2"));
+  Bind("A3", "/Lab:Note", TextCell("Line 1\r\nLine 2"));
+  BindAs("A4", "/Lab:Note", {ValueKind::kText, BoundState::kSpecified, "", "", Access::kCut},
+         "Line 1\r\nLine 2 and more", "", TextCell("Line 1\nLine"));
+  {
+    const ApplyPlan plan = Plan();
+    EXPECT_EQ(Whys(plan.errors), "");
+    EXPECT_TRUE(plan.ignored.empty()) << Whys(plan.ignored);
+    EXPECT_TRUE(plan.changes.empty());
+    EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kNoChanges);
+  }
+  // Made when the case's text had LF line breaks, which an editor has made CR LF since.
+  BindAs("A5", "/Lab:Note", {ValueKind::kText, BoundState::kSpecified, "", "", Access::kInput},
+         "Line 1\nLine 2", "", TextCell("Line 1\nLine 3\rLine 4"));
+  Bind("H1", "/H1:Note", TextCell("warm\nand dry"));
+  const ApplyPlan plan = Plan();
+  EXPECT_EQ(Whys(plan.errors), "");
+  EXPECT_TRUE(plan.conflicts.empty());
+  ASSERT_EQ(plan.changes.size(), 2U);
+  EXPECT_EQ(plan.changes[0].newValue.text, "Line 1\r\nLine 3\r\nLine 4");
+  EXPECT_EQ(plan.changes[0].newValue.json, "\"Line 1\\r\\nLine 3\\r\\nLine 4\"");
+  EXPECT_EQ(plan.changes[1].newValue.text, "warm\nand dry");
+  const std::string updated = UpdatedCaseText(kCase, "plant.case.json", plan.changes);
+  EXPECT_NE(updated.find("\"Note\": \"Line 1\\r\\nLine 3\\r\\nLine 4\""), std::string::npos)
+      << updated;
+}
+
+TEST_F(ApplyPlanTest, AMonikerWithAControlCharacterNamesNoVariable) {
+  using namespace std::string_literals;
+  const BindingDetails temperature{ValueKind::kNumber, BoundState::kSpecified, "Temperature", "F",
+                                   Access::kInput};
+  // The host would read the moniker to its NUL, and find S1's temperature.
+  for (const std::string& moniker :
+       {"/S1:Temperature\0\x1b[2J"s, "/S1:Temper\x1b[8mature"s, "/S1:Temperature\u0085"s}) {
+    BindAs("B1", moniker, temperature, "300", "80.33", Number(90));
+  }
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.mismatches.size(), 3U);
+  EXPECT_EQ(plan.mismatches[0].why,
+            "the moniker \"/S1:Temperature\0\x1b[2J\" holds a control character; it names no "
+            "variable"s);
+  EXPECT_TRUE(plan.changes.empty());
 }
 
 TEST_F(ApplyPlanTest, TwoCellsOfOneVariableAreOneEditWhenTheyAgreeAndAnErrorWhenNot) {

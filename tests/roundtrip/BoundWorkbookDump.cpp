@@ -34,7 +34,7 @@ json BindingsJson(const BindingsDocument& bindings) {
           {"details", details},           {"cells", cells}};
 }
 
-json ContentJson(const CellContent& content) {
+json ValueJson(const CellContent& content) {
   switch (content.kind) {
     case CellContent::Kind::kNumber:
       return {{"kind", "number"}, {"number", content.number}};
@@ -44,12 +44,23 @@ json ContentJson(const CellContent& content) {
       return {{"kind", "boolean"}, {"value", content.number != 0}};
     case CellContent::Kind::kError:
       return {{"kind", "error"}, {"text", content.text}};
+    case CellContent::Kind::kUncalculated:
+      return {{"kind", "uncalculated"}};
     case CellContent::Kind::kMissingSheet:
       return {{"kind", "missing-sheet"}};
     case CellContent::Kind::kEmpty:
       break;
   }
   return {{"kind", "empty"}};
+}
+
+// The value, and the formula that gave it (or did not yet) where there is one.
+json ContentJson(const CellContent& content) {
+  json value = ValueJson(content);
+  if (content.hasFormula) {
+    value["formula"] = content.formula;
+  }
+  return value;
 }
 
 }  // namespace

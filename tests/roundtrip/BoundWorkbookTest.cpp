@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -15,14 +16,14 @@ using namespace TelmRoundTrip;
 using Bound = std::vector<std::pair<std::string, std::string>>;  // (sheet, cell)
 
 // A cell's content as one readable word or two, for whole-list comparisons.
-std::string Described(const CellContent& content) {
+std::string DescribedValue(const CellContent& content) {
   switch (content.kind) {
     case CellContent::Kind::kEmpty:
       return "empty";
     case CellContent::Kind::kNumber: {
       char text[32];
       std::snprintf(text, sizeof text, "number %.17g", content.number);
-      return text;
+      return std::isfinite(content.number) ? text : text + (" " + content.text);
     }
     case CellContent::Kind::kText:
       return "text " + content.text;
@@ -30,10 +31,18 @@ std::string Described(const CellContent& content) {
       return content.number != 0 ? "boolean true" : "boolean false";
     case CellContent::Kind::kError:
       return "error " + content.text;
+    case CellContent::Kind::kUncalculated:
+      return "uncalculated";
     case CellContent::Kind::kMissingSheet:
       return "missing sheet";
   }
   return "?";
+}
+
+// With the formula that gave the value, or did not yet: "number 3 =1+2".
+std::string Described(const CellContent& content) {
+  const std::string value = DescribedValue(content);
+  return content.hasFormula ? value + " =" + content.formula : value;
 }
 
 std::vector<std::string> Described(const std::vector<CellContent>& contents) {
@@ -116,7 +125,8 @@ const ReadCase kReadCases[] = {
                "<si><t>a_x000D_b</t></si><si><t>_x005F_x0041_</t></si><si><t>_xD83D__xDE00_ "
                "_x00e9_ _x12_ _xZZZZ_ _xDE00_</t></si>");
      },
-     {"text a\rb", "text _x0041_", "text 😀 é _x12_ _xZZZZ_ \uFFFD", "text \ttab", "text AB"}},
+     {"text a\rb", "text _x0041_", "text 😀 é _x12_ _xZZZZ_ \uFFFD", "text \ttab =CHAR(9)",
+      "text AB"}},
     {"CellsAndRowsWithoutReferences",
      {{"Feed", "A1"},
       {"Feed", "B1"},
@@ -152,8 +162,41 @@ const ReadCase kReadCases[] = {
            "s=\"3\"/><c r=\"I2\" t=\"d\"><v>2024-03-01T00:00:00</v></c><c r=\"J2\" "
            "t=\"str\"><f>A1</f></c></row>");
      },
-     {"number 0.33333333333333331", "text ab", "empty", "boolean false", "error #N/A",
-      "number -1.5000000000000001e-300", "empty", "text 2024-03-01T00:00:00", "empty", "empty"}},
+     {"number 0.33333333333333331 =1/3", "text ab =\"a\"&\"b\"", "uncalculated =1+1",
+      "boolean false", "error #N/A =NA()", "number -1.5000000000000001e-300", "empty",
+      "text 2024-03-01T00:00:00", "uncalculated =A1", "empty"}},
+    {"FormulasWithAndWithoutTheirValues",
+     {{"Feed", "A1"},
+      {"Feed", "A2"},
+      {"Feed", "A3"},
+      {"Feed", "A4"},
+      {"Feed", "A5"},
+      {"Feed", "A6"}},
+     [](const Bound& bound) {
+       // As openpyxl writes a formula (an empty value), a shared formula's other cells, and
+       // the empty text a calculated text formula may give.
+       return FeedWorkbook(bound,
+                           "<row r=\"1\"><c r=\"A1\"><f>B6/50</f><v></v></c></row><row "
+                           "r=\"2\"><c r=\"A2\"><f t=\"shared\" ref=\"A2:A3\" "
+                           "si=\"0\">B2*2</f><v>4</v></c></row><row r=\"3\"><c r=\"A3\"><f "
+                           "t=\"shared\" si=\"0\"/></c></row><row r=\"4\"><c r=\"A4\" "
+                           "t=\"str\"><f>\"\"</f><v></v></c></row><row r=\"5\"><c r=\"A5\" "
+                           "t=\"b\"><f>TRUE()</f></c></row><row r=\"6\"><c r=\"A6\" "
+                           "t=\"e\"><f>1/0</f><v>#DIV/0!</v></c></row>");
+     },
+     {"uncalculated =B6/50", "number 4 =B2*2", "uncalculated =", "text  =\"\"",
+      "uncalculated =TRUE()", "error #DIV/0! =1/0"}},
+    {"NumbersBeyondADoubleAreTheUsersToCorrect",
+     {{"Feed", "A1"}, {"Feed", "B1"}, {"Feed", "C1"}, {"Feed", "D1"}, {"Feed", "E1"}},
+     [](const Bound& bound) {
+       // As LibreOffice writes an overflowed number, and as a hand or a script may.
+       return FeedWorkbook(bound,
+                           "<row r=\"1\"><c r=\"A1\"><v>1.79769313486232E+308</v></c><c "
+                           "r=\"B1\"><v>-1E999</v></c><c r=\"C1\"><v> 1e-999</v></c><c "
+                           "r=\"D1\"><v>INF</v></c><c r=\"E1\"><v>NaN</v></c></row>");
+     },
+     {"number nan 1.79769313486232E+308", "number nan -1E999", "number nan 1e-999",
+      "number inf INF", "number nan NaN"}},
     {"MissingBoundSheet",
      {{"Feed", "A1"}, {"Gone", "A1"}, {"Feed", "A2"}},
      [](const Bound& bound) {
@@ -369,6 +412,21 @@ const ErrorCase kErrorCases[] = {
                          SheetPart("<row r=\"2\"><c r=\"B2\"><v>1,5</v></c></row>"));
      },
      {"its part xl/worksheets/sheet1.xml, line 3, holds in cell B2 the number \"1,5\""}},
+    {"EntriesOfOnePartInAnotherCase",
+     [](const std::string& path) {
+       FeedWorkbook(kFeedB2, kFeedCells)
+           .Replace("xl/workSheets/Sheet1.xml", SheetPart(kFeedCells))
+           .Write(path);
+     },
+     {" holds both xl/workSheets/Sheet1.xml and xl/worksheets/sheet1.xml; it may have been "
+      "tampered with"}},
+    {"EntriesOfOnePartWithAnEscape",
+     [](const std::string& path) {
+       FeedWorkbook(kFeedB2, kFeedCells)
+           .Replace("xl/worksheets/sheet%31.xml", SheetPart(kFeedCells))
+           .Write(path);
+     },
+     {" holds both xl/worksheets/sheet%31.xml and xl/worksheets/sheet1.xml"}},
     {"CellReferenceThatIsNone",
      [](const std::string& path) {
        WriteFeedWorkbook(path, "xl/worksheets/sheet1.xml",

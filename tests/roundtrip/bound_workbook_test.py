@@ -153,11 +153,21 @@ def give_rich_text(path):
     assert replaced == 1, "openpyxl wrote the marker %d times" % replaced
 
 
-def openpyxl_content(book, sheet, cell):
-    """What openpyxl reads in the cell, as the dump shows it."""
+def openpyxl_content(book, formulas, sheet, cell):
+    """What openpyxl reads in the cell (its value from `book`, its formula from
+    `formulas`, the same workbook read for its formulas), as the dump shows it."""
     if sheet not in book.sheetnames:
         return {"kind": "missing-sheet"}
-    read = book[sheet][cell]
+    content = openpyxl_value(book[sheet][cell])
+    formula = formulas[sheet][cell]
+    if formula.data_type == "f":
+        if content["kind"] == "empty":
+            content = {"kind": "uncalculated"}  # saved without its calculated value
+        content["formula"] = formula.value[1:]
+    return content
+
+
+def openpyxl_value(read):
     value = read.value
     if value is None:
         return {"kind": "empty"}
@@ -191,7 +201,8 @@ class BoundWorkbook(unittest.TestCase):
         dump = self.dump(book)
         self.assertEqual(dump["bindings"], self.document)
         read = openpyxl.load_workbook(book, data_only=True)
-        expected = [openpyxl_content(read, sheet, cell) for sheet, cell, _, _ in BOUND]
+        formulas = openpyxl.load_workbook(book)
+        expected = [openpyxl_content(read, formulas, sheet, cell) for sheet, cell, _, _ in BOUND]
         for (sheet, cell, _, _), got, want in zip(BOUND, dump["cells"], expected):
             if want["kind"] == "date" and got["kind"] == "number":
                 # as openpyxl reads the number: to the microsecond
@@ -203,7 +214,8 @@ class BoundWorkbook(unittest.TestCase):
     def test_written_by_openpyxl(self):
         cells = self.check_reads_as_openpyxl(self.written)
         self.assertEqual(cells[("Feed Stream", "C7")], {"kind": "text", "text": "Hot oil"})
-        self.assertEqual(cells[("Feed Stream", "F2")], {"kind": "empty"})  # never calculated
+        # never calculated
+        self.assertEqual(cells[("Feed Stream", "F2")], {"kind": "uncalculated", "formula": "1+2"})
 
     def test_resaved_by_libreoffice(self):
         resaved = resave_with_libreoffice(self, self.written, self.folder)
@@ -211,9 +223,12 @@ class BoundWorkbook(unittest.TestCase):
             self.assertIn("xl/sharedStrings.xml", package.namelist())
         cells = self.check_reads_as_openpyxl(resaved)
         # LibreOffice calculated the formulas and kept the rich text's runs.
-        self.assertEqual(cells[("Feed Stream", "F2")], {"kind": "number", "number": 3.0})
-        self.assertEqual(cells[("Feed Stream", "F3")], {"kind": "text", "text": "ab"})
-        self.assertEqual(cells[("Feed Stream", "F4")], {"kind": "error", "text": "#DIV/0!"})
+        self.assertEqual(cells[("Feed Stream", "F2")],
+                         {"kind": "number", "number": 3.0, "formula": "1+2"})
+        self.assertEqual(cells[("Feed Stream", "F3")],
+                         {"kind": "text", "text": "ab", "formula": '"a"&"b"'})
+        self.assertEqual(cells[("Feed Stream", "F4")],
+                         {"kind": "error", "text": "#DIV/0!", "formula": "1/0"})
         self.assertEqual(cells[("Feed Stream", "C7")], {"kind": "text", "text": "Hot oil"})
         self.assertEqual(cells[("Gone", "A1")], {"kind": "missing-sheet"})
 
