@@ -46,6 +46,14 @@ struct Conflict {
   std::string wanted;    // the workbook's new value
 };
 
+// An edited cell that --force does not write either: its variable is no input
+// of the case now, its state changed, or its moniker's path leads to another
+// object than when the workbook was made.
+struct Unforceable {
+  CellPlace place;
+  std::string what;  // what changed: "the Feed of V-100 was Inlet-Gas ... and is Sep-Liquid now"
+};
+
 // A variable the workbook gives a new value.
 struct ValueChange {
   std::string objectName;  // the object that holds the value
@@ -68,7 +76,10 @@ struct ApplyPlan {
   std::vector<CellProblem> ignored;  // edited cells that are no inputs
   std::vector<CellProblem> errors;   // edited inputs that cannot be applied
   std::vector<Conflict> conflicts;
-  std::vector<ValueChange> changes;  // in case order of their objects, then cell order
+  std::vector<Unforceable> unforceable;
+  std::vector<ValueChange> changes;
+  // What the user should know although nothing stops the run.
+  std::vector<std::string> warnings;  // in case order of their objects, then cell order
 
   // The changes that write something.
   std::size_t WriteCount() const;
@@ -82,8 +93,9 @@ struct ApplyChoices {
 };
 
 // What comes of a plan, the first that holds: errors stop it, then a
-// workbook that does not match the case (unless partial), then conflicts
-// (unless forced); else there is something to write, or nothing.
+// workbook that does not match the case (unless partial), then edits that
+// --force does not write (unless partial), then conflicts (unless forced);
+// else there is something to write, or nothing.
 enum class ApplyVerdict { kErrors, kMismatch, kConflicts, kNoChanges, kWrite };
 ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 
