@@ -217,22 +217,12 @@ std::string ChangedSinceMade(const BindingCell& binding, const BindingDetails& d
                              const CaseVariable& variable, int formVersion) {
   using TelmRoundTrip::BoundState;
   using TelmRoundTrip::BoundStateWord;
-  if (variable.state == BoundState::kCalculated) {
-    return "the case calculates " + VariableWords(variable) + " now (the workbook shows it as " +
-           BoundStateWord(details.state) + "): it is no input, and its edit is not applied";
-  }
-  if (variable.state != details.state) {
-    return VariableWords(variable) + " was " + BoundStateWord(details.state) +
-           " when the workbook was made and is " + BoundStateWord(variable.state) + " now";
-  }
-  if (formVersion < 2) {
-    return std::string();  // the first form records no path
-  }
-  if (binding.pathObjects.size() != variable.pathObjects.size()) {
+  // The path first: when it leads elsewhere, so does everything after it.
+  if (formVersion >= 2 && binding.pathObjects.size() != variable.pathObjects.size()) {
     return "the workbook does not say which objects the path of " + binding.moniker +
            " led to when it was made";
   }
-  for (std::size_t step = 0; step < variable.pathObjects.size(); ++step) {
+  for (std::size_t step = 0; formVersion >= 2 && step < variable.pathObjects.size(); ++step) {
     if (binding.pathObjects[step] != variable.pathObjects[step]) {
       const std::string from =
           step == 0 ? VarDescription(binding.moniker.c_str()).ObjectPath().front().Str()
@@ -241,6 +231,14 @@ std::string ChangedSinceMade(const BindingCell& binding, const BindingDetails& d
              binding.pathObjects[step] + " when the workbook was made and is " +
              variable.pathObjects[step] + " now";
     }
+  }
+  if (variable.state == BoundState::kCalculated) {
+    return "the case calculates " + VariableWords(variable) + " now (the workbook shows it as " +
+           BoundStateWord(details.state) + "): it is no input, and its edit is not applied";
+  }
+  if (variable.state != details.state) {
+    return VariableWords(variable) + " was " + BoundStateWord(details.state) +
+           " when the workbook was made and is " + BoundStateWord(variable.state) + " now";
   }
   return std::string();
 }
@@ -290,6 +288,7 @@ class Planner {
                         "): rows or columns were inserted, deleted or sorted, or cells cut and "
                         "pasted; its inputs were not applied",
                     nullptr);
+        plan_.mismatches.back().movedCells = true;
       }
     }
     for (std::size_t i = 0; i < bindings.cells.size() && i < workbook_.cells.size(); ++i) {

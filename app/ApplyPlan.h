@@ -35,6 +35,7 @@ struct CellProblem {
 struct Mismatch {
   std::string why;
   std::vector<CellPlace> cells;
+  bool movedCells = false;  // a sheet whose cells moved: the workbook, not the case, changed
 };
 
 // An edited value whose variable the case holds otherwise now than when the

@@ -1,5 +1,6 @@
 #include "ApplyReport.h"
 
+#include <algorithm>
 #include <set>
 
 #include "Wording.h"
@@ -91,10 +92,22 @@ void ApplyReport::PrintMismatches(bool refused) const {
     }
     problems_ << "\n";
   }
-  if (refused) {
-    problems_ << "Check that the workbook was made from this case file. To apply the edits "
-                 "that match the case and skip the rest, run again with --partial.\n";
+  if (!refused) {
+    return;
   }
+  const bool moved = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                                 [](const Mismatch& m) { return m.movedCells; });
+  const bool other = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                                 [](const Mismatch& m) { return !m.movedCells; });
+  if (moved) {
+    problems_ << "Undo the insertion, deletion, sort or move in the workbook, or make a new "
+                 "workbook ('telm-workbook generate') and type the edits there. ";
+  }
+  if (other) {
+    problems_ << "Check that the workbook was made from this case file. ";
+  }
+  problems_ << "To apply the edits that match the case and skip the rest, run again with "
+               "--partial.\n";
 }
 
 void ApplyReport::PrintErrors() const {
