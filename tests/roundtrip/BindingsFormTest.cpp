@@ -131,7 +131,7 @@ TEST(BindingsForm, TextsNotInTheFormAreRefusedWithTheirLine) {
       {"telm-bindings|3\n", "line 1 of the bindings: the bindings are of form 3, newer"},
       {"telm-bindings\t2\n", "the bindings of form 2 are separated by tabs"},
       {"telm-bindings2\ncase C\n",
-       "the workbook was saved in a format that lost the bindings' separators (tabs)"},
+       "the workbook was saved in a format that lost the bindings' separators (tabs; an .ods"},
       {first + "sheet\t1\tS", "the last line does not end with a line feed"},
       {first + "sheet\t1\n", "line 4 of the bindings: a \"sheet\" line has 2 fields, not 3"},
       {first + "sheet\t0\tS\n", "the sheet number \"0\" is not a whole number from 1"},
