@@ -74,7 +74,7 @@ void WriteBindingFacts(const TelmRoundTrip::BindingsDocument& bindings,
               TelmRoundTrip::AccessWord(details.access), cell.moniker, cell.internal, cell.shown},
              objects);
   }
-  for (const TelmRoundTrip::LayoutRow& row : bindings.layout) {
+  for (const TelmRoundTrip::LayoutCells& row : bindings.layout) {
     out.Line({"layout", std::to_string(row.sheet + 1), std::to_string(row.row),
               std::to_string(row.column), row.digests});
   }

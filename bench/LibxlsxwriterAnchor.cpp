@@ -78,7 +78,7 @@ bool BuildBindings(const std::filesystem::path& facts, std::vector<std::string>&
     } else if (fields[0] == "sheet") {
       started().AddSheet(fields[1]);
     } else if (fields[0] == "layout" && fields.size() == 5) {
-      started().AddLayoutRow(ParseNumber<std::uint32_t>(fields[1]),
+      started().AddLayout(ParseNumber<std::uint32_t>(fields[1]),
                              ParseNumber<std::uint32_t>(fields[2]),
                              ParseNumber<std::uint32_t>(fields[3]), fields[4]);
     } else if (fields[0] == "cell" && fields.size() >= 11) {

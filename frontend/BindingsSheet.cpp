@@ -14,8 +14,10 @@ namespace {
 
 // Row 1 holds the note; the text takes the rows below it.
 constexpr std::int64_t kTextRows = kSheetRows - 1;
-// Fixed cells further apart in a row than this many columns start a new layout line.
+// Fixed cells further apart than this many columns or rows start a new layout line.
 constexpr std::uint16_t kLayoutGap = 8;
+// A layout line is ended at about this length, so that it stays within a bindings cell.
+constexpr std::size_t kLayoutLineLength = 4096;
 
 // The objects' names, each ended by a NUL, one by one.
 std::vector<std::string_view> PathObjects(std::string_view names) {
@@ -69,11 +71,25 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
 
 void Bindings::AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
                         std::string_view text, const double* number) {
-  const bool sameRow = !layout_.digests.empty() && layout_.sheet == sheet && layout_.row == row &&
-                       column >= layout_.nextColumn && column - layout_.nextColumn <= kLayoutGap;
-  if (!sameRow) {
-    EndLayoutRow();
-    layout_ = LayoutRow{sheet, row, column, column, std::string()};
+  if (number == nullptr && text.empty()) {
+    return;  // an empty text is written as no value: nothing to see moved
+  }
+  // A cell goes on the line of the cells before it when it is a little to the
+  // right of them in their row, or in a row a little below, not left of the first.
+  const bool open = !layout_.digests.empty() && layout_.sheet == sheet &&
+                    layout_.digests.size() < kLayoutLineLength;
+  const bool sameRow = open && row == layout_.row && column >= layout_.nextColumn &&
+                       column - layout_.nextColumn <= kLayoutGap;
+  const bool rowBelow = open && row > layout_.row && row - layout_.row <= kLayoutGap &&
+                        column >= layout_.firstColumn && column - layout_.firstColumn <= kLayoutGap;
+  if (rowBelow) {
+    for (; layout_.row < row; ++layout_.row) {
+      layout_.digests += TelmRoundTrip::kNextRow;
+    }
+    layout_.nextColumn = layout_.firstColumn;
+  } else if (!sameRow) {
+    EndLayout();
+    layout_ = LayoutCells{sheet, row, column, row, column, std::string()};
   }
   for (; layout_.nextColumn < column; ++layout_.nextColumn) {
     layout_.digests += TelmRoundTrip::kNoFixedCell;
@@ -88,10 +104,10 @@ void Bindings::AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t co
   ++layout_.nextColumn;
 }
 
-void Bindings::EndLayoutRow() {
+void Bindings::EndLayout() {
   if (!layout_.digests.empty()) {
     // The form counts rows and columns from 1.
-    form_.AddLayoutRow(layout_.sheet, layout_.row + 1, layout_.firstColumn + 1u, layout_.digests);
+    form_.AddLayout(layout_.sheet, layout_.firstRow + 1, layout_.firstColumn + 1u, layout_.digests);
     layout_.digests.clear();
   }
 }
@@ -105,7 +121,7 @@ void Bindings::SpillTo(const std::string& folder) {
 }
 
 void Bindings::Write(SheetCells& sheet) {
-  EndLayoutRow();
+  EndLayout();
   sheet.WriteText(0, 0, kBindingsNote, nullptr, "bindings");
   sheet.Flush();
   std::size_t index = 0;

@@ -79,18 +79,20 @@ class Bindings {
     std::size_t length;
   };
 
-  // The fixed cells of the row being written, not yet in the form.
-  struct LayoutRow {
+  // The fixed cells of the rows being written, not yet in the form: from
+  // `firstRow` and `firstColumn` on, down to `row`, whose next column is `nextColumn`.
+  struct LayoutCells {
     std::uint32_t sheet = 0;
-    std::uint32_t row = 0;
+    std::uint32_t firstRow = 0;
     std::uint16_t firstColumn = 0;
+    std::uint32_t row = 0;
     std::uint16_t nextColumn = 0;
     std::string digests;
   };
-  void EndLayoutRow();
+  void EndLayout();
 
   TelmRoundTrip::BindingsWriter form_;
-  LayoutRow layout_;
+  LayoutCells layout_;
   std::vector<SheetBindingCounts> counts_;  // of sheet number i + 1
   std::unique_ptr<TemporaryFile> spill_;
   std::vector<Spilled> spilled_;   // the texts in spill_, in order

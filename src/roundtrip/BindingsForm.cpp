@@ -216,14 +216,15 @@ class BindingsParser {
 
   void ReadLayout(const std::vector<std::string_view>& fields) {
     Expect(fields, 5);
-    LayoutRow row;
+    LayoutCells row;
     row.sheet = Number(fields[1], "sheet") - 1;
     row.row = Number(fields[2], "row");
     row.column = Number(fields[3], "column");
     row.digests = std::string(fields[4]);
     if (!AreLayoutDigests(row.digests)) {
       Fail("the digests \"" + Unescaped(fields[4]) + "\" of a \"layout\" line are not two " +
-           "letters, digits, \"-\" or \"_\" for each column, \"..\" for none");
+           "letters, digits, \"-\" or \"_\" for each column, \"..\" for none, rows separated " +
+           "by \"/\"");
     }
     layoutLines_.push_back(lineNumber_);
     document_.layout.push_back(std::move(row));
@@ -432,7 +433,7 @@ void BindingsWriter::AddCell(std::uint32_t sheet, std::string_view cell, std::ui
   ++cellCount_;
 }
 
-void BindingsWriter::AddLayoutRow(std::uint32_t sheet, std::uint32_t row, std::uint32_t column,
+void BindingsWriter::AddLayout(std::uint32_t sheet, std::uint32_t row, std::uint32_t column,
                                   std::string_view digests) {
   AddLine({"layout", std::to_string(sheet), std::to_string(row), std::to_string(column), digests});
 }

@@ -31,7 +31,7 @@
 //   cell           SHEET  CELL  DETAILS  MONIKER  INTERNAL  SHOWN  OBJECT...
 //                                         one bound cell (A1 form, "B7")
 //   layout         SHEET  ROW  COLUMN  DIGESTS
-//                                         the fixed cells of a row, from COLUMN on
+//                                         fixed cells, from ROW and COLUMN on
 //
 // INTERNAL is the case's value when the workbook was written: for a number the
 // shortest text that reads back to it, in the case's internal unit; for an
@@ -41,7 +41,8 @@
 // significant digits), and empty otherwise. The OBJECTs (none or more) are the
 // names of the objects the moniker's attachment steps led to, one a step.
 // DIGESTS holds two characters for each column (LayoutDigest.h), ".." for one
-// without a fixed cell; ROW and COLUMN count from 1.
+// without a fixed cell, and "/" where the next row starts, again at COLUMN;
+// ROW and COLUMN count from 1.
 namespace TelmRoundTrip {
 
 inline constexpr const char* kBindingsSheet = "TelmBindings";
@@ -100,10 +101,10 @@ struct BindingCell {
   std::vector<std::string> pathObjects;
 };
 
-// The fixed cells (labels, titles, units, messages) of one row of a sheet,
-// as they were written: `digests` has two characters a column from `column`
-// on, ".." for a column without one.
-struct LayoutRow {
+// The fixed cells (labels, titles, units, messages) of rows of a sheet, as
+// they were written: `digests` has two characters a column from `column`
+// on, ".." for a column without one, and "/" where the next row starts.
+struct LayoutCells {
   std::uint32_t sheet = 0;   // into BindingsDocument::sheets, from 0
   std::uint32_t row = 0;     // from 1
   std::uint32_t column = 0;  // from 1
@@ -117,7 +118,7 @@ struct BindingsDocument {
   std::vector<std::string> sheets;
   std::vector<BindingDetails> details;
   std::vector<BindingCell> cells;
-  std::vector<LayoutRow> layout;
+  std::vector<LayoutCells> layout;
 };
 
 // A bindings text that does not follow the form; says which line and why.
@@ -140,7 +141,7 @@ class BindingsWriter {
                std::string_view moniker, std::string_view internal, std::string_view shown,
                std::span<const std::string_view> pathObjects = {});
   // The fixed cells of a row; `row` and `column` from 1.
-  void AddLayoutRow(std::uint32_t sheet, std::uint32_t row, std::uint32_t column,
+  void AddLayout(std::uint32_t sheet, std::uint32_t row, std::uint32_t column,
                     std::string_view digests);
 
   std::size_t CellCount() const { return cellCount_; }

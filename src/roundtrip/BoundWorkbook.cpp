@@ -117,22 +117,19 @@ struct FixedCell {
 std::vector<std::vector<FixedCell>> FixedPositions(const std::string& path,
                                                    const BindingsDocument& bindings) {
   std::vector<std::vector<FixedCell>> bySheet(bindings.sheets.size());
-  for (const LayoutRow& row : bindings.layout) {
-    const std::size_t columns = row.digests.size() / kDigestLength;
-    if (row.row > kSheetRows || row.column > kSheetColumns ||
+  for (const LayoutCells& row : bindings.layout) {
+    const std::uint32_t rows = LayoutRows(row.digests);
+    const std::uint32_t columns = LayoutColumns(row.digests);
+    if (row.row > kSheetRows || row.column > kSheetColumns || rows > kSheetRows - row.row + 1 ||
         columns > kSheetColumns - row.column + 1) {
       throw WorkbookReadError(BindingsChanged(
-          path, "the layout of sheet " + std::to_string(row.sheet + 1) + " names row " +
-                    std::to_string(row.row) + " from column " + std::to_string(row.column) +
-                    " on, which no sheet has"));
+          path, "the layout of sheet " + std::to_string(row.sheet + 1) + " names cells from " +
+                    "row " + std::to_string(row.row) + ", column " + std::to_string(row.column) +
+                    " on, beyond what a sheet has"));
     }
-    for (std::size_t i = 0; i < columns; ++i) {
-      const std::string_view digest =
-          std::string_view(row.digests).substr(i * kDigestLength, kDigestLength);
-      if (digest != kNoFixedCell) {
-        bySheet[row.sheet].push_back(
-            {CellPosition{row.row, row.column + static_cast<std::uint32_t>(i)}, digest});
-      }
+    for (const LayoutDigestAt& cell : LayoutDigests(row.digests)) {
+      bySheet[row.sheet].push_back(
+          {CellPosition{row.row + cell.rowOffset, row.column + cell.columnOffset}, cell.digest});
     }
   }
   for (std::vector<FixedCell>& cells : bySheet) {

@@ -1,5 +1,6 @@
 #include "roundtrip/LayoutDigest.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "roundtrip/SheetNumbers.h"
@@ -45,17 +46,62 @@ std::string LayoutDigestOfNumber(double number) {
 }
 
 bool AreLayoutDigests(std::string_view digests) {
-  if (digests.size() % kDigestLength != 0) {
-    return false;
-  }
-  for (std::size_t at = 0; at < digests.size(); at += kDigestLength) {
-    const std::string_view digest = digests.substr(at, kDigestLength);
-    if (digest != kNoFixedCell && (kDigestCharacters.find(digest[0]) == std::string_view::npos ||
-                                   kDigestCharacters.find(digest[1]) == std::string_view::npos)) {
+  std::size_t rowStart = 0;
+  for (std::size_t at = 0; at <= digests.size(); ++at) {
+    if (at < digests.size() && digests[at] != kNextRow) {
+      continue;
+    }
+    const std::string_view row = digests.substr(rowStart, at - rowStart);
+    rowStart = at + 1;
+    if (row.size() % kDigestLength != 0) {
       return false;
+    }
+    for (std::size_t c = 0; c < row.size(); c += kDigestLength) {
+      const std::string_view digest = row.substr(c, kDigestLength);
+      if (digest != kNoFixedCell && (kDigestCharacters.find(digest[0]) == std::string_view::npos ||
+                                     kDigestCharacters.find(digest[1]) == std::string_view::npos)) {
+        return false;
+      }
     }
   }
   return true;
+}
+
+std::vector<LayoutDigestAt> LayoutDigests(std::string_view digests) {
+  std::vector<LayoutDigestAt> cells;
+  std::uint32_t row = 0;
+  std::uint32_t column = 0;
+  for (std::size_t at = 0; at < digests.size();) {
+    if (digests[at] == kNextRow) {
+      ++row;
+      column = 0;
+      ++at;
+      continue;
+    }
+    const std::string_view digest = digests.substr(at, kDigestLength);
+    if (digest != kNoFixedCell) {
+      cells.push_back({row, column, digest});
+    }
+    ++column;
+    at += kDigestLength;
+  }
+  return cells;
+}
+
+std::uint32_t LayoutRows(std::string_view digests) {
+  return 1 + static_cast<std::uint32_t>(std::count(digests.begin(), digests.end(), kNextRow));
+}
+
+std::uint32_t LayoutColumns(std::string_view digests) {
+  std::size_t widest = 0;
+  std::size_t rowStart = 0;
+  for (std::size_t at = 0; at <= digests.size(); ++at) {
+    if (at == digests.size() || digests[at] == kNextRow) {
+      widest = std::max(widest, (at - rowStart) / kDigestLength);
+      rowStart = at + 1;
+    }
+  }
+  return static_cast<std::uint32_t>(widest);
 }
 
 }  // namespace TelmRoundTrip

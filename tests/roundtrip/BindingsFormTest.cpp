@@ -37,7 +37,7 @@ TEST(BindingsForm, WhatIsWrittenReadsBack) {
   const std::vector<std::string_view> path = {"Inlet|Gas", "FP-1"};
   writer.AddCell(first, "B7", 1, "/S-456:Temperature", "300.15", "80.6");
   writer.AddCell(second, "C3", 2, "/S-456/Feed/Package:Name", "line\none\\two\x01", "", path);
-  writer.AddLayoutRow(second, 2, 1, "ab..-_");
+  writer.AddLayout(second, 2, 1, "ab..-_/..cd");
 
   const BindingsDocument read = ParseBindings(Joined(writer));
   EXPECT_EQ(read.version, kBindingsFormVersion);
@@ -62,7 +62,7 @@ TEST(BindingsForm, WhatIsWrittenReadsBack) {
   EXPECT_EQ(read.layout[0].sheet, 1u);
   EXPECT_EQ(read.layout[0].row, 2u);
   EXPECT_EQ(read.layout[0].column, 1u);
-  EXPECT_EQ(read.layout[0].digests, "ab..-_");
+  EXPECT_EQ(read.layout[0].digests, "ab..-_/..cd");
   // No control character but the line feeds reaches a cell (an .ods file
   // keeps no tab), and a "|" in a field is escaped.
   const std::string joined = Joined(writer);
