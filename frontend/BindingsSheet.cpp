@@ -91,9 +91,7 @@ void Bindings::AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t co
     EndLayout();
     layout_ = LayoutCells{sheet, row, column, row, column, std::string()};
   }
-  for (; layout_.nextColumn < column; ++layout_.nextColumn) {
-    layout_.digests += TelmRoundTrip::kNoFixedCell;
-  }
+  TelmRoundTrip::AppendSkippedColumns(layout_.digests, column - layout_.nextColumn);
   if (number != nullptr) {
     layout_.digests += TelmRoundTrip::LayoutDigestOfNumber(*number);
   } else if (text.find("_x") != std::string_view::npos) {
@@ -101,7 +99,7 @@ void Bindings::AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t co
   } else {
     layout_.digests += TelmRoundTrip::LayoutDigestOfText(text);
   }
-  ++layout_.nextColumn;
+  layout_.nextColumn = static_cast<std::uint16_t>(column + 1);
 }
 
 void Bindings::EndLayout() {

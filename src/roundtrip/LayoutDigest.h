@@ -14,8 +14,10 @@
 // and a sheet has many fixed cells.
 namespace TelmRoundTrip {
 
-// The digests of a column without a fixed cell, which is not checked.
+// In place of a digest: a column without a fixed cell, which is not
+// checked; "." and a digit from 2 to 9 stand for that many such columns.
 inline constexpr std::string_view kNoFixedCell = "..";
+inline constexpr char kSkip = '.';
 inline constexpr std::size_t kDigestLength = 2;
 // Between the digests of one row and those of the next, which start in the
 // same column: most fixed cells are labels one below the other, and a line
@@ -32,9 +34,11 @@ struct LayoutDigestAt {
 
 std::string LayoutDigestOfText(std::string_view text);
 std::string LayoutDigestOfNumber(double number);
+// Appends the mark of `columns` columns without a fixed cell.
+void AppendSkippedColumns(std::string& digests, std::uint32_t columns);
 
 // Whether `digests` is, row by row (separated by "/"), two characters of a
-// digest, or "..", for each column.
+// digest for each column, ".." for one without, ".2" to ".9" for that many.
 bool AreLayoutDigests(std::string_view digests);
 // The fixed cells `digests` gives (the columns without one left out); `digests` must be valid.
 std::vector<LayoutDigestAt> LayoutDigests(std::string_view digests);

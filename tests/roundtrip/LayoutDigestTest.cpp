@@ -31,18 +31,24 @@ TEST(LayoutDigest, ContentsThatApplyReadsAlikeHaveOneDigest) {
 }
 
 TEST(LayoutDigest, CellsOfALineAreFoundRowByRow) {
-  ASSERT_TRUE(AreLayoutDigests("ab..cd/ef//..gh"));
-  const std::vector<LayoutDigestAt> cells = LayoutDigests("ab..cd/ef//..gh");
-  ASSERT_EQ(cells.size(), 4u);
-  const std::pair<std::uint32_t, std::uint32_t> places[] = {{0, 0}, {0, 2}, {1, 0}, {3, 1}};
+  constexpr std::string_view kDigests = "ab..cd/ef//..gh/.9.3ij";
+  ASSERT_TRUE(AreLayoutDigests(kDigests));
+  const std::vector<LayoutDigestAt> cells = LayoutDigests(kDigests);
+  ASSERT_EQ(cells.size(), 5u);
+  const std::pair<std::uint32_t, std::uint32_t> places[] = {
+      {0, 0}, {0, 2}, {1, 0}, {3, 1}, {4, 12}};
   for (std::size_t i = 0; i < cells.size(); ++i) {
     EXPECT_EQ(cells[i].rowOffset, places[i].first) << i;
     EXPECT_EQ(cells[i].columnOffset, places[i].second) << i;
   }
   EXPECT_EQ(cells[3].digest, "gh");
-  EXPECT_EQ(LayoutRows("ab..cd/ef//..gh"), 4u);
-  EXPECT_EQ(LayoutColumns("ab..cd/ef//..gh"), 3u);
-  for (const char* bad : {"a", "ab.", "a.", "ab|c", "ab/c", "a\\b"}) {
+  EXPECT_EQ(LayoutRows(kDigests), 5u);
+  EXPECT_EQ(LayoutColumns(kDigests), 13u);
+  std::string skipped;
+  AppendSkippedColumns(skipped, 1);
+  AppendSkippedColumns(skipped, 12);
+  EXPECT_EQ(skipped, "...9.3");
+  for (const char* bad : {"a", "ab.", "a.", ".1", ".a", "ab|c", "ab/c", "a\\b"}) {
     EXPECT_FALSE(AreLayoutDigests(bad)) << bad;
   }
 }
