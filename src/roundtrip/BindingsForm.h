@@ -41,7 +41,8 @@
 // significant digits), and empty otherwise. The OBJECTs (none or more) are the
 // names of the objects the moniker's attachment steps led to, one a step.
 // DIGESTS holds two characters for each column (LayoutDigest.h), ".." for one
-// without a fixed cell, and "/" where the next row starts, again at COLUMN;
+// without a fixed cell (".2" to ".9" for that many), and "/" where the next
+// row starts, again at COLUMN;
 // ROW and COLUMN count from 1.
 namespace TelmRoundTrip {
 
@@ -103,7 +104,8 @@ struct BindingCell {
 
 // The fixed cells (labels, titles, units, messages) of rows of a sheet, as
 // they were written: `digests` has two characters a column from `column`
-// on, ".." for a column without one, and "/" where the next row starts.
+// on, ".." for a column without one (".2" to ".9" for that many), and "/"
+// where the next row starts.
 struct LayoutCells {
   std::uint32_t sheet = 0;   // into BindingsDocument::sheets, from 0
   std::uint32_t row = 0;     // from 1

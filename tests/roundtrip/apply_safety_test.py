@@ -175,6 +175,26 @@ class ApplySafety(unittest.TestCase):
         self.assertEqual(done.returncode, 7, done.stdout + done.stderr)
         self.assertIn(MOVED % "A2", done.stderr)
 
+    def test_every_kind_of_move_is_found_with_its_first_moved_cell(self):
+        def swap_rows(sheet, a, b):  # a sort: the labels go with their rows
+            for column in range(1, sheet.max_column + 1):
+                first, second = sheet.cell(a, column), sheet.cell(b, column)
+                first.value, second.value = second.value, first.value
+
+        moves = [
+            ("a row inserted inside the table", lambda s: s.insert_rows(5), "A5"),
+            ("a row deleted inside the table", lambda s: s.delete_rows(5), "A5"),
+            ("a column inserted before column A", lambda s: s.insert_cols(1), "A2"),
+            ("the table sorted", lambda s: swap_rows(s, 4, 6), "A4"),
+            ("the table cut and pasted lower", lambda s: s.move_range("A1:F8", rows=10), "A2"),
+        ]
+        for name, move, first in moves:
+            with self.subTest(move=name):
+                edited = self.edit({}, change=lambda book: move(book["Feed components"]))
+                done = self.apply(edited)
+                self.assertEqual(done.returncode, 7, done.stdout + done.stderr)
+                self.assertIn(MOVED % first, done.stderr)
+
     def test_partial_applies_the_other_sheets_and_lists_the_moved_one(self):
         edited = self.edit({FRACTION: 0.7, FEED_PRESSURE: 6100.0},
                            change=lambda book: book["Feed components"].insert_rows(1))
