@@ -19,7 +19,7 @@ namespace TelmFrontEnd {
 inline constexpr const char* kBindingsNote =
     "TelmBindings: which variable each bound cell of this workbook shows, written by "
     "telm-workbook for its apply command and for scripts; do not edit. The cells from A2 down, "
-    "then from B2 down and so on, joined, are lines of tab-separated fields; docs/front-end.md "
+    "then from B2 down and so on, joined, are lines of fields separated by \"|\"; docs/front-end.md "
     "(\"The bindings sheet\") describes them.";
 
 struct CellPlace {

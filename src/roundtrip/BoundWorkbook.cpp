@@ -1,6 +1,7 @@
 #include "roundtrip/BoundWorkbook.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "roundtrip/CellPosition.h"
@@ -172,8 +173,12 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   const std::vector<std::vector<BoundPosition>> bySheet = BoundPositions(package.Path(), bindings);
   const std::vector<std::vector<FixedCell>> fixedBySheet =
       FixedPositions(package.Path(), bindings);
-  // What the fixed cells hold now, sheet by sheet, in their order.
-  std::vector<std::vector<SheetCell>> fixedNow(bindings.sheets.size());
+  // Whether each fixed cell still holds what was written, sheet by sheet in
+  // their order; for one that holds a shared string, the string, decided
+  // once the strings are read.
+  enum class Fixed : std::uint8_t { kMoved, kInPlace, kSharedString };
+  std::vector<std::vector<Fixed>> fixedNow(bindings.sheets.size());
+  std::vector<std::tuple<std::size_t, std::size_t, std::uint32_t>> fixedShared;  // sheet, cell
   for (std::size_t s = 0; s < bySheet.size(); ++s) {
     const std::vector<BoundPosition>& positions = bySheet[s];
     if (positions.empty()) {
@@ -187,7 +192,7 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
       continue;
     }
     const std::vector<FixedCell>& fixed = fixedBySheet[s];
-    fixedNow[s].resize(fixed.size());
+    fixedNow[s].assign(fixed.size(), Fixed::kMoved);
     const auto bound = [&](CellPosition position) {
       return std::equal_range(positions.begin(), positions.end(), BoundPosition(position, 0),
                               PositionBefore);
@@ -219,10 +224,15 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
           }
           const auto [fixedFirst, fixedLast] = fixedAt(position);
           for (auto at = fixedFirst; at != fixedLast; ++at) {
+            const auto i = static_cast<std::size_t>(at - fixed.begin());
             if (cell.sharedString) {
               strings.Need(*cell.sharedString);
+              fixedNow[s][i] = Fixed::kSharedString;
+              fixedShared.emplace_back(s, i, *cell.sharedString);
+            } else {
+              fixedNow[s][i] = DigestNow(cell.content) == at->digest ? Fixed::kInPlace
+                                                                     : Fixed::kMoved;
             }
-            fixedNow[s][static_cast<std::size_t>(at - fixed.begin())] = cell;
           }
         });
   }
@@ -230,16 +240,16 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   for (const auto& [binding, string] : sharedCells) {
     contents[binding].text = strings.Text(string);
   }
+  for (const auto& [s, i, string] : fixedShared) {
+    fixedNow[s][i] = LayoutDigestOfText(strings.Text(string)) == fixedBySheet[s][i].digest
+                         ? Fixed::kInPlace
+                         : Fixed::kMoved;
+  }
   for (std::size_t s = 0; s < fixedNow.size(); ++s) {
-    for (std::size_t i = 0; i < fixedNow[s].size(); ++i) {
-      SheetCell& now = fixedNow[s][i];
-      if (now.sharedString) {
-        now.content.text = strings.Text(*now.sharedString);
-      }
-      if (DigestNow(now.content) != fixedBySheet[s][i].digest) {
-        workbook.movedAt[s] = CellReferenceText(fixedBySheet[s][i].position);
-        break;
-      }
+    const auto moved = std::find(fixedNow[s].begin(), fixedNow[s].end(), Fixed::kMoved);
+    if (moved != fixedNow[s].end()) {
+      workbook.movedAt[s] = CellReferenceText(
+          fixedBySheet[s][static_cast<std::size_t>(moved - fixedNow[s].begin())].position);
     }
   }
 }
