@@ -65,6 +65,9 @@ class Bindings {
   void AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
                 std::string_view text, const double* number);
 
+  // Puts the fixed cells not yet in the form there (Write does it first).
+  void EndLayout();
+
   std::size_t Count() const { return form_.CellCount(); }
   // The counts of worksheet `sheet`, a number AddSheet gave.
   const SheetBindingCounts& CountsOf(std::uint32_t sheet) const { return counts_.at(sheet - 1); }
@@ -89,7 +92,6 @@ class Bindings {
     std::uint16_t nextColumn = 0;
     std::string digests;
   };
-  void EndLayout();
 
   TelmRoundTrip::BindingsWriter form_;
   LayoutCells layout_;
