@@ -190,7 +190,8 @@ std::string MismatchOf(const BindingCell& binding, const BindingDetails& details
 // "Temperature" of the Stream "S1"
 std::string VariableWords(const CaseVariable& variable) {
   return Quoted(variable.address.variable) + " of the " +
-         variable.object->TypeInfo()->Name().Str() + " " + Quoted(variable.object->GetName().View());
+         variable.object->TypeInfo()->Name().Str() + " " +
+         Quoted(variable.object->GetName().View());
 }
 
 // Why the case's value cannot take an edit now although the variable is an

@@ -98,7 +98,8 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
     object = plant_.FindObject(value->attachment->GetName().View());
     if (object == nullptr) {
       found.problem = "the attachment " + Quoted(name) + " leads to the object " +
-                      Quoted(value->attachment->GetName().View()) + ", which the case does not have";
+                      Quoted(value->attachment->GetName().View()) +
+                      ", which the case does not have";
       return found;
     }
     found.pathSteps.emplace_back(name);

@@ -79,8 +79,8 @@ bool BuildBindings(const std::filesystem::path& facts, std::vector<std::string>&
       started().AddSheet(fields[1]);
     } else if (fields[0] == "layout" && fields.size() == 5) {
       started().AddLayout(ParseNumber<std::uint32_t>(fields[1]),
-                             ParseNumber<std::uint32_t>(fields[2]),
-                             ParseNumber<std::uint32_t>(fields[3]), fields[4]);
+                          ParseNumber<std::uint32_t>(fields[2]),
+                          ParseNumber<std::uint32_t>(fields[3]), fields[4]);
     } else if (fields[0] == "cell" && fields.size() >= 11) {
       BindingDetails details;
       details.kind = FromWord<ValueKind>(fields[3], ValueKindWord, 5);

@@ -19,8 +19,8 @@ namespace TelmFrontEnd {
 inline constexpr const char* kBindingsNote =
     "TelmBindings: which variable each bound cell of this workbook shows, written by "
     "telm-workbook for its apply command and for scripts; do not edit. The cells from A2 down, "
-    "then from B2 down and so on, joined, are lines of fields separated by \"|\"; docs/front-end.md "
-    "(\"The bindings sheet\") describes them.";
+    "then from B2 down and so on, joined, are lines of fields separated by \"|\"; "
+    "docs/front-end.md (\"The bindings sheet\") describes them.";
 
 struct CellPlace {
   std::int64_t row;
@@ -62,8 +62,8 @@ class Bindings {
 
   // A fixed cell finally written on worksheet `sheet` (a label, a title, a
   // unit, a message): its text as written, or its number. Rows come in order.
-  void AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
-                std::string_view text, const double* number);
+  void AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t column, std::string_view text,
+                const double* number);
 
   // Puts the fixed cells not yet in the form there (Write does it first).
   void EndLayout();

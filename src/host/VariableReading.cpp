@@ -80,8 +80,7 @@ struct DetailsTexts {
 
 // The objects the attachment steps of the path of `description` (after its
 // first object) lead to, into `texts`; the steps that led to one.
-int StepObjects(const Viewable& document, const VarDescription& description,
-                DetailsTexts& texts) {
+int StepObjects(const Viewable& document, const VarDescription& description, DetailsTexts& texts) {
   std::string_view rest = description.ObjectPathText();
   const Viewable* current = &document;
   int steps = -1;  // the first segment names the path's first object

@@ -136,10 +136,11 @@ class BindingsParser {
     } else if (!rest.empty() && rest[0] == kFieldSeparator) {
       separator_ = kFieldSeparator;
     } else if (ParseCount(rest)) {
-      Fail("the bindings' fields run together: the workbook was saved in a format that lost "
-           "the bindings' separators (tabs; an .ods file keeps none), so its edits cannot be "
-           "read back; apply the .xlsx or .xlsm it was saved from, or make a new workbook with "
-           "'telm-workbook generate', whose bindings survive that format");
+      Fail(
+          "the bindings' fields run together: the workbook was saved in a format that lost "
+          "the bindings' separators (tabs; an .ods file keeps none), so its edits cannot be "
+          "read back; apply the .xlsx or .xlsm it was saved from, or make a new workbook with "
+          "'telm-workbook generate', whose bindings survive that format");
     } else {
       Fail("the bindings do not start with \"telm-bindings\"");
     }
@@ -434,7 +435,7 @@ void BindingsWriter::AddCell(std::uint32_t sheet, std::string_view cell, std::ui
 }
 
 void BindingsWriter::AddLayout(std::uint32_t sheet, std::uint32_t row, std::uint32_t column,
-                                  std::string_view digests) {
+                               std::string_view digests) {
   AddLine({"layout", std::to_string(sheet), std::to_string(row), std::to_string(column), digests});
 }
 

@@ -144,7 +144,7 @@ class BindingsWriter {
                std::span<const std::string_view> pathObjects = {});
   // The fixed cells of a row; `row` and `column` from 1.
   void AddLayout(std::uint32_t sheet, std::uint32_t row, std::uint32_t column,
-                    std::string_view digests);
+                 std::string_view digests);
 
   std::size_t CellCount() const { return cellCount_; }
   // The texts of the sheet's cells, in order (A2, A3, ...); the last may still grow.

@@ -171,8 +171,7 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   std::vector<std::pair<std::size_t, std::uint32_t>> sharedCells;  // binding, string
   NeededSharedStrings strings;
   const std::vector<std::vector<BoundPosition>> bySheet = BoundPositions(package.Path(), bindings);
-  const std::vector<std::vector<FixedCell>> fixedBySheet =
-      FixedPositions(package.Path(), bindings);
+  const std::vector<std::vector<FixedCell>> fixedBySheet = FixedPositions(package.Path(), bindings);
   // Whether each fixed cell still holds what was written, sheet by sheet in
   // their order; for one that holds a shared string, the string, decided
   // once the strings are read.
@@ -198,10 +197,9 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
                               PositionBefore);
     };
     const auto fixedAt = [&](CellPosition position) {
-      return std::equal_range(fixed.begin(), fixed.end(), FixedCell{position, {}},
-                              [](const FixedCell& a, const FixedCell& b) {
-                                return a.position < b.position;
-                              });
+      return std::equal_range(
+          fixed.begin(), fixed.end(), FixedCell{position, {}},
+          [](const FixedCell& a, const FixedCell& b) { return a.position < b.position; });
     };
     ReadSheetCells(
         package, sheet->part,
@@ -230,8 +228,8 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
               fixedNow[s][i] = Fixed::kSharedString;
               fixedShared.emplace_back(s, i, *cell.sharedString);
             } else {
-              fixedNow[s][i] = DigestNow(cell.content) == at->digest ? Fixed::kInPlace
-                                                                     : Fixed::kMoved;
+              fixedNow[s][i] =
+                  DigestNow(cell.content) == at->digest ? Fixed::kInPlace : Fixed::kMoved;
             }
           }
         });

@@ -44,8 +44,8 @@ class WorkbookReadError : public std::runtime_error {
 };
 
 // Reads the bindings sheet and then only the bound cells and the fixed cells
-// the bindings record of the other sheets, streaming every part, so that memory follows the bindings and not the size
-// of the sheets.
+// the bindings record of the other sheets, streaming every part, so that memory follows the
+// bindings and not the size of the sheets.
 BoundWorkbook ReadBoundWorkbook(const std::string& path);
 
 }  // namespace TelmRoundTrip

@@ -85,8 +85,7 @@ class ApplyPlanTest : public ::testing::Test {
             Access access = Access::kInput) {
     const CaseVariable variable = CaseVariables(*plant).Find(moniker);
     ASSERT_EQ(variable.problem, "") << moniker;
-    BindingDetails details{variable.kind, variable.state, variable.quantity, variable.unit,
-                           access};
+    BindingDetails details{variable.kind, variable.state, variable.quantity, variable.unit, access};
     std::string internal = variable.text;
     std::string shown;
     if (variable.kind == ValueKind::kNumber) {

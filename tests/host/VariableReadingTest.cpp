@@ -168,7 +168,6 @@ TEST(VariableReadingWithoutACase, AnswersNothing) {
   EXPECT_STREQ(text, "");
 }
 
-
 // The names, each ended by a NUL, of the objects the path's steps led to.
 std::vector<std::string> PathObjects(const ZanthVariableDetails& details) {
   std::vector<std::string> names;
