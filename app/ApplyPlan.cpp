@@ -352,13 +352,13 @@ class Planner {
     if (!changed) {
       return;
     }
-    if (const std::string why = NoInputNow(variable); !why.empty()) {
-      plan_.ignored.push_back({place, CellWords(content), why});
-      return;
-    }
     if (const std::string what = ChangedSinceMade(binding, details, variable, bindings.version);
         !what.empty()) {
       plan_.unforceable.push_back({place, what});
+      return;
+    }
+    if (const std::string why = NoInputNow(variable); !why.empty()) {
+      plan_.ignored.push_back({place, CellWords(content), why});
       return;
     }
     NewValue read = ReadNewValue(details, content, variable, plant_);
