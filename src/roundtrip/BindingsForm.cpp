@@ -224,8 +224,8 @@ class BindingsParser {
     row.digests = std::string(fields[4]);
     if (!AreLayoutDigests(row.digests)) {
       Fail("the digests \"" + Unescaped(fields[4]) + "\" of a \"layout\" line are not two " +
-           "letters, digits, \"-\" or \"_\" for each column, \"..\" for none, rows separated " +
-           "by \"/\"");
+           "letters, digits, \"-\" or \"_\" for each column, \"..\" for none (\".2\" to \".9\" " +
+           "for several), rows separated by \"/\"");
     }
     layoutLines_.push_back(lineNumber_);
     document_.layout.push_back(std::move(row));
