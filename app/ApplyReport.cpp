@@ -1,5 +1,6 @@
 #include "ApplyReport.h"
 
+#include <algorithm>
 #include <set>
 
 #include "TerminalText.h"
@@ -55,9 +56,11 @@ ApplyReport::ApplyReport(const ApplyPlan& plan, const std::string& casePath, std
 
 void ApplyReport::PrintProblems(const ApplyChoices& choices) const {
   PrintOtherCase(!choices.otherCase);
+  PrintWarnings();
   PrintIgnored();
   PrintMismatches(!choices.partial);
   PrintErrors();
+  PrintUnforceable(!choices.partial);
   PrintConflicts(!choices.force);
 }
 
@@ -79,6 +82,12 @@ void ApplyReport::PrintOtherCase(bool refused) const {
             "Check that the workbook was made from this case file. To apply it to this case "
             "all the same, each cell to the variable its moniker names, run again with "
             "--other-case.");
+}
+
+void ApplyReport::PrintWarnings() const {
+  for (const std::string& warning : plan_.warnings) {
+    PrintLine(problems_, std::string(kWarning) + warning + ".");
+  }
 }
 
 void ApplyReport::PrintIgnored() const {
@@ -115,11 +124,24 @@ void ApplyReport::PrintMismatches(bool refused) const {
     }
     PrintLine(problems_, line);
   }
-  if (refused) {
-    PrintLine(problems_,
-              "Check that the workbook was made from this case file. To apply the edits that "
-              "match the case and skip the rest, run again with --partial.");
+  if (!refused) {
+    return;
   }
+  const bool moved = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                                 [](const Mismatch& m) { return m.movedCells; });
+  const bool other = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                                 [](const Mismatch& m) { return !m.movedCells; });
+  std::string advice;
+  if (moved) {
+    advice += "Undo the insertion, deletion, sort or move in the workbook, or make a new "
+              "workbook ('telm-workbook generate') and type the edits there. ";
+  }
+  if (other) {
+    advice += "Check that the workbook was made from this case file. ";
+  }
+  PrintLine(problems_, advice +
+                           "To apply the edits that match the case and skip the rest, run again "
+                           "with --partial.");
 }
 
 void ApplyReport::PrintErrors() const {
@@ -166,6 +188,34 @@ void ApplyReport::PrintConflicts(bool refused) const {
               "Make a new workbook from the case as it is now ('telm-workbook generate') and "
               "edit that, or run again with --force to write the workbook's values over the "
               "case's.");
+  }
+}
+
+void ApplyReport::PrintUnforceable(bool refused) const {
+  if (plan_.unforceable.empty()) {
+    return;
+  }
+  const auto count = static_cast<long long>(plan_.unforceable.size());
+  if (refused) {
+    PrintLine(problems_, std::string(kError) + "the case " + casePath_ +
+                             " has changed since the workbook was made where " +
+                             Counted(count, "edited cell") + " would write, in a way that " +
+                             "--force does not write over either, so nothing was written:");
+  } else {
+    PrintLine(problems_, std::string(kWarning) + Counted(count, "edited cell") +
+                             " of the workbook " + (count == 1 ? "was" : "were") +
+                             " not applied and skipped (--partial): the case " + casePath_ +
+                             " has changed there since the workbook was made:");
+  }
+  for (const Unforceable& cell : plan_.unforceable) {
+    PrintLine(problems_, "  " + cell.place.Words() + ": " + cell.what);
+  }
+  if (refused) {
+    PrintLine(problems_,
+              std::string("Make a new workbook from the case as it is now ('telm-workbook "
+                          "generate') and edit that, or run again with --partial to apply the "
+                          "other edits and skip ") +
+                  (count == 1 ? "this one" : "these") + ".");
   }
 }
 

@@ -23,10 +23,12 @@ class ApplyReport {
 
  private:
   void PrintOtherCase(bool refused) const;
+  void PrintWarnings() const;
   void PrintIgnored() const;
   void PrintMismatches(bool refused) const;
   void PrintErrors() const;
   void PrintConflicts(bool refused) const;
+  void PrintUnforceable(bool refused) const;
 
   const ApplyPlan& plan_;
   std::string casePath_;

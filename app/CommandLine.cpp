@@ -436,7 +436,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& parsed) 
   applyOutput->excludes(inPlace);
   apply->add_flag("--dry-run", parsed.apply.dryRun, "Show what would change, and write nothing");
   apply->add_flag("--force", parsed.apply.force,
-                  "Write edited values even where the case changed since the workbook was made");
+                  "Write edited values over values the case changed since the workbook was made "
+                  "(never over a value that is no input now, nor through a path that leads to "
+                  "another object)");
   apply->add_flag("--partial", parsed.apply.partial,
                   "Apply the edits that match the case and skip, listed, those that do not (an "
                   "object or variable the case lacks, another unit ...)");

@@ -40,7 +40,7 @@ constexpr const char* kCase = R"({
     {"name": "FluidPackage", "attaches": "FluidPackage", "state": "specified"},
     {"name": "Feed", "attaches": "Stream", "state": "specified"},
     {"name": "Note", "type": "Text", "state": "specified"},
-    {"name": "MolarFlow"}
+    {"name": "MolarFlow", "state": "specified"}
   ],
   "types": [
     {"name": "FluidPackage", "variables": ["Method"]},
@@ -54,7 +54,10 @@ constexpr const char* kCase = R"({
       "Composition": [0.9, 0.1], "FluidPackage": "FP", "MolarFlow": 12}},
     {"name": "S2", "type": "Stream", "values": {"Temperature": 350}},
     {"name": "Lab", "type": "Stream", "attachable": false, "values": {"Note": "Line 1\r\nLine 2"}},
-    {"name": "H1", "type": "Heater", "values": {"Feed": "S1", "Note": "hot"}}
+    {"name": "H1", "type": "Heater", "values": {"Feed": "S1", "Note": "hot"}},
+    {"name": "S3", "type": "Stream", "attachable": false, "values": {
+      "Temperature": {"value": 400, "state": "calculated"},
+      "Pressure": {"value": 100, "state": "adjustable"}}}
   ]
 })";
 
@@ -95,8 +98,7 @@ class ApplyPlanTest : public ::testing::Test {
             Access access = Access::kInput) {
     const CaseVariable variable = CaseVariables(*plant).Find(moniker);
     ASSERT_EQ(variable.problem, "") << moniker;
-    BindingDetails details{variable.kind, BoundState::kSpecified, variable.quantity, variable.unit,
-                           access};
+    BindingDetails details{variable.kind, variable.state, variable.quantity, variable.unit, access};
     std::string internal = variable.text;
     std::string shown;
     if (variable.kind == ValueKind::kNumber) {
@@ -119,7 +121,7 @@ class ApplyPlanTest : public ::testing::Test {
     }
     const auto detailsNumber = static_cast<std::uint32_t>(found - bindings.details.begin());
     const std::uint32_t sheet = cell.starts_with("H") ? 1 : 0;  // "H..." cells are on "Heater 1"
-    bindings.cells.push_back({sheet, cell, detailsNumber, moniker, internal, shown});
+    bindings.cells.push_back({sheet, cell, detailsNumber, moniker, internal, shown, {}});
     workbook.cells.push_back(now);
   }
 
@@ -558,6 +560,77 @@ TEST_F(ApplyPlanTest, TheUpdatedCaseLoadsAndHoldsEveryNewValue) {
             std::string::npos);
   EXPECT_NE(updated.find(R"({"Temperature": 350, "Pressure": 689.475908677537})"),
             std::string::npos);
+}
+
+TEST_F(ApplyPlanTest, TheCaseDecidesWhatIsAnInputAndWhereAPathLeadsWhateverTheWorkbookSays) {
+  workbook.bindings.version = 2;
+  const BindingDetails input{ValueKind::kNumber, BoundState::kSpecified, "", "", Access::kInput};
+  const BindingDetails temperature{ValueKind::kNumber, BoundState::kSpecified, "Temperature", "F",
+                                   Access::kInput};
+  const BindingDetails pressure{ValueKind::kNumber, BoundState::kSpecified, "Pressure", "psia",
+                                Access::kInput};
+  const auto bindThrough = [&](const char* cell, const char* moniker,
+                               std::vector<std::string> objects) {
+    BindAs(cell, moniker, input, "12", "12", Number(20));
+    workbook.bindings.cells.back().pathObjects = std::move(objects);
+  };
+  // Made when H1's feed was S2; it is S1 now.
+  bindThrough("G1", "/H1/Feed:MolarFlow", {"S2"});
+  bindThrough("G2", "/H1/Feed:MolarFlow", {});  // the path's objects not recorded
+  bindThrough("G3", "/S1:MolarFlow", {});       // no path: nothing to record
+  BindAs("G4", "/S3:Temperature", temperature, "400", "260.33", Number(250));  // calculated
+  BindAs("G5", "/S3:Pressure", pressure, "100", "14.50377", Number(15));       // adjustable
+  // A workbook that marks an input calculated, or view-only, keeps it no input.
+  BindAs("G6", "/S1:Pressure",
+         {ValueKind::kNumber, BoundState::kCalculated, "Pressure", "psia", Access::kInput}, "6000",
+         "870.2262", Number(1));
+  const ApplyPlan plan = Plan();
+  EXPECT_EQ(Whys(plan.errors), "");
+  std::string unforceable;
+  for (const Unforceable& cell : plan.unforceable) {
+    unforceable += cell.place.cell + ": " + cell.what + "\n";
+  }
+  EXPECT_EQ(unforceable,
+            "G1: the Feed of H1 was S2 when the workbook was made and is S1 now\n"
+            "G2: the workbook does not say which objects the path of /H1/Feed:MolarFlow led to "
+            "when it was made\n"
+            "G4: the case calculates \"Temperature\" of the Stream \"S3\" now (the workbook shows "
+            "it as specified): it is no input, and its edit is not applied\n"
+            "G5: \"Pressure\" of the Stream \"S3\" was specified when the workbook was made and is "
+            "adjustable now\n");
+  ASSERT_EQ(plan.ignored.size(), 1U);
+  EXPECT_EQ(plan.ignored[0].place.cell, "G6");
+  ASSERT_EQ(plan.changes.size(), 1U);
+  EXPECT_EQ(plan.changes[0].cells.front().cell, "G3");
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kConflicts);
+  EXPECT_EQ(DecideApply(plan, {true, false}), ApplyVerdict::kConflicts) << "--force writes none";
+  EXPECT_EQ(DecideApply(plan, {false, true}), ApplyVerdict::kWrite) << "--partial skips them";
+
+  // The first form records no paths: the path is not checked, the states are.
+  workbook.bindings.version = 1;
+  const ApplyPlan first = Plan();
+  EXPECT_EQ(first.unforceable.size(), 2U);
+  EXPECT_EQ(first.changes.size(), 1U);  // G1 to G3: one variable, one value
+  EXPECT_EQ(first.warnings.size(), 1U);
+}
+
+TEST_F(ApplyPlanTest, ASheetWhoseCellsMovedIsAMismatchAndItsCellsAreSkipped) {
+  workbook.bindings.version = 2;
+  Bind("A1", "/S1:MolarFlow", Number(20));
+  Bind("H1", "/H1:Note", TextCell("cold"));  // on "Heater 1"
+  workbook.movedAt = {"A7", ""};
+  const ApplyPlan plan = Plan();
+  ASSERT_EQ(plan.mismatches.size(), 1U);
+  EXPECT_TRUE(plan.mismatches[0].movedCells);
+  EXPECT_EQ(plan.mismatches[0].why,
+            "the cells of the sheet 'Streams' have moved since the workbook was made (first at "
+            "A7): rows or columns were inserted, deleted or sorted, or cells cut and pasted; its "
+            "inputs were not applied");
+  ASSERT_EQ(plan.changes.size(), 1U);
+  EXPECT_EQ(plan.changes[0].address.variable, "Note");
+  EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kMismatch);
+  EXPECT_EQ(DecideApply(plan, {false, true}), ApplyVerdict::kWrite);
+  EXPECT_TRUE(plan.warnings.empty());
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 // sheet and on to the next column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "BindingsSheet.h"
 #include "CellReference.h"
 #include "roundtrip/BindingsForm.h"
+#include "roundtrip/LayoutDigest.h"
 
 namespace TelmFrontEnd {
 namespace {
@@ -82,6 +86,62 @@ TEST(Bindings, ValuesOtherThanNumbersAndCellsWithoutOneAreRecordedAsTheyAre) {
   EXPECT_EQ(read.cells[1].internal, "");
   EXPECT_EQ(read.cells[1].moniker, broken.substr(0, broken.size() - 1) + "\xEF\xBF\xBD");
   EXPECT_EQ(read.details[read.cells[1].details].access, Access::kUnknown);
+}
+
+TEST(Bindings, FixedCellsAreRecordedWhereTheyStandAndPathsWithTheirCells) {
+  Bindings bindings("Plant", "SI");
+  const std::uint32_t first = bindings.AddSheet("Feed");
+  const std::uint32_t second = bindings.AddSheet("Other");
+  const struct {
+    std::uint32_t sheet;
+    std::uint32_t row;  // from 0, as written
+    std::uint16_t column;
+    std::string written;  // as written: character codes escaped
+    std::string shown;    // what a reader reads back
+    bool number;
+  } fixed[] = {
+      {first, 0, 1, "Feed components", "Feed components", false},
+      {first, 2, 0, "Methane", "Methane", false},
+      {first, 2, 3, "mol/mol", "mol/mol", false},
+      {first, 3, 0, "_x005F_x0041_", "_x0041_", false},
+      {first, 4, 0, "", "", false},  // no value: not recorded
+      {first, 5, 0, "2.5", "2.5", true},
+      {first, 5, 200, "far to the right", "far to the right", false},
+      {first, 900, 0, "far below", "far below", false},
+      {second, 0, 0, "Other", "Other", false},
+  };
+  for (const auto& cell : fixed) {
+    const double number = cell.number ? std::stod(cell.written) : 0.0;
+    bindings.AddFixed(cell.sheet, cell.row, cell.column, cell.number ? "" : cell.written,
+                      cell.number ? &number : nullptr);
+  }
+  CellBinding through;
+  through.moniker = "/V-100/Feed/Package:Method";
+  through.pathObjects = std::string("Inlet-Gas\0FP|1\0", 15);
+  bindings.Add(first, 2, 1, through, nullptr);
+  bindings.EndLayout();
+
+  const TelmRoundTrip::BindingsDocument read = TelmRoundTrip::ParseBindings(Joined(bindings));
+  ASSERT_EQ(read.cells.size(), 1u);
+  EXPECT_EQ(read.cells[0].pathObjects, (std::vector<std::string>{"Inlet-Gas", "FP|1"}));
+  std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::string>> found;
+  for (const TelmRoundTrip::LayoutCells& line : read.layout) {
+    for (const TelmRoundTrip::LayoutDigestAt& at : TelmRoundTrip::LayoutDigests(line.digests)) {
+      found.emplace_back(line.sheet + 1, line.row + at.rowOffset - 1,
+                         line.column + at.columnOffset - 1, std::string(at.digest));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::string>> expected;
+  for (const auto& cell : fixed) {
+    if (!cell.shown.empty()) {
+      expected.emplace_back(cell.sheet, cell.row, cell.column,
+                            TelmRoundTrip::LayoutDigestOfText(cell.shown));
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_LT(read.layout.size(), expected.size()) << "cells one below the other share a line";
 }
 
 TEST(Bindings, TheTextGoesDownColumnAThenOnInColumnB) {

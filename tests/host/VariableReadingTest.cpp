@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
 #include "support/SmallCase.h"
@@ -162,6 +166,46 @@ TEST(VariableReadingWithoutACase, AnswersNothing) {
   EXPECT_EQ(Zanth_ReadVariable("/S1:Temperature", nullptr, text, sizeof text, nullptr, 0),
             ZANTH_NO_VALUE);
   EXPECT_STREQ(text, "");
+}
+
+// The names, each ended by a NUL, of the objects the path's steps led to.
+std::vector<std::string> PathObjects(const ZanthVariableDetails& details) {
+  std::vector<std::string> names;
+  const char* name = details.pathObjects;
+  for (int step = 0; step < details.pathSteps; ++step) {
+    names.emplace_back(name);
+    name += names.back().size() + 1;
+  }
+  return names;
+}
+
+TEST_F(VariableReading, DetailsNameTheObjectsThePathsStepsLedTo) {
+  struct Case {
+    const char* moniker;
+    std::vector<std::string> objects;
+  };
+  for (const Case& c : {
+           Case{"/S1:Temperature", {}},
+           Case{"/H1/Feed:Temperature", {"S1"}},
+           Case{"/H1/Feed/FluidPackage:Method", {"S1", "FP"}},
+           Case{"/H1:Feed", {}},  // the attachment itself takes no step
+           Case{"/Nowhere:Temperature", {}},
+       }) {
+    SCOPED_TRACE(c.moniker);
+    ZanthVariableDetails details{};
+    details.size = sizeof details;
+    Zanth_ReadVariableDetails(c.moniker, &details);
+    EXPECT_EQ(PathObjects(details), c.objects);
+  }
+  // A caller built before the path's members were added keeps its own.
+  constexpr std::size_t kBeforePath = offsetof(ZanthVariableDetails, pathSteps);
+  ZanthVariableDetails older{};
+  older.size = kBeforePath;
+  older.pathSteps = 777;
+  Zanth_ReadVariableDetails("/H1/Feed:Temperature", &older);
+  EXPECT_EQ(older.size, kBeforePath);
+  EXPECT_EQ(older.pathSteps, 777);
+  EXPECT_EQ(older.pathObjects, nullptr);
 }
 
 }  // namespace
