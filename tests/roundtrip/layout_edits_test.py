@@ -1,0 +1,199 @@
+"""Layout edits an engineer makes in LibreOffice Calc, and what `apply` must do
+with them: a sheet whose cells have moved (rows or columns inserted or
+deleted, a table sorted, a block cut and pasted) no longer shows its
+variables where its bindings say, so its inputs are refused, by name, and
+nothing is written; with --partial that sheet is skipped, listed, and the
+edits on the other sheets go in.
+
+The workbook is the demo's. Each scenario lifts the protection of the sheet
+holding the table TABLE, types one edit into an input cell of that sheet
+outside the table and one on another sheet, makes the layout edit, and saves
+as .xlsx, all in Calc.
+"""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import openpyxl
+
+import bindings_sheet
+from calc_session import CalcSession
+from case_changes import case_changes
+
+PROGRAM = os.environ["TELM_PROGRAM"]
+EXAMPLES = os.environ["TELM_EXAMPLES"]
+
+# The demo's table that is moved; the sheet holding it is found in the workbook.
+TABLE = "Main components"
+# What is typed into the first input cell of that sheet outside the table.
+SAME_SHEET_EDIT = "0.02"
+# An edit on another sheet, which --partial applies: a moniker and what is typed.
+OTHER_SHEET_EDIT = ("/T-100:CondenserPressure", "2500")
+ROWS_MOVED_DOWN = 10
+
+MOVED = "the cells of the sheet '%s' have moved since the workbook was made (first at "
+
+
+def run(*arguments):
+    return subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, check=False)
+
+
+class Table:
+    """Where TABLE is: its sheet, its title cell, and its rows of labels and values (below
+    its title and its header row), as 0-based rows and sheet cell names."""
+
+    def __init__(self, workbook, title):
+        self.sheet, title_cell = self._find(workbook, title)
+        sheet = workbook[self.sheet]
+        self.title_row = title_cell.row - 1
+        first_column = title_cell.column
+        header_row = title_cell.row + 1
+        last_column = first_column
+        while sheet.cell(header_row, last_column + 1).value is not None:
+            last_column += 1
+        last_row = header_row
+        while sheet.cell(last_row + 1, first_column).value is not None:
+            last_row += 1
+        self.left = left = openpyxl.utils.get_column_letter(first_column)
+        right = openpyxl.utils.get_column_letter(last_column)
+        self.labels = [sheet.cell(row, first_column).value
+                       for row in range(header_row + 1, last_row + 1)]
+        self.body = "%s%d:%s%d" % (left, header_row + 1, right, last_row)
+        self.block = "%s%d:%s%d" % (left, title_cell.row, right, last_row)
+        self.lower = "%s%d" % (left, title_cell.row + ROWS_MOVED_DOWN)
+        self.columns = range(first_column, last_column + 1)
+        self.rows = range(title_cell.row, last_row + 1)
+
+    @staticmethod
+    def _find(workbook, title):
+        for sheet in workbook.worksheets:
+            for row in sheet.iter_rows():
+                for cell in row:
+                    if cell.value == title and sheet.title != "About this workbook":
+                        return sheet.title, cell
+        raise AssertionError("no sheet of the demo's workbook holds the table %r" % title)
+
+    def holds(self, cell_name):
+        column, row = openpyxl.utils.cell.coordinate_from_string(cell_name)
+        return (openpyxl.utils.column_index_from_string(column) in self.columns
+                and row in self.rows)
+
+
+def sort_descending(document, table):
+    document.sort_rows(table.sheet, table.body, 0, descending=True)
+    labels = [document.text_of(table.sheet, "%s%d" % (table.left, table.title_row + 3 + n))
+              for n in range(len(table.labels))]
+    assert labels == sorted(table.labels, reverse=True) != table.labels, labels
+
+
+# What the engineer does to the sheet holding the table, after lifting its protection.
+SCENARIOS = [
+    ("a row inserted above the table",
+     lambda document, table: document.insert_rows(table.sheet, table.title_row)),
+    ("a row deleted above the table",
+     lambda document, table: document.delete_rows(table.sheet, table.title_row - 1)),
+    ("a column inserted before column A",
+     lambda document, table: document.insert_columns(table.sheet, 0)),
+    ("the table sorted by its labels, descending", sort_descending),
+    ("the table cut and pasted %d rows lower" % ROWS_MOVED_DOWN,
+     lambda document, table: document.move_cells(table.sheet, table.block, table.lower)),
+]
+
+
+class LayoutEdits(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="telm-layout-edits-")
+        cls.addClassCleanup(shutil.rmtree, cls.folder)
+        cls.case = os.path.join(cls.folder, "gas-plant.case.json")
+        shutil.copyfile(os.path.join(EXAMPLES, "gas-plant.case.json"), cls.case)
+        demo = run("demo", "--quiet", os.path.join(cls.folder, "demo"))
+        if demo.returncode != 0:
+            raise AssertionError("the demo failed: " + demo.stdout + demo.stderr)
+        cls.book = os.path.join(cls.folder, "demo", "gas-plant.xlsx")
+        workbook = openpyxl.load_workbook(cls.book)
+        cls.table = Table(workbook, TABLE)
+        bindings = bindings_sheet.read(workbook).cells
+        cls.same_sheet_cell = next(
+            b.cell for b in bindings
+            if b.sheet == cls.table.sheet and b.access == "input" and not cls.table.holds(b.cell))
+        other = next(b for b in bindings if b.moniker == OTHER_SHEET_EDIT[0])
+        assert other.sheet != cls.table.sheet and other.access == "input", other
+        cls.other_sheet, cls.other_cell = other.sheet, other.cell
+        cls.calc = CalcSession.for_test_class(cls)
+
+    def edited_in_calc(self, name, layout_edit):
+        """The demo's workbook with the two edits typed and `layout_edit` made in Calc, saved
+        as .xlsx."""
+        saved = os.path.join(self.folder, name + ".xlsx")
+        with self.calc.open(self.book) as document:
+            # Typed before the layout edit moves the cell: the same as typing it where it went.
+            document.type_into(self.table.sheet, self.same_sheet_cell, SAME_SHEET_EDIT)
+            document.type_into(self.other_sheet, self.other_cell, OTHER_SHEET_EDIT[1])
+            document.unprotect_sheet(self.table.sheet)
+            layout_edit(document, self.table)
+            document.save_as(saved)
+        return saved
+
+    def assert_refused(self, applied, what):
+        shown = applied.stdout + applied.stderr
+        self.assertEqual(applied.returncode, 7, "%s:\n%s" % (what, shown))
+        self.assertIn(MOVED % self.table.sheet, shown, what)
+        self.assertRegex(shown, re.escape(MOVED % self.table.sheet) + r"\$?[A-Z]+\$?[0-9]+\)",
+                         what)
+
+    def check_refused(self, book, name):
+        new_case = os.path.join(self.folder, name + ".new.case.json")
+        self.assert_refused(run("apply", "--case", self.case, "--workbook", book, "--output",
+                                new_case), "apply --output")
+        self.assertFalse(os.path.exists(new_case), "a new case was written")
+
+        copy = os.path.join(self.folder, name + ".in-place.case.json")
+        shutil.copyfile(self.case, copy)
+        self.assert_refused(run("apply", "--case", copy, "--workbook", book, "--in-place"),
+                            "apply --in-place")
+        with open(self.case, "rb") as original, open(copy, "rb") as after:
+            self.assertEqual(original.read(), after.read(), "the case file was changed in place")
+        self.assertFalse(os.path.exists(copy + ".bak"), "a .bak was written")
+
+        self.assert_refused(run("apply", "--case", self.case, "--workbook", book, "--dry-run",
+                                "--output", new_case), "apply --dry-run")
+        self.assertFalse(os.path.exists(new_case), "the dry run wrote a new case")
+
+    def check_partial(self, book, name):
+        new_case = os.path.join(self.folder, name + ".partial.case.json")
+        applied = run("apply", "--case", self.case, "--workbook", book, "--partial", "--output",
+                      new_case)
+        shown = applied.stdout + applied.stderr
+        self.assertEqual(applied.returncode, 0, "apply --partial:\n" + shown)
+        self.assertIn(MOVED % self.table.sheet, shown, "the skipped sheet is listed")
+        self.assertIn(OTHER_SHEET_EDIT[0], applied.stdout)
+        changes = case_changes(self.case, new_case)
+        # Only the other sheet's edit went in: nothing of the moved sheet, its edit included.
+        self.assertEqual([new for _, new in changes.values()], [float(OTHER_SHEET_EDIT[1])],
+                         changes)
+
+    def test_inputs_of_a_sheet_whose_cells_moved_are_refused_and_skipped_with_partial(self):
+        for number, (scenario, layout_edit) in enumerate(SCENARIOS):
+            with self.subTest(scenario=scenario):
+                name = "scenario-%d" % number
+                book = self.edited_in_calc(name, layout_edit)
+                self.check_refused(book, name)
+                self.check_partial(book, name)
+
+    def test_the_same_edits_without_a_layout_edit_are_applied(self):
+        # The scenarios' typing in Calc on its own applies: their refusal is the layout edit's.
+        book = self.edited_in_calc("unmoved", lambda document, table: None)
+        new_case = os.path.join(self.folder, "unmoved.new.case.json")
+        applied = run("apply", "--case", self.case, "--workbook", book, "--output", new_case)
+        self.assertEqual(applied.returncode, 0, applied.stdout + applied.stderr)
+        self.assertIn("2 values changed", applied.stdout)
+        self.assertEqual(sorted(new for _, new in case_changes(self.case, new_case).values()),
+                         sorted([float(SAME_SHEET_EDIT), float(OTHER_SHEET_EDIT[1])]))
+
+
+if __name__ == "__main__":
+    unittest.main()
