@@ -14,7 +14,7 @@ import unittest
 import openpyxl
 
 import bindings_sheet
-from calc_session import EXCEL_2007_XLSX, CalcSession
+from calc_session import EXCEL_2007_XLSX, CalcError, CalcSession
 from case_changes import case_changes
 
 PROGRAM = os.environ["TELM_PROGRAM"]
@@ -123,6 +123,17 @@ class FormatRoundTrip(unittest.TestCase):
                               "--output", os.path.join(self.folder, "unused.json"))
                 self.assertEqual(applied.returncode, 0, applied.stdout + applied.stderr)
                 self.assertIn("no changes", applied.stdout)
+
+    def test_calc_takes_typing_in_inputs_and_refuses_it_in_calculated_cells(self):
+        # What the tests above rely on: the generated sheets are protected, inputs unlocked.
+        workbook = openpyxl.load_workbook(self.book)
+        calculated = next(b for b in bindings_sheet.read(workbook).cells
+                          if b.access == "calculated")
+        with self.calc.open(self.book) as document:
+            binding = self.cells["/T-100:CondenserPressure"]
+            document.type_into(binding.sheet, binding.cell, "2600")
+            with self.assertRaisesRegex(CalcError, "a locked cell"):
+                document.type_into(calculated.sheet, calculated.cell, "12345")
 
 
 if __name__ == "__main__":

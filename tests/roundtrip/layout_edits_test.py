@@ -35,6 +35,9 @@ OTHER_SHEET_EDIT = ("/T-100:CondenserPressure", "2500")
 ROWS_MOVED_DOWN = 10
 
 MOVED = "the cells of the sheet '%s' have moved since the workbook was made (first at "
+# Calc does not keep the workbook's structure protection (a lock without a password), so
+# its sheets can be renamed.
+RENAMED = 'the workbook no longer has the sheet "%s"'
 
 
 def run(*arguments):
@@ -138,38 +141,40 @@ class LayoutEdits(unittest.TestCase):
             document.save_as(saved)
         return saved
 
-    def assert_refused(self, applied, what):
+    def assert_refused(self, applied, reason, what):
         shown = applied.stdout + applied.stderr
         self.assertEqual(applied.returncode, 7, "%s:\n%s" % (what, shown))
-        self.assertIn(MOVED % self.table.sheet, shown, what)
-        self.assertRegex(shown, re.escape(MOVED % self.table.sheet) + r"\$?[A-Z]+\$?[0-9]+\)",
-                         what)
+        self.assertRegex(shown, reason, what)
 
-    def check_refused(self, book, name):
+    def check_refused(self, book, name, reason):
+        """apply refuses `book` for `reason` (a pattern) with --output, --in-place and
+        --dry-run, and writes nothing."""
         new_case = os.path.join(self.folder, name + ".new.case.json")
         self.assert_refused(run("apply", "--case", self.case, "--workbook", book, "--output",
-                                new_case), "apply --output")
+                                new_case), reason, "apply --output")
         self.assertFalse(os.path.exists(new_case), "a new case was written")
 
         copy = os.path.join(self.folder, name + ".in-place.case.json")
         shutil.copyfile(self.case, copy)
         self.assert_refused(run("apply", "--case", copy, "--workbook", book, "--in-place"),
-                            "apply --in-place")
+                            reason, "apply --in-place")
         with open(self.case, "rb") as original, open(copy, "rb") as after:
             self.assertEqual(original.read(), after.read(), "the case file was changed in place")
         self.assertFalse(os.path.exists(copy + ".bak"), "a .bak was written")
 
         self.assert_refused(run("apply", "--case", self.case, "--workbook", book, "--dry-run",
-                                "--output", new_case), "apply --dry-run")
+                                "--output", new_case), reason, "apply --dry-run")
         self.assertFalse(os.path.exists(new_case), "the dry run wrote a new case")
 
-    def check_partial(self, book, name):
+    def check_partial(self, book, name, reason):
+        """apply --partial skips the sheet, listed for `reason`, and applies the other sheet's
+        edit, and nothing else."""
         new_case = os.path.join(self.folder, name + ".partial.case.json")
         applied = run("apply", "--case", self.case, "--workbook", book, "--partial", "--output",
                       new_case)
         shown = applied.stdout + applied.stderr
         self.assertEqual(applied.returncode, 0, "apply --partial:\n" + shown)
-        self.assertIn(MOVED % self.table.sheet, shown, "the skipped sheet is listed")
+        self.assertRegex(shown, reason, "the skipped sheet is listed")
         self.assertIn(OTHER_SHEET_EDIT[0], applied.stdout)
         changes = case_changes(self.case, new_case)
         # Only the other sheet's edit went in: nothing of the moved sheet, its edit included.
@@ -181,8 +186,16 @@ class LayoutEdits(unittest.TestCase):
             with self.subTest(scenario=scenario):
                 name = "scenario-%d" % number
                 book = self.edited_in_calc(name, layout_edit)
-                self.check_refused(book, name)
-                self.check_partial(book, name)
+                moved = re.escape(MOVED % self.table.sheet) + r"\$?[A-Z]+\$?[0-9]+\)"
+                self.check_refused(book, name, moved)
+                self.check_partial(book, name, moved)
+
+    def test_a_renamed_sheet_is_refused_and_skipped_with_partial(self):
+        book = self.edited_in_calc("renamed", lambda document, table: document.rename_sheet(
+            table.sheet, table.sheet + " (renamed)"))
+        renamed = re.escape(RENAMED % self.table.sheet)
+        self.check_refused(book, "renamed", renamed)
+        self.check_partial(book, "renamed", renamed)
 
     def test_the_same_edits_without_a_layout_edit_are_applied(self):
         # The scenarios' typing in Calc on its own applies: their refusal is the layout edit's.

@@ -169,8 +169,9 @@ class CalcSession:
         watchdog = threading.Timer(CALL_SECONDS, self._kill_after_timeout, (doing,))
         watchdog.daemon = True
         watchdog.start()
+        failure = None
         try:
-            return function(*arguments)
+            result = function(*arguments)
         except Exception as error:
             failure = _described(error)
         finally:
@@ -179,7 +180,9 @@ class CalcSession:
         # unittest cannot attach a traceback to a UNO exception, and fails on it.
         if self.timed_out:
             raise CalcError("soffice took over %d s %s, and was stopped" % (CALL_SECONDS, doing))
-        raise CalcError("Calc failed %s: %s" % (doing, failure))
+        if failure is not None:
+            raise CalcError("Calc failed %s: %s" % (doing, failure))
+        return result
 
     def _kill_after_timeout(self, doing):
         self.timed_out = doing
@@ -317,7 +320,8 @@ class CalcDocument:
                           sheet.moveRange, to, source)
 
     def rename_sheet(self, name, new_name):
-        """Renames sheet `name` (its structure protection must be lifted first)."""
+        """Renames sheet `name` (Calc does not keep a workbook's structure protection without
+        a password, so a user can)."""
         sheet = self.sheet(name)
         self.session.call("renaming the sheet '%s' to '%s'" % (name, new_name), sheet.setName,
                           new_name)
