@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -16,9 +17,10 @@ class LineFile {
   explicit LineFile(const std::filesystem::path& path)
       : path_(path), out_(path, std::ios::binary) {}
 
-  void Line(std::initializer_list<std::string_view> fields) {
+  void Line(std::initializer_list<std::string_view> fields,
+            std::span<const std::string_view> more = {}) {
     line_.clear();
-    TelmRoundTrip::AppendLine(line_, fields);
+    TelmRoundTrip::AppendLine(line_, fields, more);
     out_ << line_;
   }
 
@@ -62,12 +64,19 @@ void WriteBindingFacts(const TelmRoundTrip::BindingsDocument& bindings,
   for (const std::string& sheet : bindings.sheets) {
     out.Line({"sheet", sheet});
   }
+  std::vector<std::string_view> objects;
   for (const TelmRoundTrip::BindingCell& cell : bindings.cells) {
     const TelmRoundTrip::BindingDetails& details = bindings.details[cell.details];
+    objects.assign(cell.pathObjects.begin(), cell.pathObjects.end());
     out.Line({"cell", std::to_string(cell.sheet + 1), cell.cell,
               TelmRoundTrip::ValueKindWord(details.kind),
               TelmRoundTrip::BoundStateWord(details.state), details.quantity, details.unit,
-              TelmRoundTrip::AccessWord(details.access), cell.moniker, cell.internal, cell.shown});
+              TelmRoundTrip::AccessWord(details.access), cell.moniker, cell.internal, cell.shown},
+             objects);
+  }
+  for (const TelmRoundTrip::LayoutRow& row : bindings.layout) {
+    out.Line({"layout", std::to_string(row.sheet + 1), std::to_string(row.row),
+              std::to_string(row.column), row.digests});
   }
   out.Close();
 }
@@ -82,10 +91,10 @@ bool ForEachLine(const std::filesystem::path& path,
   for (std::string line; std::getline(in, line);) {
     fields.clear();
     std::size_t start = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string::npos;
-         tab = line.find('\t', start)) {
-      fields.push_back(TelmRoundTrip::Unescaped(std::string_view(line).substr(start, tab - start)));
-      start = tab + 1;
+    for (std::size_t at = line.find(TelmRoundTrip::kFieldSeparator); at != std::string::npos;
+         at = line.find(TelmRoundTrip::kFieldSeparator, start)) {
+      fields.push_back(TelmRoundTrip::Unescaped(std::string_view(line).substr(start, at - start)));
+      start = at + 1;
     }
     fields.push_back(TelmRoundTrip::Unescaped(std::string_view(line).substr(start)));
     take(fields);

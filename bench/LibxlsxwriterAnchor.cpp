@@ -77,7 +77,11 @@ bool BuildBindings(const std::filesystem::path& facts, std::vector<std::string>&
       unitSet = fields[1];
     } else if (fields[0] == "sheet") {
       started().AddSheet(fields[1]);
-    } else if (fields[0] == "cell" && fields.size() == 11) {
+    } else if (fields[0] == "layout" && fields.size() == 5) {
+      started().AddLayoutRow(ParseNumber<std::uint32_t>(fields[1]),
+                             ParseNumber<std::uint32_t>(fields[2]),
+                             ParseNumber<std::uint32_t>(fields[3]), fields[4]);
+    } else if (fields[0] == "cell" && fields.size() >= 11) {
       BindingDetails details;
       details.kind = FromWord<ValueKind>(fields[3], ValueKindWord, 5);
       details.state = FromWord<BoundState>(fields[4], BoundStateWord, 3);
@@ -85,8 +89,9 @@ bool BuildBindings(const std::filesystem::path& facts, std::vector<std::string>&
       details.unit = fields[6];
       details.access = FromWord<Access>(fields[7], AccessWord, 6);
       BindingsWriter& bindings = started();
+      const std::vector<std::string_view> objects(fields.begin() + 11, fields.end());
       bindings.AddCell(ParseNumber<std::uint32_t>(fields[1]), fields[2],
-                       bindings.DetailsNumber(details), fields[8], fields[9], fields[10]);
+                       bindings.DetailsNumber(details), fields[8], fields[9], fields[10], objects);
     }
   });
   texts = started().CellTexts();

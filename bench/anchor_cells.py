@@ -4,7 +4,9 @@ the bindings form (src/roundtrip/BindingsForm.h), as the front end builds it.
 """
 
 _ESCAPES = {ord("\\"): "\\\\", ord("\t"): "\\t", ord("\n"): "\\n", ord("\r"): "\\r"}
-_ESCAPES.update({c: "\\x%02X" % c for c in list(range(0x20)) + [0x7F] if c not in _ESCAPES})
+_ESCAPES.update({c: "\\x%02X" % c for c in list(range(0x20)) + [0x7F, ord("|")]
+                 if c not in _ESCAPES})
+SEPARATOR = "|"
 _UNESCAPES = {"t": "\t", "n": "\n", "r": "\r"}
 _HEX_DIGITS = "0123456789abcdefABCDEF"
 
@@ -42,7 +44,7 @@ def lines(path):
     """The unescaped fields of every line of `path`."""
     with open(path, encoding="utf-8", newline="\n") as cells:
         for line in cells:
-            yield [unescaped(field) for field in line[:-1].split("\t")]
+            yield [unescaped(field) for field in line[:-1].split(SEPARATOR)]
 
 
 def visible_rows(path):
@@ -82,7 +84,7 @@ class BindingsText:
         self._last_units = 0
         self._details = {}
         self._sheets = 0
-        self._line("telm-bindings", "1")
+        self._line("telm-bindings", "2")
         self._line("case", case)
         self._line("unit-set", unit_set)
 
@@ -98,11 +100,14 @@ class BindingsText:
             self._line("details", str(number), *details)
         return number
 
-    def add_cell(self, sheet, cell, details, moniker, internal, shown):
-        self._line("cell", sheet, cell, str(details), moniker, internal, shown)
+    def add_cell(self, sheet, cell, details, moniker, internal, shown, *path_objects):
+        self._line("cell", sheet, cell, str(details), moniker, internal, shown, *path_objects)
+
+    def add_layout_row(self, sheet, row, column, digests):
+        self._line("layout", sheet, row, column, digests)
 
     def _line(self, *fields):
-        line = "\t".join(field.translate(_ESCAPES) for field in fields) + "\n"
+        line = SEPARATOR.join(field.translate(_ESCAPES) for field in fields) + "\n"
         units = _units(line)
         if self.texts and self._last_units + units <= CELL_UNITS:
             self.texts[-1] += line
@@ -133,7 +138,10 @@ def bindings_texts(path):
         kind = fields[0]
         if kind == "cell":
             details = text.details_number((fields[3], fields[4], fields[5], fields[6], fields[7]))
-            text.add_cell(fields[1], fields[2], details, fields[8], fields[9], fields[10])
+            text.add_cell(fields[1], fields[2], details, fields[8], fields[9], fields[10],
+                          *fields[11:])
+        elif kind == "layout":
+            text.add_layout_row(*fields[1:5])
         elif kind == "sheet":
             text = text or BindingsText(case, unit_set)
             text.add_sheet(fields[1])

@@ -1,7 +1,11 @@
 #include "BindingsSheet.h"
 
+#include <algorithm>
+
 #include "CellReference.h"
 #include "TextChecks.h"
+#include "roundtrip/CellText.h"
+#include "roundtrip/LayoutDigest.h"
 #include "roundtrip/SheetNumbers.h"
 
 namespace TelmFrontEnd {
@@ -10,6 +14,19 @@ namespace {
 
 // Row 1 holds the note; the text takes the rows below it.
 constexpr std::int64_t kTextRows = kSheetRows - 1;
+// Fixed cells further apart in a row than this many columns start a new layout line.
+constexpr std::uint16_t kLayoutGap = 8;
+
+// The objects' names, each ended by a NUL, one by one.
+std::vector<std::string_view> PathObjects(std::string_view names) {
+  std::vector<std::string_view> objects;
+  while (!names.empty()) {
+    const std::size_t end = std::min(names.find('\0'), names.size());
+    objects.push_back(names.substr(0, end));
+    names.remove_prefix(std::min(end + 1, names.size()));
+  }
+  return objects;
+}
 
 }  // namespace
 
@@ -46,7 +63,37 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
   const std::string fixed =
       IsValidUtf8(binding.moniker) ? std::string() : ValidUtf8(binding.moniker);
   form_.AddCell(sheet, CellReference(row, column), form_.DetailsNumber(binding.details),
-                fixed.empty() ? binding.moniker : std::string_view(fixed), internalText, shown);
+                fixed.empty() ? binding.moniker : std::string_view(fixed), internalText, shown,
+                PathObjects(binding.pathObjects));
+}
+
+void Bindings::AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
+                        std::string_view text, const double* number) {
+  const bool sameRow = !layout_.digests.empty() && layout_.sheet == sheet && layout_.row == row &&
+                       column >= layout_.nextColumn && column - layout_.nextColumn <= kLayoutGap;
+  if (!sameRow) {
+    EndLayoutRow();
+    layout_ = LayoutRow{sheet, row, column, column, std::string()};
+  }
+  for (; layout_.nextColumn < column; ++layout_.nextColumn) {
+    layout_.digests += TelmRoundTrip::kNoFixedCell;
+  }
+  if (number != nullptr) {
+    layout_.digests += TelmRoundTrip::LayoutDigestOfNumber(*number);
+  } else if (text.find("_x") != std::string_view::npos) {
+    layout_.digests += TelmRoundTrip::LayoutDigestOfText(TelmRoundTrip::DecodedEscapes(text));
+  } else {
+    layout_.digests += TelmRoundTrip::LayoutDigestOfText(text);
+  }
+  ++layout_.nextColumn;
+}
+
+void Bindings::EndLayoutRow() {
+  if (!layout_.digests.empty()) {
+    // The form counts rows and columns from 1.
+    form_.AddLayoutRow(layout_.sheet, layout_.row + 1, layout_.firstColumn + 1u, layout_.digests);
+    layout_.digests.clear();
+  }
 }
 
 void Bindings::SpillTo(const std::string& folder) {
@@ -57,7 +104,8 @@ void Bindings::SpillTo(const std::string& folder) {
   });
 }
 
-void Bindings::Write(SheetCells& sheet) const {
+void Bindings::Write(SheetCells& sheet) {
+  EndLayoutRow();
   sheet.WriteText(0, 0, kBindingsNote, nullptr, "bindings");
   sheet.Flush();
   std::size_t index = 0;

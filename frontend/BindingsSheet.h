@@ -60,13 +60,18 @@ class Bindings {
   void Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column, const CellBinding& binding,
            const double* number);
 
+  // A fixed cell finally written on worksheet `sheet` (a label, a title, a
+  // unit, a message): its text as written, or its number. Rows come in order.
+  void AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
+                std::string_view text, const double* number);
+
   std::size_t Count() const { return form_.CellCount(); }
   // The counts of worksheet `sheet`, a number AddSheet gave.
   const SheetBindingCounts& CountsOf(std::uint32_t sheet) const { return counts_.at(sheet - 1); }
   const TelmRoundTrip::BindingsWriter& Form() const { return form_; }
 
   // Writes the note and the form's text into `sheet`, the bindings sheet.
-  void Write(SheetCells& sheet) const;
+  void Write(SheetCells& sheet);
 
  private:
   struct Spilled {
@@ -74,7 +79,18 @@ class Bindings {
     std::size_t length;
   };
 
+  // The fixed cells of the row being written, not yet in the form.
+  struct LayoutRow {
+    std::uint32_t sheet = 0;
+    std::uint32_t row = 0;
+    std::uint16_t firstColumn = 0;
+    std::uint16_t nextColumn = 0;
+    std::string digests;
+  };
+  void EndLayoutRow();
+
   TelmRoundTrip::BindingsWriter form_;
+  LayoutRow layout_;
   std::vector<SheetBindingCounts> counts_;  // of sheet number i + 1
   std::unique_ptr<TemporaryFile> spill_;
   std::vector<Spilled> spilled_;   // the texts in spill_, in order

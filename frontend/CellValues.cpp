@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 #include "NumberFormats.h"
@@ -88,6 +89,15 @@ HostVariable ValueLookup::Read(std::string_view moniker) const {
   // A host of the details' first form leaves the member alone, and says so by the size.
   if (details.size >= offsetof(ZanthVariableDetails, decimals) + sizeof details.decimals) {
     variable.decimals = details.decimals;
+  }
+  if (details.size >= offsetof(ZanthVariableDetails, pathObjects) + sizeof details.pathObjects &&
+      details.pathObjects != nullptr && details.pathSteps > 0) {
+    // The names, each ended by a NUL: the block ends after the last one's.
+    std::size_t length = 0;
+    for (int step = 0; step < details.pathSteps; ++step) {
+      length += std::strlen(details.pathObjects + length) + 1;
+    }
+    variable.pathObjects = std::string_view(details.pathObjects, length);
   }
   return variable;
 }
@@ -261,6 +271,7 @@ bool WriteBoundCell(SheetCells& sheet, std::int64_t row, std::int64_t column, co
   binding.moniker = cell.moniker;
   binding.details.kind = ValueKindOf(variable.kind);
   binding.details.state = BoundStateOf(cell.state);
+  binding.pathObjects = ValidUtf8(variable.pathObjects);
   if (!BoundCellWriter(sheet, row, column, cell, styles, binding).Write(variable)) {
     return false;
   }

@@ -36,6 +36,9 @@ struct HostVariable {
   std::string_view quantity;
   std::string_view unit;
   int decimals = -1;  // a number's decimals as its quantity shows them; -1: not said
+  // The objects the moniker's attachment steps led to: their names, each
+  // ended by a NUL; empty for none, or a host that does not say.
+  std::string_view pathObjects;
 };
 
 class ValueLookup {

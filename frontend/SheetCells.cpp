@@ -168,6 +168,9 @@ void SheetCells::TellWritten(const QueuedCell& cell) {
   if (binding != nullptr && bound_ != nullptr) {
     bound_->Written(*this, cell.row, cell.column, *binding,
                     cell.kind == Kind::kNumber ? &cell.number : nullptr);
+  } else if (bound_ != nullptr && cell.kind != Kind::kBlank) {
+    bound_->FixedWritten(cell.row, cell.column, cell.text,
+                         cell.kind == Kind::kNumber ? &cell.number : nullptr);
   }
   // A blank cell without a format is no cell at all.
   if (written_ == nullptr || (cell.kind == Kind::kBlank && cell.format == nullptr)) {

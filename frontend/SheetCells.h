@@ -35,6 +35,8 @@ struct CellBinding {
   enum class Internal : std::uint8_t { kNone, kNumber, kText } internal = Internal::kNone;
   double number = 0.0;
   std::string text;
+  // The objects the moniker's attachment steps led to, each name ended by a NUL.
+  std::string pathObjects;
   // The drop-down's items, the description's own; null for none.
   const std::vector<std::string>* possibleValues = nullptr;
 };
@@ -45,6 +47,14 @@ class BoundCellSink {
  public:
   virtual void Written(SheetCells& sheet, std::uint32_t row, std::uint16_t column,
                        const CellBinding& binding, const double* number) = 0;
+  // Each cell with content that is not bound (a label, a title, a unit, a
+  // message), finally written: its text as written (character codes
+  // escaped), or its number.
+  virtual void FixedWritten(std::uint32_t row, std::uint16_t column, std::string_view text,
+                            const double* number) {
+    static_cast<void>(row), static_cast<void>(column), static_cast<void>(text),
+        static_cast<void>(number);
+  }
 
  protected:
   ~BoundCellSink() = default;

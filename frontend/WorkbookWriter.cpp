@@ -77,6 +77,11 @@ class FinalBoundCells : public BoundCellSink {
     }
   }
 
+  void FixedWritten(std::uint32_t row, std::uint16_t column, std::string_view text,
+                    const double* number) override {
+    bindings_.AddFixed(sheet_, row, column, text, number);
+  }
+
  private:
   Bindings& bindings_;
   std::uint32_t sheet_;

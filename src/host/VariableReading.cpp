@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "host/Document.h"
 #include "host/ObjectTypeInfo.h"
@@ -74,7 +75,29 @@ struct DetailsTexts {
   Text quantity;
   Text unit;
   Text unitSet;
+  std::string pathObjects;  // names, each ended by a NUL
 };
+
+// The objects the attachment steps of the path of `description` (after its
+// first object) lead to, into `texts`; the steps that led to one.
+int StepObjects(const Viewable& document, const VarDescription& description,
+                DetailsTexts& texts) {
+  std::string_view rest = description.ObjectPathText();
+  const Viewable* current = &document;
+  int steps = -1;  // the first segment names the path's first object
+  while (!rest.empty() && current != nullptr) {
+    const std::size_t slash = std::min(rest.find('/'), rest.size());
+    // One step at a time, as a path of one attachment from the object before.
+    const VarDescription step((std::string(rest.substr(0, slash)) + ":Name").c_str());
+    current = current->AttachedObject(step);
+    rest.remove_prefix(std::min(slash + 1, rest.size()));
+    if (current != nullptr && ++steps > 0) {
+      texts.pathObjects += current->GetName().View();
+      texts.pathObjects += '\0';
+    }
+  }
+  return std::max(steps, 0);
+}
 
 int BoundStateOf(ModifyState state) {
   switch (state) {
@@ -126,6 +149,7 @@ int ReadDetails(const char* moniker, ZanthVariableDetails& details) {
   details.unit = texts.unit.c_str();
   details.unitSet = texts.unitSet.c_str();
   details.decimals = -1;
+  details.pathObjects = texts.pathObjects.c_str();
 
   Viewable* document = ActiveDocument();
   if (moniker == nullptr || document == nullptr) {
@@ -138,6 +162,10 @@ int ReadDetails(const char* moniker, ZanthVariableDetails& details) {
     return ZANTH_KIND_NONE;
   }
   const VarDescription own = description.GetVariablePart();
+  if (description.IsAbsolute()) {
+    details.pathSteps = StepObjects(*document, description, texts);
+    details.pathObjects = texts.pathObjects.data();
+  }
   details.kind = variable == nullptr ? ZANTH_KIND_TEXT : DetailsKind(variable->Kind());
   details.state = BoundStateOf(object->VariableStatus(own));
   if (details.kind != ZANTH_KIND_NUMBER) {

@@ -52,6 +52,12 @@ struct ZanthVariableDetails {
   const char* unitSet;   // the active unit set's name
   // Added later; a caller that knows it checks `size` first.
   int decimals;  // the decimals a number's quantity is shown with; -1 when the host does not say
+  // Added later still, for the bindings to tell when a path leads elsewhere;
+  // a caller that knows them checks `size` first.
+  int pathSteps;  // the attachment steps of the moniker's path (after its first object) taken
+  // The names of the objects those steps led to, in order, each ended by a
+  // NUL; valid like the texts above.
+  const char* pathObjects;
 };
 
 // The size of the details before `decimals`: the smallest a host fills.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/VariableReading.h"
+#include "roundtrip/LayoutDigest.h"
 
 namespace TelmRoundTrip {
 
@@ -50,13 +51,13 @@ std::size_t PrefixWithin(std::string_view text, std::size_t units) {
   return end;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
+std::vector<std::string_view> SplitFields(std::string_view line, char separator) {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
-  for (std::size_t tab = line.find('\t'); tab != std::string_view::npos;
-       tab = line.find('\t', start)) {
-    fields.push_back(line.substr(start, tab - start));
-    start = tab + 1;
+  for (std::size_t at = line.find(separator); at != std::string_view::npos;
+       at = line.find(separator, start)) {
+    fields.push_back(line.substr(start, at - start));
+    start = at + 1;
   }
   fields.push_back(line.substr(start));
   return fields;
@@ -123,24 +124,48 @@ class BindingsParser {
     return *value;
   }
 
+  // The first line gives the form's version, and with it the separator.
+  void ReadFirstLine(std::string_view line) {
+    constexpr std::string_view kStart = "telm-bindings";
+    if (!line.starts_with(kStart)) {
+      Fail("the bindings do not start with \"telm-bindings\"");
+    }
+    const std::string_view rest = line.substr(kStart.size());
+    if (!rest.empty() && rest[0] == kFirstFormSeparator) {
+      separator_ = kFirstFormSeparator;
+    } else if (!rest.empty() && rest[0] == kFieldSeparator) {
+      separator_ = kFieldSeparator;
+    } else if (ParseCount(rest)) {
+      Fail("the bindings' fields run together: the workbook was saved in a format that lost "
+           "the bindings' separators (tabs), which an .ods file, for one, does not keep");
+    } else {
+      Fail("the bindings do not start with \"telm-bindings\"");
+    }
+    const std::vector<std::string_view> fields = SplitFields(line, separator_);
+    Expect(fields, 2);
+    const std::optional<std::uint32_t> version = ParseCount(fields[1]);
+    if (!version || *version == 0) {
+      Fail("the form's version \"" + Unescaped(fields[1]) + "\" is not a whole number");
+    }
+    if (*version > static_cast<std::uint32_t>(kBindingsFormVersion)) {
+      Fail("the bindings are of form " + std::to_string(*version) +
+           ", newer than this program reads (" + std::to_string(kBindingsFormVersion) + ")");
+    }
+    if ((*version == 1) != (separator_ == kFirstFormSeparator)) {
+      Fail("the bindings of form " + std::to_string(*version) + " are separated by " +
+           (separator_ == kFirstFormSeparator ? "tabs" : "\"|\"") + ", not as that form is");
+    }
+    document_.version = static_cast<int>(*version);
+  }
+
   void ReadLine(std::string_view line) {
-    const std::vector<std::string_view> fields = SplitFields(line);
-    const std::string_view type = fields[0];
     if (lineNumber_ == 1) {
-      if (type != "telm-bindings") {
-        Fail("the bindings do not start with \"telm-bindings\"");
-      }
-      Expect(fields, 2);
-      const std::optional<std::uint32_t> version = ParseCount(fields[1]);
-      if (!version || *version == 0) {
-        Fail("the form's version \"" + Unescaped(fields[1]) + "\" is not a whole number");
-      }
-      if (*version > static_cast<std::uint32_t>(kBindingsFormVersion)) {
-        Fail("the bindings are of form " + std::to_string(*version) +
-             ", newer than this program reads (" + std::to_string(kBindingsFormVersion) + ")");
-      }
-      document_.version = static_cast<int>(*version);
-    } else if (type == "case") {
+      ReadFirstLine(line);
+      return;
+    }
+    const std::vector<std::string_view> fields = SplitFields(line, separator_);
+    const std::string_view type = fields[0];
+    if (type == "case") {
       Expect(fields, 2);
       document_.caseName = Unescaped(fields[1]);
     } else if (type == "unit-set") {
@@ -161,19 +186,45 @@ class BindingsParser {
       Slot(document_.details, detailsGiven_, Number(fields[1], "details"), "details") =
           std::move(details);
     } else if (type == "cell") {
-      Expect(fields, 7);
-      BindingCell cell;
-      cell.sheet = Number(fields[1], "sheet") - 1;
-      cell.cell = Unescaped(fields[2]);
-      cell.details = Number(fields[3], "details") - 1;
-      cell.moniker = Unescaped(fields[4]);
-      cell.internal = Unescaped(fields[5]);
-      cell.shown = Unescaped(fields[6]);
-      cellLines_.push_back(lineNumber_);
-      document_.cells.push_back(std::move(cell));
+      ReadCell(fields);
+    } else if (type == "layout" && document_.version >= 2) {
+      ReadLayout(fields);
     }
     // Lines of other kinds come from a later revision of this version; they add
     // to what a reader learns and may be passed over.
+  }
+
+  void ReadCell(const std::vector<std::string_view>& fields) {
+    if (document_.version == 1 || fields.size() < 7) {
+      Expect(fields, 7);
+    }
+    BindingCell cell;
+    cell.sheet = Number(fields[1], "sheet") - 1;
+    cell.cell = Unescaped(fields[2]);
+    cell.details = Number(fields[3], "details") - 1;
+    cell.moniker = Unescaped(fields[4]);
+    cell.internal = Unescaped(fields[5]);
+    cell.shown = Unescaped(fields[6]);
+    for (std::size_t i = 7; i < fields.size(); ++i) {
+      cell.pathObjects.push_back(Unescaped(fields[i]));
+    }
+    cellLines_.push_back(lineNumber_);
+    document_.cells.push_back(std::move(cell));
+  }
+
+  void ReadLayout(const std::vector<std::string_view>& fields) {
+    Expect(fields, 5);
+    LayoutRow row;
+    row.sheet = Number(fields[1], "sheet") - 1;
+    row.row = Number(fields[2], "row");
+    row.column = Number(fields[3], "column");
+    row.digests = std::string(fields[4]);
+    if (!AreLayoutDigests(row.digests)) {
+      Fail("the digests \"" + Unescaped(fields[4]) + "\" of a \"layout\" line are not two " +
+           "letters, digits, \"-\" or \"_\" for each column, \"..\" for none");
+    }
+    layoutLines_.push_back(lineNumber_);
+    document_.layout.push_back(std::move(row));
   }
 
   template <typename Item>
@@ -194,20 +245,30 @@ class BindingsParser {
     for (std::size_t i = 0; i < document_.cells.size(); ++i) {
       const BindingCell& cell = document_.cells[i];
       lineNumber_ = cellLines_[i];
-      if (cell.sheet >= sheetsGiven_.size() || !sheetsGiven_[cell.sheet]) {
-        Fail("the cell " + cell.cell + " refers to sheet " + std::to_string(cell.sheet + 1) +
-             ", which no \"sheet\" line gives");
-      }
+      CheckSheet(cell.sheet, "the cell " + cell.cell);
       if (cell.details >= detailsGiven_.size() || !detailsGiven_[cell.details]) {
         Fail("the cell " + cell.cell + " refers to details " + std::to_string(cell.details + 1) +
              ", which no \"details\" line gives");
       }
     }
+    for (std::size_t i = 0; i < document_.layout.size(); ++i) {
+      lineNumber_ = layoutLines_[i];
+      CheckSheet(document_.layout[i].sheet, "the layout of a row");
+    }
+  }
+
+  void CheckSheet(std::uint32_t sheet, const std::string& what) const {
+    if (sheet >= sheetsGiven_.size() || !sheetsGiven_[sheet]) {
+      Fail(what + " refers to sheet " + std::to_string(sheet + 1) +
+           ", which no \"sheet\" line gives");
+    }
   }
 
   BindingsDocument document_;
   std::size_t lineNumber_ = 0;
+  char separator_ = kFieldSeparator;
   std::vector<std::size_t> cellLines_;
+  std::vector<std::size_t> layoutLines_;
   std::vector<bool> sheetsGiven_;
   std::vector<bool> detailsGiven_;
 };
@@ -258,7 +319,7 @@ void AppendEscaped(std::string& out, std::string_view field) {
         out += "\\r";
         break;
       default:
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte < 0x20 || byte == 0x7F || c == kFieldSeparator) {
           out += "\\x";
           out += kHexDigits[byte >> 4];
           out += kHexDigits[byte & 0xF];
@@ -269,14 +330,21 @@ void AppendEscaped(std::string& out, std::string_view field) {
   }
 }
 
-void AppendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+void AppendLine(std::string& out, std::initializer_list<std::string_view> fields,
+                std::span<const std::string_view> more) {
   bool first = true;
-  for (const std::string_view field : fields) {
+  const auto append = [&](std::string_view field) {
     if (!first) {
-      out += '\t';
+      out += kFieldSeparator;
     }
     first = false;
     AppendEscaped(out, field);
+  };
+  for (const std::string_view field : fields) {
+    append(field);
+  }
+  for (const std::string_view field : more) {
+    append(field);
   }
   out += '\n';
 }
@@ -349,20 +417,32 @@ std::uint32_t BindingsWriter::DetailsNumber(const BindingDetails& details) {
 
 void BindingsWriter::AddCell(std::uint32_t sheet, std::string_view cell, std::uint32_t details,
                              std::string_view moniker, std::string_view internal,
-                             std::string_view shown) {
+                             std::string_view shown,
+                             std::span<const std::string_view> pathObjects) {
   char sheetNumber[16];
   char detailsNumber[16];
   const auto sheetEnd = std::to_chars(sheetNumber, sheetNumber + sizeof sheetNumber, sheet).ptr;
   const auto detailsEnd =
       std::to_chars(detailsNumber, detailsNumber + sizeof detailsNumber, details).ptr;
   AddLine({"cell", std::string_view(sheetNumber, sheetEnd - sheetNumber), cell,
-           std::string_view(detailsNumber, detailsEnd - detailsNumber), moniker, internal, shown});
+           std::string_view(detailsNumber, detailsEnd - detailsNumber), moniker, internal, shown},
+          pathObjects);
   ++cellCount_;
 }
 
+void BindingsWriter::AddLayoutRow(std::uint32_t sheet, std::uint32_t row, std::uint32_t column,
+                                  std::string_view digests) {
+  AddLine({"layout", std::to_string(sheet), std::to_string(row), std::to_string(column), digests});
+}
+
 void BindingsWriter::AddLine(std::initializer_list<std::string_view> fields) {
+  AddLine(fields, {});
+}
+
+void BindingsWriter::AddLine(std::initializer_list<std::string_view> fields,
+                             std::span<const std::string_view> more) {
   line_.clear();
-  AppendLine(line_, fields);
+  AppendLine(line_, fields, more);
   Append(line_);
 }
 

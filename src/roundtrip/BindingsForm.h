@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,30 +16,39 @@
 //
 // The sheet's cells from row 2 down, column A first, then column B and so on,
 // joined without separators, are one UTF-8 text of lines. Each line ends with
-// a line feed and holds fields separated by tabs; the first field says what
-// the line is. In a field, a backslash, tab, line feed, carriage return or
-// other control character is written as \\, \t, \n, \r or \xHH. Row 1 holds a
-// note for a person who unhides the sheet.
+// a line feed and holds fields separated by "|" (by tabs in version 1, which
+// some formats a workbook is saved in drop); the first field says what the
+// line is. In a field, a backslash, tab, line feed or carriage return is
+// written as \\, \t, \n or \r, and "|" and any other control character as
+// \xHH. Row 1 holds a note for a person who unhides the sheet.
 //
-//   telm-bindings  1                      form and its version (the first line)
+//   telm-bindings  2                      form and its version (the first line)
 //   case           NAME                   the case the workbook shows
 //   unit-set       NAME                   the unit set numbers are shown in
 //   sheet          N  NAME                worksheet N (from 1), by its name in the workbook
 //   details        N  KIND  STATE  QUANTITY  UNIT  ACCESS
 //                                         what cells of details N share (from 1)
-//   cell           SHEET  CELL  DETAILS  MONIKER  INTERNAL  SHOWN
+//   cell           SHEET  CELL  DETAILS  MONIKER  INTERNAL  SHOWN  OBJECT...
 //                                         one bound cell (A1 form, "B7")
+//   layout         SHEET  ROW  COLUMN  DIGESTS
+//                                         the fixed cells of a row, from COLUMN on
 //
 // INTERNAL is the case's value when the workbook was written: for a number the
 // shortest text that reads back to it, in the case's internal unit; for an
 // enumeration the entry's text; for an attachment the object's name; for a
 // text the text; empty for no value. SHOWN is, for a number, the number the
 // cell holds (INTERNAL * scale + offset of the unit set, rounded to 15
-// significant digits), and empty otherwise.
+// significant digits), and empty otherwise. The OBJECTs (none or more) are the
+// names of the objects the moniker's attachment steps led to, one a step.
+// DIGESTS holds two characters for each column (LayoutDigest.h), ".." for one
+// without a fixed cell; ROW and COLUMN count from 1.
 namespace TelmRoundTrip {
 
 inline constexpr const char* kBindingsSheet = "TelmBindings";
-inline constexpr int kBindingsFormVersion = 1;
+inline constexpr int kBindingsFormVersion = 2;
+// The field separators: of version 2 on, and of version 1.
+inline constexpr char kFieldSeparator = '|';
+inline constexpr char kFirstFormSeparator = '\t';
 // The most UTF-16 units a bindings cell holds: a little below the 32,767 a cell
 // can, so that no program that re-saves the workbook cuts one.
 inline constexpr std::size_t kBindingsCellUnits = 32000;
@@ -78,6 +88,18 @@ struct BindingCell {
   std::string moniker;
   std::string internal;
   std::string shown;
+  // The objects the moniker's attachment steps led to, one a step (version 2 on).
+  std::vector<std::string> pathObjects;
+};
+
+// The fixed cells (labels, titles, units, messages) of one row of a sheet,
+// as they were written: `digests` has two characters a column from `column`
+// on, ".." for a column without one.
+struct LayoutRow {
+  std::uint32_t sheet = 0;   // into BindingsDocument::sheets, from 0
+  std::uint32_t row = 0;     // from 1
+  std::uint32_t column = 0;  // from 1
+  std::string digests;
 };
 
 struct BindingsDocument {
@@ -87,6 +109,7 @@ struct BindingsDocument {
   std::vector<std::string> sheets;
   std::vector<BindingDetails> details;
   std::vector<BindingCell> cells;
+  std::vector<LayoutRow> layout;
 };
 
 // A bindings text that does not follow the form; says which line and why.
@@ -106,7 +129,11 @@ class BindingsWriter {
   // The number of these details, added the first time they are seen.
   std::uint32_t DetailsNumber(const BindingDetails& details);
   void AddCell(std::uint32_t sheet, std::string_view cell, std::uint32_t details,
-               std::string_view moniker, std::string_view internal, std::string_view shown);
+               std::string_view moniker, std::string_view internal, std::string_view shown,
+               std::span<const std::string_view> pathObjects = {});
+  // The fixed cells of a row; `row` and `column` from 1.
+  void AddLayoutRow(std::uint32_t sheet, std::uint32_t row, std::uint32_t column,
+                    std::string_view digests);
 
   std::size_t CellCount() const { return cellCount_; }
   // The texts of the sheet's cells, in order (A2, A3, ...); the last may still grow.
@@ -120,6 +147,8 @@ class BindingsWriter {
 
  private:
   void AddLine(std::initializer_list<std::string_view> fields);
+  void AddLine(std::initializer_list<std::string_view> fields,
+               std::span<const std::string_view> more);
   void Append(std::string_view line);
   void HandOver();
 
@@ -138,8 +167,10 @@ BindingsDocument ParseBindings(std::string_view text);
 
 // A field as the form writes it, and back.
 void AppendEscaped(std::string& out, std::string_view field);
-// One line of the form: `fields` escaped, joined by tabs, ended by a line feed.
-void AppendLine(std::string& out, std::initializer_list<std::string_view> fields);
+// One line of the form: `fields` (then `more`) escaped, joined by the
+// separator, ended by a line feed.
+void AppendLine(std::string& out, std::initializer_list<std::string_view> fields,
+                std::span<const std::string_view> more = {});
 // UTF-16 units of a UTF-8 text, as a cell's limit counts them: one per
 // character, two for one beyond U+FFFF.
 std::size_t Utf16Units(std::string_view text);

@@ -109,7 +109,7 @@ class ApplyPlanTest : public ::testing::Test {
     }
     const auto detailsNumber = static_cast<std::uint32_t>(found - bindings.details.begin());
     const std::uint32_t sheet = cell.starts_with("H") ? 1 : 0;  // "H..." cells are on "Heater 1"
-    bindings.cells.push_back({sheet, cell, detailsNumber, moniker, internal, shown});
+    bindings.cells.push_back({sheet, cell, detailsNumber, moniker, internal, shown, {}});
     workbook.cells.push_back(now);
   }
 

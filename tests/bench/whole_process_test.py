@@ -67,7 +67,7 @@ def bound_cells(rows):
     text = "".join(row[0] for row in rows[1:])
     sheets, cells = {}, []
     for line in text.splitlines():
-        fields = [anchor_cells.unescaped(field) for field in line.split("\t")]
+        fields = [anchor_cells.unescaped(field) for field in line.split(anchor_cells.SEPARATOR)]
         if fields[0] == "sheet":
             sheets[fields[1]] = fields[2]
         elif fields[0] == "cell":
@@ -121,7 +121,7 @@ class AnchorWorkbooks(unittest.TestCase):
                 self.assertEqual(bindings_rows(self.anchor_path(anchor, False)), (None, None))
                 state, rows = bindings_rows(self.anchor_path(anchor, True))
                 self.assertEqual(state, "hidden")
-                self.assertTrue(rows[1][0].startswith("telm-bindings\t1\n"), rows[1][0][:40])
+                self.assertTrue(rows[1][0].startswith("telm-bindings|2\n"), rows[1][0][:40])
                 self.assertEqual(bound_cells(rows), self.our_bound_cells)
 
     def test_the_python_and_the_cpp_bindings_texts_are_the_same(self):
@@ -141,12 +141,13 @@ class BindingsText(unittest.TestCase):
             ("two\nlines\r", "two\\nlines\\r"),
             ("bell\x07 and delete\x7f", "bell\\x07 and delete\\x7F"),
             ("\u00e9t\u00e9 \U0001F600", "\u00e9t\u00e9 \U0001F600"),
+            ("a|b", "a\\x7Cb"),
         ]
         for field, written in cases:
             with self.subTest(field=field):
                 text = anchor_cells.BindingsText("case", "SI")
                 text.add_sheet(field)
-                self.assertTrue(text.texts[0].endswith("sheet\t1\t" + written + "\n"))
+                self.assertTrue(text.texts[0].endswith("sheet|1|" + written + "\n"))
                 self.assertEqual(anchor_cells.unescaped(written), field)
 
     def test_lines_fill_a_cell_and_only_a_longer_one_is_split(self):

@@ -317,7 +317,7 @@ class HiddenSheets(FrontEndCase):
                              capture_output=True, check=False)
         self.assertEqual(run.returncode, 0, run.stdout)
         dumped = run.stdout.decode("utf-8").splitlines()
-        self.assertEqual(dumped[0], "1\tHarness case\t")
+        self.assertEqual(dumped[0], "2\tHarness case\t")
         self.assertEqual([line.split("\t")[7] for line in dumped[1:]], monikers)
 
     def test_a_moniker_longer_than_a_cell_holds_is_bound_whole(self):

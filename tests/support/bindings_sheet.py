@@ -1,6 +1,7 @@
 """The bindings sheet of a workbook the front end wrote, read with openpyxl as
 a script would (docs/front-end.md, "The bindings sheet"): its cells from A2
-down, then from B2 down and on, joined, are lines of tab-separated fields.
+down, then from B2 down and on, joined, are lines of fields separated by "|"
+(by tabs in form 1).
 
 The reading is strict, as the program's own is: a line that does not follow
 the form fails the test that reads it.
@@ -11,9 +12,25 @@ SHEET = "TelmBindings"
 ESCAPES = {"\\": "\\", "t": "\t", "n": "\n", "r": "\r"}
 
 Details = collections.namedtuple("Details", "kind state quantity unit access")
-Binding = collections.namedtuple(
+_BindingFields = collections.namedtuple(
     "Binding", "sheet cell kind state quantity unit access moniker internal shown")
-Bindings = collections.namedtuple("Bindings", "version case unit_set sheets cells")
+
+
+class Binding(_BindingFields):
+    """One bound cell; `path_objects`, besides the fields, names the objects its
+    moniker's attachment steps led to (form 2; none in form 1)."""
+    path_objects = ()
+
+
+def _binding(sheet, cell, details, moniker, internal, shown, *path_objects):
+    binding = Binding(sheet, cell, *details, moniker, internal, shown)
+    binding.path_objects = tuple(path_objects)
+    return binding
+
+
+Layout = collections.namedtuple("Layout", "sheet row column digests")
+Bindings = collections.namedtuple("Bindings", "version case unit_set sheets cells layout")
+SEPARATORS = {"1": "\t", "2": "|"}
 
 
 def joined_text(book):
@@ -46,16 +63,21 @@ def parse(text):
     """The Bindings of a joined bindings text; raises ValueError for one off the form."""
     if not text.endswith("\n"):
         raise ValueError("the bindings do not end with a line feed: %r" % text[-40:])
-    lines = [[unescaped(field) for field in line.split("\t")] for line in text[:-1].split("\n")]
-    if lines[0] != ["telm-bindings", "1"]:
-        raise ValueError("not bindings of form 1: %r" % lines[0])
+    raw = text[:-1].split("\n")
+    version = next((v for v, separator in SEPARATORS.items()
+                    if raw[0] == "telm-bindings" + separator + v), None)
+    if version is None:
+        raise ValueError("not bindings of form 1 or 2: %r" % raw[0])
+    lines = [[unescaped(field) for field in line.split(SEPARATORS[version])] for line in raw]
     case = unit_set = None
-    sheets, details, cells = {}, {}, []
+    sheets, details, cells, layout = {}, {}, [], []
     for fields in lines[1:]:
         kind, rest = fields[0], fields[1:]
-        expected = {"case": 1, "unit-set": 1, "sheet": 2, "details": 6, "cell": 6}
+        expected = {"case": 1, "unit-set": 1, "sheet": 2, "details": 6, "layout": 4}
         if kind in expected and len(rest) != expected[kind]:
             raise ValueError("a %s line with %d fields: %r" % (kind, len(rest), fields))
+        if kind == "cell" and (len(rest) < 6 or (version == "1" and len(rest) != 6)):
+            raise ValueError("a cell line with %d fields: %r" % (len(rest), fields))
         if kind == "case":
             case = rest[0]
         elif kind == "unit-set":
@@ -66,9 +88,13 @@ def parse(text):
             details[int(rest[0])] = Details(*rest[1:])
         elif kind == "cell":
             cells.append(rest)
-    bound = [Binding(sheets[int(sheet)], cell, *details[int(number)], moniker, internal, shown)
-             for sheet, cell, number, moniker, internal, shown in cells]
-    return Bindings(1, case, unit_set, [sheets[n] for n in sorted(sheets)], bound)
+        elif kind == "layout" and version != "1":
+            layout.append(rest)
+    bound = [_binding(sheets[int(fields[0])], fields[1], details[int(fields[2])], *fields[3:])
+             for fields in cells]
+    rows = [Layout(sheets[int(sheet)], int(row), int(column), digests)
+            for sheet, row, column, digests in layout]
+    return Bindings(int(version), case, unit_set, [sheets[n] for n in sorted(sheets)], bound, rows)
 
 
 def read(book):
