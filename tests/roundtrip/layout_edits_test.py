@@ -45,50 +45,53 @@ def run(*arguments):
 
 
 class Table:
-    """Where TABLE is: its sheet, its title cell, and its rows of labels and values (below
-    its title and its header row), as 0-based rows and sheet cell names."""
+    """Where a table of the workbook is: the bound sheet that holds its title, its title row,
+    a header row below it, then rows of a label and values down to the first empty label.
+    Ranges are sheet cell names ("A4:B6"); title_row is 0-based, as Calc's API counts."""
 
     def __init__(self, workbook, title):
         self.sheet, title_cell = self._find(workbook, title)
         sheet = workbook[self.sheet]
-        self.title_row = title_cell.row - 1
-        first_column = title_cell.column
-        header_row = title_cell.row + 1
-        last_column = first_column
-        while sheet.cell(header_row, last_column + 1).value is not None:
-            last_column += 1
-        last_row = header_row
-        while sheet.cell(last_row + 1, first_column).value is not None:
-            last_row += 1
-        self.left = left = openpyxl.utils.get_column_letter(first_column)
-        right = openpyxl.utils.get_column_letter(last_column)
-        self.labels = [sheet.cell(row, first_column).value
-                       for row in range(header_row + 1, last_row + 1)]
-        self.body = "%s%d:%s%d" % (left, header_row + 1, right, last_row)
-        self.block = "%s%d:%s%d" % (left, title_cell.row, right, last_row)
-        self.lower = "%s%d" % (left, title_cell.row + ROWS_MOVED_DOWN)
-        self.columns = range(first_column, last_column + 1)
-        self.rows = range(title_cell.row, last_row + 1)
+        left, top = title_cell.column, title_cell.row
+        header = top + 1
+        right = left
+        while sheet.cell(header, right + 1).value is not None:
+            right += 1
+        bottom = header
+        while sheet.cell(bottom + 1, left).value is not None:
+            bottom += 1
+        self.title_row = top - 1
+        self.label_cells = ["%s%d" % (title_cell.column_letter, row)
+                            for row in range(header + 1, bottom + 1)]
+        self.labels = [sheet[cell].value for cell in self.label_cells]
+        self.body = self._range(left, header + 1, right, bottom)
+        self.block = self._range(left, top, right, bottom)
+        self.lower = "%s%d" % (title_cell.column_letter, top + ROWS_MOVED_DOWN)
+        self.columns = range(left, right + 1)
+        self.rows = range(top, bottom + 1)
 
     @staticmethod
     def _find(workbook, title):
-        for sheet in workbook.worksheets:
-            for row in sheet.iter_rows():
+        for name in bindings_sheet.read(workbook).sheets:
+            for row in workbook[name].iter_rows():
                 for cell in row:
-                    if cell.value == title and sheet.title != "About this workbook":
-                        return sheet.title, cell
-        raise AssertionError("no sheet of the demo's workbook holds the table %r" % title)
+                    if cell.value == title:
+                        return name, cell
+        raise AssertionError("no sheet of the workbook holds the table %r" % title)
+
+    @staticmethod
+    def _range(left, top, right, bottom):
+        letter = openpyxl.utils.get_column_letter
+        return "%s%d:%s%d" % (letter(left), top, letter(right), bottom)
 
     def holds(self, cell_name):
         column, row = openpyxl.utils.cell.coordinate_from_string(cell_name)
-        return (openpyxl.utils.column_index_from_string(column) in self.columns
-                and row in self.rows)
+        return openpyxl.utils.column_index_from_string(column) in self.columns and row in self.rows
 
 
 def sort_descending(document, table):
     document.sort_rows(table.sheet, table.body, 0, descending=True)
-    labels = [document.text_of(table.sheet, "%s%d" % (table.left, table.title_row + 3 + n))
-              for n in range(len(table.labels))]
+    labels = [document.text_of(table.sheet, cell) for cell in table.label_cells]
     assert labels == sorted(table.labels, reverse=True) != table.labels, labels
 
 
