@@ -28,6 +28,8 @@ import time
 import unittest
 import uuid
 
+from test_clients import require_program
+
 try:
     import uno
     from com.sun.star.beans import PropertyValue
@@ -73,11 +75,9 @@ def _described(error):
     return "%s: %s" % (getattr(error, "typeName", type(error).__name__), message.strip())
 
 
-def _unavailable(reason):
-    """Skips the caller's test class for `reason`, or fails it under CI (CI=true), where
+def _unavailable(message):
+    """Skips the caller's test class with `message`, or fails it under CI (CI=true), where
     every program the tests use is installed (scripts/install-deps.sh)."""
-    message = "LibreOffice Calc cannot be driven, so edits made in Calc are not checked: %s; " \
-              "scripts/install-deps.sh installs libreoffice-calc-nogui and python3-uno" % reason
     if os.environ.get("CI") == "true":
         raise AssertionError(message)
     raise unittest.SkipTest(message)
@@ -101,15 +101,16 @@ class CalcSession:
     def for_test_class(cls, test_class):
         """A started session for `test_class`, closed by its class cleanup; skips the class
         (fails it under CI) when Calc cannot be started."""
+        # A test case of no test, for require_program's skip or failure of the whole class.
+        soffice = require_program(unittest.TestCase(), "soffice", "edits made in LibreOffice Calc")
         if UNO_MISSING:
-            _unavailable(UNO_MISSING)
-        soffice = shutil.which("soffice")
-        if soffice is None:
-            _unavailable("soffice is not installed")
+            _unavailable("%s, so edits made in LibreOffice Calc cannot be checked; "
+                         "scripts/install-deps.sh installs python3-uno" % UNO_MISSING)
         try:
             session = cls(soffice)
         except CalcError as error:
-            _unavailable(str(error))
+            _unavailable("LibreOffice Calc could not be started, so edits made in it cannot be "
+                         "checked: %s" % error)
         test_class.addClassCleanup(session.close)
         return session
 
@@ -269,11 +270,6 @@ class CalcDocument:
                           "")
         if sheet.isProtected():
             raise CalcError("the sheet '%s' is still protected" % name)
-
-    def unprotect_structure(self):
-        """Lifts the workbook's structure protection (Tools, Protect Spreadsheet Structure)."""
-        self.session.call("lifting the protection of the workbook's structure",
-                          self.component.unprotect, "")
 
     def insert_rows(self, name, index, count=1):
         sheet = self.sheet(name)
