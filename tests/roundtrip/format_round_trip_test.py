@@ -32,16 +32,17 @@ TYPED = {
 # The objects of the edits, and the demo's templates that show them.
 TEMPLATES = [("placement-and-sections.xml", "T-100"), ("sub-objects-and-filters.xml", "V-100")]
 
-# (name, how Calc saves it, whether it is opened and saved as .xlsx again): the last
-# saved .xlsx is the one applied.
-ROUND_TRIPS = [
-    ("xlsx", ".xlsx", None, False),
-    ("xlsx-excel-2007", ".xlsx", EXCEL_2007_XLSX, False),
-    ("xlsm", ".xlsm", None, False),
-    ("xlsm-to-xlsx", ".xlsm", None, True),
-    ("xls-to-xlsx", ".xls", None, True),
-    ("ods-to-xlsx", ".ods", None, True),
+# The formats Calc saves the typed workbook in: a name, the file ending and the filter
+# (None: the one of the ending).
+SAVED = [
+    ("xlsx", ".xlsx", None),
+    ("xlsx-excel-2007", ".xlsx", EXCEL_2007_XLSX),
+    ("xlsm", ".xlsm", None),
+    ("xls", ".xls", None),
+    ("ods", ".ods", None),
 ]
+# Those opened in Calc again and saved as .xlsx, as an engineer sends a workbook back.
+CONVERTED_BACK = ["xlsm", "xls", "ods"]
 
 
 def run(*arguments):
@@ -74,26 +75,27 @@ class FormatRoundTrip(unittest.TestCase):
         return book
 
     def saved_in_formats(self, prefix, typed):
-        """{round trip name: the .xlsx it ends with} of the workbook with `typed` typed in Calc,
-        and "openpyxl": Calc's .xlsx saved again by openpyxl."""
+        """{round trip: the workbook it ends with} of the workbook with `typed` typed in Calc:
+        each of SAVED as Calc saved it, those of CONVERTED_BACK saved as .xlsx again, and
+        Calc's .xlsx saved again by openpyxl."""
         saved = {}
-        for name, ending, filter_name, _ in ROUND_TRIPS:
+        for name, ending, filter_name in SAVED:
             # Opened and typed into again for each format: Calc 7.4 crashes closing a
             # document with typed cells that it saved as .xlsx and then as .ods.
             with self.calc.open(self.book) as document:
                 for moniker, (text, _) in typed.items():
-                    binding = self.cells[moniker]
-                    document.type_into(binding.sheet, binding.cell, text)
+                    document.type_into(self.cells[moniker].sheet, self.cells[moniker].cell, text)
                 saved[name] = document.save_as(
                     os.path.join(self.folder, "%s-%s%s" % (prefix, name, ending)), filter_name)
-        for name, _, _, converted in ROUND_TRIPS:
-            if converted:
-                saved[name] = self.calc.convert(saved[name], os.path.join(
-                    self.folder, "%s-%s-back.xlsx" % (prefix, name)))
-        by_openpyxl = os.path.join(self.folder, prefix + "-openpyxl.xlsx")
-        openpyxl.load_workbook(saved["xlsx"]).save(by_openpyxl)
-        saved["openpyxl"] = by_openpyxl
-        return saved
+        for name in CONVERTED_BACK:
+            saved[name + ", back to xlsx"] = self.calc.convert(
+                saved[name], os.path.join(self.folder, "%s-%s-back.xlsx" % (prefix, name)))
+        again = os.path.join(self.folder, prefix + "-openpyxl.xlsx")
+        openpyxl.load_workbook(saved["xlsx"]).save(again)
+        saved["xlsx, again by openpyxl"] = again
+        # Calc opens an .xls or .ods, but apply reads only .xlsx and .xlsm.
+        return {name: book for name, book in saved.items()
+                if os.path.splitext(book)[1] in (".xlsx", ".xlsm")}
 
     def shown(self, case):
         """{moniker: what its first cell shows} of a workbook made from `case`."""
