@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <tuple>
 
 #include "host/UnitSystem.h"
+#include "host/VarDescription.h"
 #include "roundtrip/SheetNumbers.h"
 
 namespace {
@@ -185,6 +187,62 @@ std::string MismatchOf(const BindingCell& binding, const BindingDetails& details
   return std::string();
 }
 
+// "Temperature" of the Stream "S1"
+std::string VariableWords(const CaseVariable& variable) {
+  return Quoted(variable.address.variable) + " of the " +
+         variable.object->TypeInfo()->Name().Str() + " " + Quoted(variable.object->GetName().View());
+}
+
+// Why the case's value cannot take an edit now although the variable is an
+// input: a cell cannot show it as it is; empty when it can.
+std::string NoInputNow(const CaseVariable& variable) {
+  if (variable.kind == ValueKind::kNumber && variable.hasValue &&
+      !(std::abs(variable.shown) <= TelmRoundTrip::kLargestSheetNumber)) {
+    return "the case's number is too large for a sheet, so the cell cannot have shown it; "
+           "edits to it are not applied";
+  }
+  if (variable.kind != ValueKind::kNumber &&
+      TelmRoundTrip::Utf16Units(variable.text) > TelmRoundTrip::kCellTextUnits) {
+    return "the case's text is longer than a cell holds, so the cell can show only its start; "
+           "edits to it are not applied";
+  }
+  return std::string();
+}
+
+// What the case holds otherwise now than when the workbook was made, in a
+// way that no edit may be written over: the variable is no input any more,
+// its state changed, or its moniker's path leads to another object. Empty
+// when none of these holds.
+std::string ChangedSinceMade(const BindingCell& binding, const BindingDetails& details,
+                             const CaseVariable& variable, int formVersion) {
+  using TelmRoundTrip::BoundState;
+  using TelmRoundTrip::BoundStateWord;
+  // The path first: when it leads elsewhere, so does everything after it.
+  if (formVersion >= 2 && binding.pathObjects.size() != variable.pathObjects.size()) {
+    return "the workbook does not say which objects the path of " + binding.moniker +
+           " led to when it was made";
+  }
+  for (std::size_t step = 0; formVersion >= 2 && step < variable.pathObjects.size(); ++step) {
+    if (binding.pathObjects[step] != variable.pathObjects[step]) {
+      const std::string from =
+          step == 0 ? VarDescription(binding.moniker.c_str()).ObjectPath().front().Str()
+                    : binding.pathObjects[step - 1];
+      return "the " + variable.pathSteps[step] + " of " + from + " was " +
+             binding.pathObjects[step] + " when the workbook was made and is " +
+             variable.pathObjects[step] + " now";
+    }
+  }
+  if (variable.state == BoundState::kCalculated) {
+    return "the case calculates " + VariableWords(variable) + " now (the workbook shows it as " +
+           BoundStateWord(details.state) + "): it is no input, and its edit is not applied";
+  }
+  if (variable.state != details.state) {
+    return VariableWords(variable) + " was " + BoundStateWord(details.state) +
+           " when the workbook was made and is " + BoundStateWord(variable.state) + " now";
+  }
+  return std::string();
+}
+
 // An edited input cell with the value it gives.
 struct Candidate {
   CellPlace place;
@@ -212,6 +270,26 @@ class Planner {
       unitSetProblem_ = "the workbook shows numbers in the unit set " + Quoted(bindings.unitSet) +
                         ", which the case does not have" + UnitSetsOfCase();
       AddMismatch(unitSetProblem_, nullptr);
+    }
+    if (bindings.version < 2) {
+      plan_.warnings.push_back(
+          "the workbook was made by an earlier telm-workbook, whose bindings do not record "
+          "where its labels and titles stand: rows or columns inserted, deleted or sorted, or "
+          "cells cut and pasted in it, cannot be seen, and an edit may go to the wrong variable. "
+          "Check the changes below, or make a new workbook with 'telm-workbook generate'");
+    }
+    movedSheets_.assign(bindings.sheets.size(), false);
+    for (std::size_t s = 0; s < workbook_.movedAt.size() && s < bindings.sheets.size(); ++s) {
+      if (!workbook_.movedAt[s].empty()) {
+        movedSheets_[s] = true;
+        AddMismatch("the cells of the sheet '" + bindings.sheets[s] +
+                        "' have moved since the workbook was made (first at " +
+                        workbook_.movedAt[s] +
+                        "): rows or columns were inserted, deleted or sorted, or cells cut and "
+                        "pasted; its inputs were not applied",
+                    nullptr);
+        plan_.mismatches.back().movedCells = true;
+      }
     }
     for (std::size_t i = 0; i < bindings.cells.size() && i < workbook_.cells.size(); ++i) {
       ReadCell(bindings.cells[i], workbook_.cells[i]);
@@ -244,7 +322,12 @@ class Planner {
     const TelmRoundTrip::BindingsDocument& bindings = workbook_.bindings;
     const BindingDetails& details = bindings.details.at(binding.details);
     const CellPlace place{bindings.sheets.at(binding.sheet), binding.cell, binding.moniker};
-    const bool input = details.access == Access::kInput;
+    if (movedSheets_[binding.sheet]) {
+      return;  // its cells may hold the values of other cells
+    }
+    // The workbook may only make a cell less writable than the case does.
+    const bool input =
+        details.access == Access::kInput && details.state != TelmRoundTrip::BoundState::kCalculated;
     if (content.kind == CellContent::Kind::kMissingSheet) {
       if (input) {
         AddMismatch("the workbook no longer has the sheet " + Quoted(place.sheet), &place);
@@ -266,6 +349,15 @@ class Planner {
       return;
     }
     if (!changed) {
+      return;
+    }
+    if (const std::string why = NoInputNow(variable); !why.empty()) {
+      plan_.ignored.push_back({place, CellWords(content), why});
+      return;
+    }
+    if (const std::string what = ChangedSinceMade(binding, details, variable, bindings.version);
+        !what.empty()) {
+      plan_.unforceable.push_back({place, what});
       return;
     }
     NewValue read = ReadNewValue(details, content, variable, plant_);
@@ -355,6 +447,7 @@ class Planner {
   ApplyPlan plan_;
   std::map<std::string, std::size_t> mismatchIndex_;
   std::vector<Candidate> candidates_;
+  std::vector<bool> movedSheets_;  // of bindings.sheets
 };
 
 }  // namespace
@@ -374,6 +467,9 @@ ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices) {
   }
   if (!plan.mismatches.empty() && !choices.partial) {
     return ApplyVerdict::kMismatch;
+  }
+  if (!plan.unforceable.empty() && !choices.partial) {
+    return ApplyVerdict::kConflicts;
   }
   if (!plan.conflicts.empty() && !choices.force) {
     return ApplyVerdict::kConflicts;

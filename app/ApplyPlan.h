@@ -35,6 +35,7 @@ struct CellProblem {
 struct Mismatch {
   std::string why;
   std::vector<CellPlace> cells;
+  bool movedCells = false;  // a sheet whose cells moved: the workbook, not the case, changed
 };
 
 // An edited value whose variable the case holds otherwise now than when the
@@ -44,6 +45,14 @@ struct Conflict {
   std::string madeFrom;  // the value the workbook was made from
   std::string now;       // the case's value now
   std::string wanted;    // the workbook's new value
+};
+
+// An edited cell that --force does not write either: its variable is no input
+// of the case now, its state changed, or its moniker's path leads to another
+// object than when the workbook was made.
+struct Unforceable {
+  CellPlace place;
+  std::string what;  // what changed: "the Feed of V-100 was Inlet-Gas ... and is Sep-Liquid now"
 };
 
 // A variable the workbook gives a new value.
@@ -68,7 +77,10 @@ struct ApplyPlan {
   std::vector<CellProblem> ignored;  // edited cells that are no inputs
   std::vector<CellProblem> errors;   // edited inputs that cannot be applied
   std::vector<Conflict> conflicts;
-  std::vector<ValueChange> changes;  // in case order of their objects, then cell order
+  std::vector<Unforceable> unforceable;
+  std::vector<ValueChange> changes;
+  // What the user should know although nothing stops the run.
+  std::vector<std::string> warnings;  // in case order of their objects, then cell order
 
   // The changes that write something.
   std::size_t WriteCount() const;
@@ -82,8 +94,9 @@ struct ApplyChoices {
 };
 
 // What comes of a plan, the first that holds: errors stop it, then a
-// workbook that does not match the case (unless partial), then conflicts
-// (unless forced); else there is something to write, or nothing.
+// workbook that does not match the case (unless partial), then edits that
+// --force does not write (unless partial), then conflicts (unless forced);
+// else there is something to write, or nothing.
 enum class ApplyVerdict { kErrors, kMismatch, kConflicts, kNoChanges, kWrite };
 ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 

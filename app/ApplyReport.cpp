@@ -1,5 +1,6 @@
 #include "ApplyReport.h"
 
+#include <algorithm>
 #include <set>
 
 #include "Wording.h"
@@ -45,10 +46,18 @@ ApplyReport::ApplyReport(const ApplyPlan& plan, const std::string& casePath, std
     : plan_(plan), casePath_(casePath), changes_(changes), problems_(problems) {}
 
 void ApplyReport::PrintProblems(const ApplyChoices& choices) const {
+  PrintWarnings();
   PrintIgnored();
   PrintMismatches(!choices.partial);
   PrintErrors();
+  PrintUnforceable(!choices.partial);
   PrintConflicts(!choices.force);
+}
+
+void ApplyReport::PrintWarnings() const {
+  for (const std::string& warning : plan_.warnings) {
+    problems_ << kWarning << warning << ".\n";
+  }
 }
 
 void ApplyReport::PrintIgnored() const {
@@ -83,10 +92,22 @@ void ApplyReport::PrintMismatches(bool refused) const {
     }
     problems_ << "\n";
   }
-  if (refused) {
-    problems_ << "Check that the workbook was made from this case file. To apply the edits "
-                 "that match the case and skip the rest, run again with --partial.\n";
+  if (!refused) {
+    return;
   }
+  const bool moved = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                                 [](const Mismatch& m) { return m.movedCells; });
+  const bool other = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                                 [](const Mismatch& m) { return !m.movedCells; });
+  if (moved) {
+    problems_ << "Undo the insertion, deletion, sort or move in the workbook, or make a new "
+                 "workbook ('telm-workbook generate') and type the edits there. ";
+  }
+  if (other) {
+    problems_ << "Check that the workbook was made from this case file. ";
+  }
+  problems_ << "To apply the edits that match the case and skip the rest, run again with "
+               "--partial.\n";
 }
 
 void ApplyReport::PrintErrors() const {
@@ -132,6 +153,30 @@ void ApplyReport::PrintConflicts(bool refused) const {
     problems_ << "Make a new workbook from the case as it is now ('telm-workbook generate') and "
                  "edit that, or run again with --force to write the workbook's values over the "
                  "case's.\n";
+  }
+}
+
+void ApplyReport::PrintUnforceable(bool refused) const {
+  if (plan_.unforceable.empty()) {
+    return;
+  }
+  const auto count = static_cast<long long>(plan_.unforceable.size());
+  if (refused) {
+    problems_ << kError << "the case " << casePath_ << " has changed since the workbook was made "
+              << "where " << Counted(count, "edited cell") << " would write, in a way that "
+              << "--force does not write over either, so nothing was written:\n";
+  } else {
+    problems_ << kWarning << Counted(count, "edited cell") << " of the workbook "
+              << (count == 1 ? "was" : "were") << " not applied and skipped (--partial): the case "
+              << casePath_ << " has changed there since the workbook was made:\n";
+  }
+  for (const Unforceable& cell : plan_.unforceable) {
+    problems_ << "  " << cell.place.Words() << ": " << cell.what << "\n";
+  }
+  if (refused) {
+    problems_ << "Make a new workbook from the case as it is now ('telm-workbook generate') and "
+                 "edit that, or run again with --partial to apply the other edits and skip "
+              << (count == 1 ? "this one" : "these") << ".\n";
   }
 }
 

@@ -22,10 +22,12 @@ class ApplyReport {
   void PrintChanges() const;
 
  private:
+  void PrintWarnings() const;
   void PrintIgnored() const;
   void PrintMismatches(bool refused) const;
   void PrintErrors() const;
   void PrintConflicts(bool refused) const;
+  void PrintUnforceable(bool refused) const;
 
   const ApplyPlan& plan_;
   std::string casePath_;

@@ -46,6 +46,9 @@ void ReadDetails(const std::string& moniker, CaseVariable& variable) {
   details.size = sizeof details;
   variable.kind =
       TelmRoundTrip::ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
+  variable.state = details.state == 2   ? TelmRoundTrip::BoundState::kAdjustable
+                   : details.state == 1 ? TelmRoundTrip::BoundState::kSpecified
+                                        : TelmRoundTrip::BoundState::kCalculated;
   variable.hasValue = details.hasValue != 0;
   variable.internal = details.internal;
   // As a cell shows it, so that it compares with what the workbook holds.
@@ -93,6 +96,13 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
       return found;
     }
     object = plant_.FindObject(value->attachment->GetName().View());
+    if (object == nullptr) {
+      found.problem = "the attachment " + Quoted(name) + " leads to the object " +
+                      Quoted(value->attachment->GetName().View()) + ", which the case does not have";
+      return found;
+    }
+    found.pathSteps.emplace_back(name);
+    found.pathObjects.push_back(object->GetName().Str());
   }
   const std::string variableName = description.VariableName().Str();
   if (variableName == "Name") {

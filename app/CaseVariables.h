@@ -20,6 +20,8 @@ struct CaseVariable {
   CaseValueAddress address;  // objects[k].values.VARIABLE, with [i] or [i][j]
 
   TelmRoundTrip::ValueKind kind = TelmRoundTrip::ValueKind::kUnknown;
+  // As the case holds it now, whatever a workbook says.
+  TelmRoundTrip::BoundState state = TelmRoundTrip::BoundState::kCalculated;
   bool hasValue = false;
   double internal = 0.0;  // a number in the case's internal unit
   double shown = 0.0;     // internal * scale + offset
@@ -31,6 +33,11 @@ struct CaseVariable {
   // The quantity's unit in a unit set that shows internal values as they are; empty when none.
   std::string internalUnit;
   UnitConvType conversion = kNoUnitConversion;
+
+  // The objects the moniker's attachment steps lead to now, one a step, and
+  // the attachments they take ("Feed" of "/V-100/Feed:Temperature").
+  std::vector<std::string> pathObjects;
+  std::vector<std::string> pathSteps;
 
   // Why the moniker names no variable of the case; empty when it names one.
   std::string problem;

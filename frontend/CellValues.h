@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/VariableReading.h"
+#include "roundtrip/BindingsForm.h"
 
 // The variables as the host that made the description knows them, when it is
 // this very process: its details lookup (Zanth_ReadVariableDetails) is found
@@ -12,9 +13,8 @@
 // types are used here). Numbers come in the host's active unit set.
 namespace TelmFrontEnd {
 
-// A spreadsheet program holds no number of a larger magnitude: the largest
-// double is written as 1.797693134862316E+308 and read back as infinity.
-inline constexpr double kLargestSheetNumber = 9.99999999999999E+307;
+// A spreadsheet program holds no number of a larger magnitude.
+inline constexpr double kLargestSheetNumber = TelmRoundTrip::kLargestSheetNumber;
 
 struct HostVariable {
   enum class Kind : std::uint8_t {

@@ -137,7 +137,9 @@ class BindingsParser {
       separator_ = kFieldSeparator;
     } else if (ParseCount(rest)) {
       Fail("the bindings' fields run together: the workbook was saved in a format that lost "
-           "the bindings' separators (tabs), which an .ods file, for one, does not keep");
+           "the bindings' separators (tabs; an .ods file keeps none), so its edits cannot be "
+           "read back; apply the .xlsx or .xlsm it was saved from, or make a new workbook with "
+           "'telm-workbook generate', whose bindings survive that format");
     } else {
       Fail("the bindings do not start with \"telm-bindings\"");
     }

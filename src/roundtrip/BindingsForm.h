@@ -53,6 +53,14 @@ inline constexpr char kFirstFormSeparator = '\t';
 // can, so that no program that re-saves the workbook cuts one.
 inline constexpr std::size_t kBindingsCellUnits = 32000;
 
+// What a cell can show, as the access of a bound cell is worked out: a text
+// of more UTF-16 units is cut ("cut"); a number of a larger magnitude is no
+// number a spreadsheet program holds (the largest double is written as
+// 1.797693134862316E+308 and read back as infinity), and the cell is left
+// empty ("out-of-range").
+inline constexpr std::size_t kCellTextUnits = 32767;
+inline constexpr double kLargestSheetNumber = 9.99999999999999E+307;
+
 enum class ValueKind : std::uint8_t { kNumber, kText, kEnumeration, kAttachment, kUnknown };
 enum class BoundState : std::uint8_t { kCalculated, kSpecified, kAdjustable };
 // Whether a value typed into the cell may be written back into the case, and if not, why.

@@ -29,6 +29,11 @@ struct BoundWorkbook {
   BindingsDocument bindings;
   // What each bound cell holds now, in the order of bindings.cells.
   std::vector<CellContent> cells;
+  // For each of bindings.sheets: the first fixed cell (in A1 form, by rows)
+  // that no longer holds what was written there, as when rows or columns
+  // were inserted, deleted or sorted; empty when every one does, or when the
+  // bindings record none (form 1) or the sheet holds no bound cell.
+  std::vector<std::string> movedAt;
 };
 
 // A file that is no workbook, or one without bindings this program can read;
@@ -38,8 +43,8 @@ class WorkbookReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the bindings sheet and then only the bound cells of the other sheets,
-// streaming every part, so that memory follows the bindings and not the size
+// Reads the bindings sheet and then only the bound cells and the fixed cells
+// the bindings record of the other sheets, streaming every part, so that memory follows the bindings and not the size
 // of the sheets.
 BoundWorkbook ReadBoundWorkbook(const std::string& path);
 

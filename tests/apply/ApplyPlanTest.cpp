@@ -40,7 +40,7 @@ constexpr const char* kCase = R"({
     {"name": "FluidPackage", "attaches": "FluidPackage", "state": "specified"},
     {"name": "Feed", "attaches": "Stream", "state": "specified"},
     {"name": "Note", "type": "Text", "state": "specified"},
-    {"name": "MolarFlow"}
+    {"name": "MolarFlow", "state": "specified"}
   ],
   "types": [
     {"name": "FluidPackage", "variables": ["Method"]},
@@ -85,7 +85,7 @@ class ApplyPlanTest : public ::testing::Test {
             Access access = Access::kInput) {
     const CaseVariable variable = CaseVariables(*plant).Find(moniker);
     ASSERT_EQ(variable.problem, "") << moniker;
-    BindingDetails details{variable.kind, BoundState::kSpecified, variable.quantity, variable.unit,
+    BindingDetails details{variable.kind, variable.state, variable.quantity, variable.unit,
                            access};
     std::string internal = variable.text;
     std::string shown;

@@ -34,8 +34,10 @@ TEST(BindingsForm, WhatIsWrittenReadsBack) {
   EXPECT_EQ(writer.DetailsNumber(temperature), 1u);
   EXPECT_EQ(writer.DetailsNumber(name), 2u);
   EXPECT_EQ(writer.DetailsNumber(temperature), 1u);
+  const std::vector<std::string_view> path = {"Inlet|Gas", "FP-1"};
   writer.AddCell(first, "B7", 1, "/S-456:Temperature", "300.15", "80.6");
-  writer.AddCell(second, "C3", 2, "/S-456:Name", "line\none\\two\x01", "");
+  writer.AddCell(second, "C3", 2, "/S-456/Feed/Package:Name", "line\none\\two\x01", "", path);
+  writer.AddLayoutRow(second, 2, 1, "ab..-_");
 
   const BindingsDocument read = ParseBindings(Joined(writer));
   EXPECT_EQ(read.version, kBindingsFormVersion);
@@ -54,10 +56,36 @@ TEST(BindingsForm, WhatIsWrittenReadsBack) {
   EXPECT_EQ(read.cells[1].sheet, 1u);
   EXPECT_EQ(read.cells[1].details, 1u);
   EXPECT_EQ(read.cells[1].internal, "line\none\\two\x01");
-  // No raw control character but the separators reaches a cell.
-  for (const char c : Joined(writer)) {
-    EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n');
+  EXPECT_TRUE(read.cells[0].pathObjects.empty());
+  EXPECT_THAT(read.cells[1].pathObjects, testing::ElementsAre("Inlet|Gas", "FP-1"));
+  ASSERT_EQ(read.layout.size(), 1u);
+  EXPECT_EQ(read.layout[0].sheet, 1u);
+  EXPECT_EQ(read.layout[0].row, 2u);
+  EXPECT_EQ(read.layout[0].column, 1u);
+  EXPECT_EQ(read.layout[0].digests, "ab..-_");
+  // No control character but the line feeds reaches a cell (an .ods file
+  // keeps no tab), and a "|" in a field is escaped.
+  const std::string joined = Joined(writer);
+  EXPECT_TRUE(joined.starts_with("telm-bindings|2\n"));
+  EXPECT_THAT(joined, testing::HasSubstr("|Inlet\\x7CGas|FP-1\n"));
+  EXPECT_THAT(joined, testing::HasSubstr("sheet|2|\u00c9t\u00e9\\tnew\n"));
+  for (const char c : joined) {
+    EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n');
   }
+}
+
+TEST(BindingsForm, TheFirstFormIsStillRead) {
+  const BindingsDocument read = ParseBindings(
+      "telm-bindings\t1\ncase\tC|1\nunit-set\tSI\nsheet\t1\tA\\tB\n"
+      "details\t1\tnumber\tspecified\tTemperature\tK\tinput\n"
+      "cell\t1\tB2\t1\t/S:T\t300\t300\nlayout\t1\t2\t1\tab\n");
+  EXPECT_EQ(read.version, 1);
+  EXPECT_EQ(read.caseName, "C|1");
+  EXPECT_THAT(read.sheets, testing::ElementsAre("A\tB"));
+  ASSERT_EQ(read.cells.size(), 1u);
+  EXPECT_EQ(read.cells[0].shown, "300");
+  EXPECT_TRUE(read.cells[0].pathObjects.empty());
+  EXPECT_TRUE(read.layout.empty()) << "the first form has no layout";
 }
 
 TEST(BindingsForm, ManyBindingsFillFewCellsWithinTheirLimit) {
@@ -92,21 +120,35 @@ TEST(BindingsForm, ManyBindingsFillFewCellsWithinTheirLimit) {
 }
 
 TEST(BindingsForm, TextsNotInTheFormAreRefusedWithTheirLine) {
-  const std::string start = "telm-bindings\t1\ncase\tC\nunit-set\tSI\n";
+  const std::string first = "telm-bindings\t1\ncase\tC\nunit-set\tSI\n";
+  const std::string start = "telm-bindings|2\ncase|C\nunit-set|SI\n";
   const struct {
     std::string text;
     std::string message;
   } cases[] = {
       {"", "the bindings are empty"},
       {"something\t1\n", "line 1 of the bindings: the bindings do not start with"},
-      {"telm-bindings\t2\n", "line 1 of the bindings: the bindings are of form 2, newer"},
-      {start + "sheet\t1\tS", "the last line does not end with a line feed"},
-      {start + "sheet\t1\n", "line 4 of the bindings: a \"sheet\" line has 2 fields, not 3"},
-      {start + "sheet\t0\tS\n", "the sheet number \"0\" is not a whole number from 1"},
-      {start + "sheet\t1\tS\nsheet\t1\tT\n", "line 5 of the bindings: sheet 1 is given twice"},
-      {start + "details\t1\tnumber\tsolid\t\t\tinput\n", "\"solid\" is not a known state"},
-      {start + "sheet\t1\tS\ncell\t1\tA1\t3\t/X:Y\t\t\n",
+      {"telm-bindings|3\n", "line 1 of the bindings: the bindings are of form 3, newer"},
+      {"telm-bindings\t2\n", "the bindings of form 2 are separated by tabs"},
+      {"telm-bindings2\ncase C\n",
+       "the workbook was saved in a format that lost the bindings' separators (tabs; an .ods"},
+      {first + "sheet\t1\tS", "the last line does not end with a line feed"},
+      {first + "sheet\t1\n", "line 4 of the bindings: a \"sheet\" line has 2 fields, not 3"},
+      {first + "sheet\t0\tS\n", "the sheet number \"0\" is not a whole number from 1"},
+      {first + "sheet\t1\tS\nsheet\t1\tT\n", "line 5 of the bindings: sheet 1 is given twice"},
+      {first + "details\t1\tnumber\tsolid\t\t\tinput\n", "\"solid\" is not a known state"},
+      {first + "sheet\t1\tS\ncell\t1\tA1\t3\t/X:Y\t\t\n",
        "line 5 of the bindings: the cell A1 refers to details 3, which no \"details\" line gives"},
+      {first + "sheet\t1\tS\ndetails\t1\tnumber\tspecified\t\t\tinput\n"
+               "cell\t1\tA1\t1\t/X/F:Y\t\t\tObject\n",
+       "line 6 of the bindings: a \"cell\" line has 8 fields, not 7"},
+      {start + "sheet|1|S\ncell|1|A1|1|/X:Y|\n", "a \"cell\" line has 6 fields, not 7"},
+      {start + "sheet|1|S\nlayout|1|2|1|ab.\n", "the digests \"ab.\" of a \"layout\" line"},
+      {start + "sheet|1|S\nlayout|1|2|1|a|\n", "a \"layout\" line has 6 fields, not 5"},
+      {start + "sheet|1|S\nlayout|1|2|1|a.\n", "the digests \"a.\" of a \"layout\" line"},
+      {start + "sheet|1|S\nlayout|1|0|1|ab\n", "the row number \"0\" is not a whole number"},
+      {start + "layout|2|2|1|ab\n",
+       "line 4 of the bindings: the layout of a row refers to sheet 2, which no \"sheet\" line"},
   };
   for (const auto& each : cases) {
     try {
@@ -119,11 +161,15 @@ TEST(BindingsForm, TextsNotInTheFormAreRefusedWithTheirLine) {
 }
 
 TEST(BindingsForm, LinesOfLaterRevisionsArePassedOver) {
-  const BindingsDocument read = ParseBindings(
-      "telm-bindings\t1\nnote\tanything\ncell\t1\tA1\t1\t/X:Y\t2\t2\nsheet\t1\tS\n"
-      "details\t1\tnumber\tspecified\t\t\tinput\n");
-  ASSERT_EQ(read.cells.size(), 1u);
-  EXPECT_EQ(read.sheets[0], "S");
+  for (const char* text :
+       {"telm-bindings\t1\nnote\tanything\ncell\t1\tA1\t1\t/X:Y\t2\t2\nsheet\t1\tS\n"
+        "details\t1\tnumber\tspecified\t\t\tinput\n",
+        "telm-bindings|2\nname|Total|'S'!A1\ncell|1|A1|1|/X:Y|2|2\nsheet|1|S\n"
+        "details|1|number|specified|||input\n"}) {
+    const BindingsDocument read = ParseBindings(text);
+    ASSERT_EQ(read.cells.size(), 1u) << text;
+    EXPECT_EQ(read.sheets[0], "S");
+  }
 }
 
 }  // namespace
