@@ -17,6 +17,7 @@ it. XCell.setFormula would set the cell from the document's side, past the
 view's protection check, which a user cannot do.
 """
 import atexit
+import glob
 import os
 import pathlib
 import shutil
@@ -239,6 +240,10 @@ class CalcSession:
         self.desktop = None
         self.context = None
         shutil.rmtree(self.folder, ignore_errors=True)
+        # soffice leaves the socket of its pipe behind, in /tmp (or /var/tmp).
+        for folder in ("/tmp", "/var/tmp"):
+            for socket in glob.glob(os.path.join(folder, "OSL_PIPE_*_" + self.pipe)):
+                os.remove(socket)
 
 
 class CalcDocument:
