@@ -31,6 +31,10 @@ packages=(
   help2man
   # The tests re-save workbooks with headless LibreOffice, as an engineer's edits would.
   libreoffice-calc-nogui
+  # The tests drive Calc through its own API, as an engineer edits a workbook (inserted rows,
+  # a sort, typing, Save As in other formats): Debian's UNO bridge for the system python3,
+  # the interpreter that has openpyxl.
+  python3-uno
   # The tests print workbooks to PDF with LibreOffice and read the pages with pdfinfo and
   # pdftotext; pdftoppm: the pictures of workbooks in docs/images/ are LibreOffice's PDF of
   # them, as PNG.
