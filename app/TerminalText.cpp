@@ -81,6 +81,19 @@ std::string TerminalSafe(std::string_view text) {
   return safe;
 }
 
+std::string TerminalSafeLines(std::string_view text) {
+  std::string safe;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    safe += TerminalSafe(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) {
+      return safe;
+    }
+    safe += '\n';
+    start = end + 1;
+  }
+}
+
 bool HoldsControlCharacter(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const Utf8Character character = CharacterAt(text, at);

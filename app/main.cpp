@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "JobFile.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ int main(int argc, char** argv) {
     return Run(line);
   } catch (const AppError& error) {
     std::cout.flush();
-    std::cerr << "telm-workbook: error: " << error.what() << "\n";
+    std::cerr << "telm-workbook: error: " << TerminalSafeLines(error.what()) << "\n";
     return error.Code();
   } catch (const std::exception& error) {
     std::cout.flush();
-    std::cerr << "telm-workbook: error: " << error.what() << "\n";
+    std::cerr << "telm-workbook: error: " << TerminalSafeLines(error.what()) << "\n";
     return kExitError;
   }
 }

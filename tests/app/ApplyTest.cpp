@@ -335,6 +335,17 @@ TEST_F(Apply, AFileThatCannotBeReadIsNamedAndNothingIsWritten) {
   }
 }
 
+TEST_F(Apply, AnErrorQuotingAFileNameShowsItsControlCharactersEscaped) {
+  const std::string hostile = (folder.Path() / "plant\x1b]0;owned\x07.json").string();
+  const ProgramResult run = RunProgram({"apply", "--case", hostile, "--workbook",
+                                        Workbook(Temperature("90")), "--in-place", "--quiet"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("plant\\x1b]0;owned\\x07.json cannot be read: there is no such file"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+}
+
 TEST_F(Apply, AWorkbookJustGeneratedHasNoChanges) {
   // Shown in a unit set with offsets, and titled otherwise than the case is named.
   const std::string book = (folder.Path() / "layouts.xlsx").string();

@@ -32,6 +32,11 @@ TEST(TerminalSafe, EscapesWhatCouldChangeTheTerminalAndKeepsTheRest) {
   }
 }
 
+TEST(TerminalSafeLines, KeepsTheLinesOfAMessageAndEscapesWhatIsInThem) {
+  EXPECT_EQ(TerminalSafeLines("first \x1b[2J\nsecond\tline\n"), "first \\x1b[2J\nsecond\\tline\n");
+  EXPECT_EQ(TerminalSafeLines(""), "");
+}
+
 TEST(HoldsControlCharacter, FindsC0C1AndDeleteOnly) {
   for (const std::string& text : {"a\0"s, "\x1b"s, "tab\t"s, "\x7f"s, "\u0085"s, "\u009f"s}) {
     EXPECT_TRUE(HoldsControlCharacter(text)) << TerminalSafe(text);
