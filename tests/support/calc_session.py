@@ -88,6 +88,10 @@ class CalcSession:
     """One headless soffice, and the documents opened in it."""
 
     def __init__(self, soffice):
+        self.soffice = soffice
+        self._start_afresh()
+
+    def _start_afresh(self):
         self.folder = tempfile.mkdtemp(prefix="telm-calc-")
         self.profile = os.path.join(self.folder, "profile")
         self.log_path = os.path.join(self.folder, "soffice.log")
@@ -96,7 +100,21 @@ class CalcSession:
         self.desktop = None
         self.context = None
         self.timed_out = None
-        self._start(soffice)
+        self._start(self.soffice)
+
+    def ended_within(self, seconds):
+        """Whether soffice has ended, or ends within `seconds` (its launcher outlives a crash
+        of the office process by a moment)."""
+        try:
+            self.process.wait(seconds)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def restart(self):
+        """Ends what is left of soffice and starts a new one, for the calls that follow."""
+        self.close()
+        self._start_afresh()
 
     @classmethod
     def for_test_class(cls, test_class):
@@ -372,5 +390,19 @@ class CalcDocument:
         if self.component is None:
             return
         component, self.component = self.component, None
-        if self.session.process.poll() is None:
+        if self.session.process.poll() is not None:
+            return
+        try:
             self.session.call("closing %s" % self.path, component.close, True)
+        except CalcError:
+            if self.session.timed_out or not self.session.ended_within(QUIT_SECONDS):
+                raise
+            # Calc 7.4 now and then ends abruptly while it closes a document it has saved,
+            # more often on a loaded machine; what it saved is whole (storeToURL returns once
+            # the file is written), so a new soffice takes the calls that follow. The lock file
+            # it left would keep the workbook from opening again.
+            self.session.restart()
+            folder, name = os.path.split(os.path.abspath(self.path))
+            lock = os.path.join(folder, ".~lock.%s#" % name)
+            if os.path.exists(lock):
+                os.remove(lock)
