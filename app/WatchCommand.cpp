@@ -135,6 +135,8 @@ bool RunOnce(const PreviewOptions& options, const WatchedRun& run, const Preview
   }
   if (code == kExitDone) {
     try {
+      // A stamp written is a page said updated, also when Ctrl-C comes between the two.
+      const Cancellation::HeldStops held;
       WriteStamp(stampFile, stamps.Last());
       std::cout << "updated " << targets.page << std::endl;
     } catch (const std::exception& error) {
