@@ -8,6 +8,15 @@
 
 namespace {
 
+using TelmApply::ApplyChoices;
+using TelmApply::ApplyPlan;
+using TelmApply::CellPlace;
+using TelmApply::CellProblem;
+using TelmApply::Conflict;
+using TelmApply::Mismatch;
+using TelmApply::Unforceable;
+using TelmApply::ValueChange;
+
 constexpr const char* kError = "telm-workbook: error: ";
 constexpr const char* kWarning = "telm-workbook: warning: ";
 
@@ -133,8 +142,9 @@ void ApplyReport::PrintMismatches(bool refused) const {
                                  [](const Mismatch& m) { return !m.movedCells; });
   std::string advice;
   if (moved) {
-    advice += "Undo the insertion, deletion, sort or move in the workbook, or make a new "
-              "workbook ('telm-workbook generate') and type the edits there. ";
+    advice +=
+        "Undo the insertion, deletion, sort or move in the workbook, or make a new "
+        "workbook ('telm-workbook generate') and type the edits there. ";
   }
   if (other) {
     advice += "Check that the workbook was made from this case file. ";

@@ -1,4 +1,4 @@
-#include "ApplyPlan.h"
+#include "apply/ApplyPlan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,12 @@
 #include <optional>
 #include <tuple>
 
-#include "LineBreaks.h"
+#include "apply/LineBreaks.h"
 #include "host/UnitSystem.h"
 #include "host/VarDescription.h"
 #include "roundtrip/SheetNumbers.h"
+
+namespace TelmApply {
 
 namespace {
 
@@ -489,3 +491,5 @@ ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices) {
 ApplyPlan PlanApply(const BoundWorkbook& workbook, const SimulationCase& plant) {
   return Planner(workbook, plant).Plan();
 }
+
+}  // namespace TelmApply

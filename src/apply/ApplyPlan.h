@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "CellEdits.h"
+#include "apply/CellEdits.h"
 #include "host/model/CaseValueLocations.h"
 #include "host/model/SimulationCase.h"
 #include "roundtrip/BoundWorkbook.h"
+
+namespace TelmApply {
 
 // What applying an edited workbook to a case would do, and what stands in its
 // way: everything is found before anything is written, so that every problem
@@ -112,3 +114,5 @@ ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 // Reads every bound cell of `workbook` against `plant`, the active case, whose
 // unit set becomes the workbook's when the case has it.
 ApplyPlan PlanApply(const TelmRoundTrip::BoundWorkbook& workbook, const SimulationCase& plant);
+
+}  // namespace TelmApply

@@ -1,12 +1,14 @@
-#include "CaseVariables.h"
+#include "apply/CaseVariables.h"
 
-#include "TerminalText.h"
+#include "apply/ControlCharacters.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/UnitSystem.h"
 #include "host/VarDescription.h"
 #include "host/VariableNameInfo.h"
 #include "host/VariableReading.h"
 #include "roundtrip/SheetNumbers.h"
+
+namespace TelmApply {
 
 namespace {
 
@@ -154,3 +156,5 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
   }
   return found;
 }
+
+}  // namespace TelmApply

@@ -10,6 +10,8 @@
 #include "host/model/SimulationCase.h"
 #include "roundtrip/BindingsForm.h"
 
+namespace TelmApply {
+
 // A variable of the case that a workbook cell is bound to, as the case holds
 // it now: where its value is kept (the object the moniker's path leads to,
 // not the object it starts from) and what the host reads there, in the unit
@@ -56,3 +58,5 @@ class CaseVariables {
   const SimulationCase& plant_;
   std::unordered_map<const ModelObject*, std::size_t> places_;  // objects[k]
 };
+
+}  // namespace TelmApply

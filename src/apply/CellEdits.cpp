@@ -1,15 +1,17 @@
-#include "CellEdits.h"
+#include "apply/CellEdits.h"
 
 #include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "LineBreaks.h"
-#include "ShownNumbers.h"
+#include "apply/LineBreaks.h"
+#include "apply/ShownNumbers.h"
 #include "host/UnitConversion.h"
 #include "host/VariableTypes.h"
 #include "roundtrip/SheetNumbers.h"
+
+namespace TelmApply {
 
 namespace {
 
@@ -348,3 +350,5 @@ std::string CellWords(const CellContent& content) {
   }
   return words;
 }
+
+}  // namespace TelmApply

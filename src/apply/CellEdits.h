@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "CaseVariables.h"
+#include "apply/CaseVariables.h"
 #include "roundtrip/BindingsForm.h"
 #include "roundtrip/BoundWorkbook.h"
+
+namespace TelmApply {
 
 // How one bound cell of an edited workbook is read against what was written
 // into it and against the variable it is bound to.
@@ -45,3 +47,5 @@ std::string CellWords(const TelmRoundTrip::CellContent& content);
 
 // "the formula =B6/50" of a cell that holds one ("a formula" when its text is another cell's).
 std::string FormulaWords(const TelmRoundTrip::CellContent& content);
+
+}  // namespace TelmApply

@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "ApplyPlan.h"
-#include "CaseUpdate.h"
-#include "CaseVariables.h"
-#include "ShownNumbers.h"
+#include "apply/ApplyPlan.h"
+#include "apply/CaseUpdate.h"
+#include "apply/CaseVariables.h"
+#include "apply/ShownNumbers.h"
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
 #include "host/model/CaseFileLoader.h"
 #include "roundtrip/SheetNumbers.h"
 
 namespace {
+
+using namespace TelmApply;
 
 using TelmRoundTrip::Access;
 using TelmRoundTrip::BindingDetails;
