@@ -8,7 +8,6 @@
 #include <tuple>
 
 #include "apply/LineBreaks.h"
-#include "host/UnitSystem.h"
 #include "host/VarDescription.h"
 #include "roundtrip/SheetNumbers.h"
 
@@ -259,7 +258,10 @@ struct Candidate {
 class Planner {
  public:
   Planner(const BoundWorkbook& workbook, const SimulationCase& plant)
-      : workbook_(workbook), plant_(plant), variables_(plant) {}
+      : workbook_(workbook),
+        plant_(plant),
+        unitSet_(UnitSetOf(workbook.bindings, plant)),
+        variables_(plant, unitSet_) {}
 
   ApplyPlan Plan() {
     const TelmRoundTrip::BindingsDocument& bindings = workbook_.bindings;
@@ -268,8 +270,7 @@ class Planner {
     if (bindings.caseName != plant_.Name().Str()) {
       plan_.otherCase = bindings.caseName;
     }
-    if (!bindings.unitSet.empty() &&
-        !UnitSystem::Instance().SelectUnitSet(Text(bindings.unitSet))) {
+    if (!bindings.unitSet.empty() && unitSet_ == kNoUnitSet) {
       unitSetProblem_ = "the workbook shows numbers in the unit set " + Quoted(bindings.unitSet) +
                         ", which the case does not have" + UnitSetsOfCase();
       AddMismatch(unitSetProblem_, nullptr);
@@ -302,9 +303,15 @@ class Planner {
   }
 
  private:
-  static std::string UnitSetsOfCase() {
+  // The workbook's unit set in the case; the case's default when the workbook names none.
+  static UnitSet UnitSetOf(const TelmRoundTrip::BindingsDocument& bindings,
+                           const SimulationCase& plant) {
+    return bindings.unitSet.empty() ? plant.DefaultUnitSet() : plant.FindUnitSet(bindings.unitSet);
+  }
+
+  std::string UnitSetsOfCase() const {
     std::string sets;
-    for (const Text& set : UnitSystem::Instance().UnitSetNames()) {
+    for (const Text& set : plant_.UnitSetNames()) {
       sets += (sets.empty() ? "" : ", ") + set.Str();
     }
     return sets.empty() ? std::string(" (it has none)") : " (it has " + sets + ")";
@@ -450,6 +457,7 @@ class Planner {
 
   const BoundWorkbook& workbook_;
   const SimulationCase& plant_;
+  const UnitSet unitSet_;  // the workbook's, or kNoUnitSet when the case has none of its name
   const CaseVariables variables_;
   std::string unitSetProblem_;
   ApplyPlan plan_;

@@ -111,8 +111,9 @@ struct ApplyChoices {
 enum class ApplyVerdict { kErrors, kMismatch, kConflicts, kNoChanges, kWrite };
 ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 
-// Reads every bound cell of `workbook` against `plant`, the active case, whose
-// unit set becomes the workbook's when the case has it.
+// Reads every bound cell of `workbook` against `plant`, its numbers in the
+// workbook's unit set. The case need not be active, and no unit set is
+// selected: the process's unit system stays as it was.
 ApplyPlan PlanApply(const TelmRoundTrip::BoundWorkbook& workbook, const SimulationCase& plant);
 
 }  // namespace TelmApply

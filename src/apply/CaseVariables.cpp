@@ -1,11 +1,14 @@
 #include "apply/CaseVariables.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "apply/ControlCharacters.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/UnitSystem.h"
 #include "host/VarDescription.h"
 #include "host/VariableNameInfo.h"
-#include "host/VariableReading.h"
+#include "host/model/ModelObject.h"
 #include "roundtrip/SheetNumbers.h"
 
 namespace TelmApply {
@@ -31,41 +34,92 @@ std::string ElementWords(const std::vector<std::size_t>& element) {
   return words + "]";
 }
 
-// The unit of a unit set that shows the quantity's values as the case file holds them.
-std::string InternalUnit(UnitConvType conversion) {
-  const UnitConvList units(conversion);
-  const std::vector<Text>& sets = UnitSystem::Instance().UnitSetNames();
-  for (UnitSet set = 0; set < static_cast<UnitSet>(sets.size()); ++set) {
-    if (units.Scale(set) == 1.0 && units.Offset(set) == 0.0) {
-      return units.DefUnitConvName(set).Str();
+// The unit of a unit set of `plant` that shows the quantity's values as the case file holds them.
+std::string InternalUnit(const SimulationCase& plant, const Quantity& quantity) {
+  const std::size_t sets = std::min(plant.UnitSetNames().size(), quantity.unitBySet.size());
+  for (std::size_t set = 0; set < sets; ++set) {
+    const UnitOfSet& unit = quantity.unitBySet[set];
+    if (unit.scale == 1.0 && unit.offset == 0.0) {
+      return unit.name.Str();
     }
   }
   return std::string();
 }
 
-// What the host reads for `moniker` now, into `variable`.
-void ReadDetails(const std::string& moniker, CaseVariable& variable) {
-  ZanthVariableDetails details{};
-  details.size = sizeof details;
-  variable.kind =
-      TelmRoundTrip::ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
-  variable.state = details.state == 2   ? TelmRoundTrip::BoundState::kAdjustable
-                   : details.state == 1 ? TelmRoundTrip::BoundState::kSpecified
-                                        : TelmRoundTrip::BoundState::kCalculated;
-  variable.hasValue = details.hasValue != 0;
-  variable.internal = details.internal;
+ValueKind KindOf(VariableKind kind) {
+  switch (kind) {
+    case VK_Text:
+      return ValueKind::kText;
+    case VK_Enumerated:
+      return ValueKind::kEnumeration;
+    case VK_Attachment:
+      return ValueKind::kAttachment;
+    default:
+      return ValueKind::kNumber;
+  }
+}
+
+TelmRoundTrip::BoundState BoundStateOf(ModifyState state) {
+  switch (state) {
+    case MS_Specified:
+    case MS_Defaulted:
+      return TelmRoundTrip::BoundState::kSpecified;
+    case MS_Adjustable:
+      return TelmRoundTrip::BoundState::kAdjustable;
+    default:
+      return TelmRoundTrip::BoundState::kCalculated;
+  }
+}
+
+// The unit `quantity` is shown in in `unitSet`; null when there is none.
+const UnitOfSet* UnitIn(const Quantity* quantity, UnitSet unitSet) {
+  if (quantity == nullptr || unitSet < 0 ||
+      unitSet >= static_cast<UnitSet>(quantity->unitBySet.size())) {
+    return nullptr;
+  }
+  return &quantity->unitBySet[static_cast<std::size_t>(unitSet)];
+}
+
+// What `object` holds for its own variable `own` of `definition`, into `variable`,
+// read from the object itself: the case need not be the active one.
+void ReadValue(const SimulationCase& plant, UnitSet unitSet, const ModelObject& object,
+               const VarDescription& own, const VariableDefinition& definition,
+               CaseVariable& variable) {
+  const VariableValue* value = object.FindValue(definition.name.View());
+  variable.kind = KindOf(definition.kind);
+  variable.state = BoundStateOf(value != nullptr ? value->state : definition.defaultState);
+  if (variable.kind != ValueKind::kNumber) {
+    variable.text = object.TextValue(own).Str();
+    variable.hasValue = !variable.text.empty();
+    return;
+  }
+  const VariableType type = value != nullptr && value->refinedType != kNoVariableType
+                                ? value->refinedType
+                                : definition.type;
+  variable.conversion = plant.ConversionOf(type);
+  const Quantity* quantity = plant.FindQuantity(variable.conversion);
+  if (quantity != nullptr) {
+    variable.quantity = quantity->name.Str();
+    variable.internalUnit = InternalUnit(plant, *quantity);
+  }
+  if (const UnitOfSet* unit = UnitIn(quantity, unitSet)) {
+    variable.unit = unit->name.Str();
+    variable.scale = unit->scale;
+    variable.offset = unit->offset;
+  }
+  const double internal = object.Value(own);
+  if (internal != kHostEmptyValue && !std::isnan(internal)) {
+    variable.hasValue = true;
+    variable.internal = internal;
+  }
   // As a cell shows it, so that it compares with what the workbook holds.
-  variable.shown = TelmRoundTrip::SheetValueOf(details.internal, details.scale, details.offset);
-  variable.scale = details.scale;
-  variable.offset = details.offset;
-  variable.text = details.text;
-  variable.quantity = details.quantity;
-  variable.unit = details.unit;
+  variable.shown = TelmRoundTrip::SheetValueOf(variable.internal, variable.scale, variable.offset);
 }
 
 }  // namespace
 
-CaseVariables::CaseVariables(const SimulationCase& plant) : plant_(plant) {
+CaseVariables::CaseVariables(const SimulationCase& plant, UnitSet unitSet)
+    : plant_(plant), unitSet_(unitSet) {
   for (std::size_t k = 0; k < plant.Objects().size(); ++k) {
     places_.emplace(plant.Objects()[k], k);
   }
@@ -148,12 +202,7 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
                     ElementWords(found.address.element);
     return found;
   }
-  ReadDetails(moniker, found);
-  if (found.kind == ValueKind::kNumber) {
-    found.conversion =
-        GetUnitConvTypeFromVarType(object->GetEDVarType(description.GetVariablePart()));
-    found.internalUnit = InternalUnit(found.conversion);
-  }
+  ReadValue(plant_, unitSet_, *object, description.GetVariablePart(), *found.definition, found);
   return found;
 }
 

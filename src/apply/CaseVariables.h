@@ -14,8 +14,8 @@ namespace TelmApply {
 
 // A variable of the case that a workbook cell is bound to, as the case holds
 // it now: where its value is kept (the object the moniker's path leads to,
-// not the object it starts from) and what the host reads there, in the unit
-// set that is active.
+// not the object it starts from) and what the case holds there, shown in the
+// unit set the variables are found for.
 struct CaseVariable {
   const ModelObject* object = nullptr;
   const VariableDefinition* definition = nullptr;
@@ -31,7 +31,7 @@ struct CaseVariable {
   double offset = 0.0;
   std::string text;      // a text, an enumeration's entry, an attached object's name
   std::string quantity;  // a number's quantity; empty for a plain number
-  std::string unit;      // a number's unit in the active unit set
+  std::string unit;      // a number's unit in the unit set asked for
   // The quantity's unit in a unit set that shows internal values as they are; empty when none.
   std::string internalUnit;
   UnitConvType conversion = kNoUnitConversion;
@@ -45,10 +45,13 @@ struct CaseVariable {
   std::string problem;
 };
 
-// Finds the variables of one case (the active one) by absolute moniker.
+// Finds the variables of one case by absolute moniker, with their numbers shown
+// in one of its unit sets. The case need not be the active one, and no unit
+// set is selected: cases can be read side by side.
 class CaseVariables {
  public:
-  explicit CaseVariables(const SimulationCase& plant);
+  // kNoUnitSet, or a set the case does not have, shows numbers as the case holds them.
+  CaseVariables(const SimulationCase& plant, UnitSet unitSet);
 
   // The variable `moniker` ("/E-100/Feed:Temperature", "/C-1:KValue[1,2]") names,
   // or one whose `problem` says which step finds nothing.
@@ -56,6 +59,7 @@ class CaseVariables {
 
  private:
   const SimulationCase& plant_;
+  UnitSet unitSet_;
   std::unordered_map<const ModelObject*, std::size_t> places_;  // objects[k]
 };
 

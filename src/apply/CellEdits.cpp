@@ -154,8 +154,7 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
   }
   NewValue read;
   read.shown = TelmRoundTrip::RoundToSheetDigits(*number);
-  const double internal =
-      InternalShownAs(read.shown, UnitConvList(variable.conversion), DefaultUnits());
+  const double internal = InternalShownAs(read.shown, variable.scale, variable.offset);
   if (!std::isfinite(read.shown) || !std::isfinite(internal)) {
     return Problem(CellWords(content) + " is too large for the case to hold");
   }

@@ -9,5 +9,8 @@ namespace TelmApply {
 // significant digits). Shown again it is the typed number, as a cell rounds
 // away the conversion's last digits (TelmRoundTrip::SheetValueOf).
 double InternalShownAs(double shown, const UnitConvList& units, UnitSet set);
+// The same for a unit given by its map (shown = internal * scale + offset),
+// as a case that is not the active one shows a quantity (CaseVariable).
+double InternalShownAs(double shown, double scale, double offset);
 
 }  // namespace TelmApply

@@ -87,7 +87,6 @@ class ApplyPlanTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plant = LoadCaseText(kCase, "plant.case.json");
-    ASSERT_TRUE(UnitSystem::Instance().SelectUnitSet(Text("Field")));
     workbook.bindings.version = 1;
     workbook.bindings.caseName = "Test plant";
     workbook.bindings.unitSet = "Field";
@@ -98,7 +97,7 @@ class ApplyPlanTest : public ::testing::Test {
   // is (its value in the Field unit set), holding `now`.
   void Bind(const std::string& cell, const std::string& moniker, const CellContent& now,
             Access access = Access::kInput) {
-    const CaseVariable variable = CaseVariables(*plant).Find(moniker);
+    const CaseVariable variable = CaseVariables(*plant, plant->FindUnitSet("Field")).Find(moniker);
     ASSERT_EQ(variable.problem, "") << moniker;
     BindingDetails details{variable.kind, variable.state, variable.quantity, variable.unit, access};
     std::string internal = variable.text;
@@ -633,6 +632,73 @@ TEST_F(ApplyPlanTest, ASheetWhoseCellsMovedIsAMismatchAndItsCellsAreSkipped) {
   EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kMismatch);
   EXPECT_EQ(DecideApply(plan, {false, true}), ApplyVerdict::kWrite);
   EXPECT_TRUE(plan.warnings.empty());
+}
+
+// A second case with unit sets of its own, to be planned beside the first.
+constexpr const char* kOtherCase = R"({
+  "name": "Pilot plant",
+  "unitSets": ["SI", "Lab"],
+  "quantities": [
+    {"name": "Temperature", "units": {"SI": "K", "Lab": {"unit": "C", "offset": -273.15}}}
+  ],
+  "variables": [{"name": "Temperature", "type": "Temperature", "state": "specified"}],
+  "types": [{"name": "Reactor", "variables": ["Temperature"]}],
+  "objects": [{"name": "R1", "type": "Reactor", "values": {"Temperature": 320}}]
+})";
+
+// A workbook of `plant` shown in `unitSet`, whose one cell, bound to `moniker`
+// (a number held in the case), now holds `now`.
+TelmRoundTrip::BoundWorkbook OneEditedNumber(const SimulationCase& plant,
+                                             const std::string& unitSet, const std::string& moniker,
+                                             double now) {
+  const CaseVariable variable = CaseVariables(plant, plant.FindUnitSet(unitSet)).Find(moniker);
+  EXPECT_EQ(variable.problem, "") << moniker;
+  TelmRoundTrip::BoundWorkbook workbook;
+  workbook.bindings.version = 1;
+  workbook.bindings.caseName = plant.Name().Str();
+  workbook.bindings.unitSet = unitSet;
+  workbook.bindings.sheets = {"Sheet"};
+  workbook.bindings.details.push_back(
+      {variable.kind, variable.state, variable.quantity, variable.unit, Access::kInput});
+  workbook.bindings.cells.push_back(
+      {0,
+       "A1",
+       0,
+       moniker,
+       TelmRoundTrip::ShortestText(variable.internal),
+       TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(variable.shown)),
+       {}});
+  workbook.cells.push_back(Number(now));
+  return workbook;
+}
+
+TEST(ApplyPlanSideBySide, TwoCasesArePlannedInTheirOwnUnitSetsAndTheProcessKeepsItsOwn) {
+  const std::unique_ptr<SimulationCase> first = LoadCaseText(kCase, "plant.case.json");
+  const std::unique_ptr<SimulationCase> second = LoadCaseText(kOtherCase, "pilot.case.json");
+  const UnitSet shownBefore = DefaultUnits();
+  const TelmRoundTrip::BoundWorkbook inField =
+      OneEditedNumber(*first, "Field", "/S1:Temperature", 90);
+  const TelmRoundTrip::BoundWorkbook inLab = OneEditedNumber(*second, "Lab", "/R1:Temperature", 50);
+
+  // The first case is not the active one, and neither workbook's unit set is selected.
+  const ApplyPlan fieldPlan = PlanApply(inField, *first);
+  const ApplyPlan labPlan = PlanApply(inLab, *second);
+  const ApplyPlan fieldAgain = PlanApply(inField, *first);
+  EXPECT_EQ(SimulationCase::Active(), second.get());
+  EXPECT_EQ(DefaultUnits(), shownBefore);
+
+  for (const ApplyPlan* plan : {&fieldPlan, &fieldAgain}) {
+    EXPECT_TRUE(plan->mismatches.empty());
+    ASSERT_EQ(plan->changes.size(), 1U);
+    EXPECT_EQ(plan->changes[0].newValue.json, "305.37222222222226");  // 90 F
+    EXPECT_EQ(plan->changes[0].oldShown, "80.33 F");
+    EXPECT_EQ(plan->changes[0].newInternal, "305.37222222222226 K");
+  }
+  EXPECT_TRUE(labPlan.mismatches.empty());
+  ASSERT_EQ(labPlan.changes.size(), 1U);
+  EXPECT_EQ(labPlan.changes[0].newValue.json, "323.15");  // 50 C
+  EXPECT_EQ(labPlan.changes[0].oldShown, "46.85 C");
+  EXPECT_EQ(labPlan.changes[0].objectType, "Reactor");
 }
 
 }  // namespace
