@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ApplyProblemWords.h"
 #include "TerminalText.h"
 #include "Wording.h"
 
@@ -14,6 +15,7 @@ using TelmApply::CellPlace;
 using TelmApply::CellProblem;
 using TelmApply::Conflict;
 using TelmApply::Mismatch;
+using TelmApply::MismatchKind;
 using TelmApply::Unforceable;
 using TelmApply::ValueChange;
 
@@ -127,7 +129,7 @@ void ApplyReport::PrintMismatches(bool refused) const {
                              " in these points; the cells they concern were skipped (--partial):");
   }
   for (const Mismatch& mismatch : plan_.mismatches) {
-    std::string line = "  " + mismatch.why;
+    std::string line = "  " + MismatchWords(mismatch);
     if (!mismatch.cells.empty()) {
       line += ": " + PlacesWords(mismatch.cells);
     }
@@ -136,10 +138,12 @@ void ApplyReport::PrintMismatches(bool refused) const {
   if (!refused) {
     return;
   }
-  const bool moved = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
-                                 [](const Mismatch& m) { return m.movedCells; });
-  const bool other = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
-                                 [](const Mismatch& m) { return !m.movedCells; });
+  const bool moved =
+      std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                  [](const Mismatch& m) { return m.kind == MismatchKind::kCellsMoved; });
+  const bool other =
+      std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                  [](const Mismatch& m) { return m.kind != MismatchKind::kCellsMoved; });
   std::string advice;
   if (moved) {
     advice +=

@@ -42,26 +42,6 @@ std::string SheetWords(const std::string& sheet) {
   return quoted + "'";
 }
 
-const char* KindWords(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::kNumber:
-      return "a number";
-    case ValueKind::kText:
-      return "a text";
-    case ValueKind::kEnumeration:
-      return "an entry of a list";
-    case ValueKind::kAttachment:
-      return "an attached object";
-    case ValueKind::kUnknown:
-      break;
-  }
-  return "no value the program knows";
-}
-
-std::string QuantityWords(const std::string& quantity) {
-  return quantity.empty() ? std::string("a plain number") : "a " + quantity;
-}
-
 // Why an edit of a cell of this access is not applied.
 std::string NotAnInput(Access access) {
   switch (access) {
@@ -146,47 +126,64 @@ bool HoldsValue(const CaseVariable& variable, const CaseValue& value) {
   return variable.text == value.text;
 }
 
-// Why the bound variable is not the one the workbook was made for; empty when it is.
-// `unitSetProblem` says why the workbook's unit set cannot be used, when it cannot.
-std::string MismatchOf(const BindingCell& binding, const BindingDetails& details,
-                       const CaseVariable& variable, const std::string& unitSet,
-                       const std::string& unitSetProblem) {
+// A mismatch of `kind` with the values it names, for no cells yet.
+Mismatch Of(MismatchKind kind, std::vector<std::string> values) {
+  Mismatch mismatch;
+  mismatch.kind = kind;
+  mismatch.values = std::move(values);
+  return mismatch;
+}
+
+Mismatch OtherKind(std::vector<std::string> variable, ValueKind inCase, ValueKind inWorkbook) {
+  Mismatch mismatch = Of(MismatchKind::kOtherKind, std::move(variable));
+  mismatch.caseKind = inCase;
+  mismatch.workbookKind = inWorkbook;
+  return mismatch;
+}
+
+// A number as the workbook shows it, without its unit.
+std::string ShownNumber(double shown) {
+  return TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(shown));
+}
+
+// How the bound variable is not the one the workbook was made for; nothing when it is.
+// `unitSetMissing` is the workbook's unit set the case does not have, when it has not.
+std::optional<Mismatch> MismatchOf(const BindingCell& binding, const BindingDetails& details,
+                                   const CaseVariable& variable, const std::string& unitSet,
+                                   const std::optional<Mismatch>& unitSetMissing) {
   if (!variable.problem.empty()) {
-    return variable.problem;
+    return Of(MismatchKind::kNoVariable, {variable.problem});
   }
-  const std::string named = Quoted(variable.address.variable) + " of the " +
-                            variable.object->TypeInfo()->Name().Str() + " " +
-                            Quoted(variable.object->GetName().View());
+  const std::vector<std::string> named{variable.address.variable,
+                                       variable.object->TypeInfo()->Name().Str(),
+                                       variable.object->GetName().Str()};
   if (variable.kind != details.kind) {
-    return named + " is " + KindWords(variable.kind) + " in the case; the workbook shows " +
-           KindWords(details.kind);
+    return OtherKind(named, variable.kind, details.kind);
   }
   if (variable.kind != ValueKind::kNumber) {
-    return std::string();
+    return std::nullopt;
   }
   if (variable.quantity != details.quantity) {
-    return named + " is " + QuantityWords(variable.quantity) + " in the case; the workbook shows " +
-           QuantityWords(details.quantity);
+    std::vector<std::string> values = named;
+    values.push_back(variable.quantity);
+    values.push_back(details.quantity);
+    return Of(MismatchKind::kOtherQuantity, values);
   }
-  if (!details.quantity.empty() && !unitSetProblem.empty()) {
-    return unitSetProblem;
+  if (!details.quantity.empty() && unitSetMissing) {
+    return unitSetMissing;
   }
   if (variable.unit != details.unit) {
-    return "the case shows " + details.quantity + " in " + Quoted(variable.unit) +
-           " in the unit set " + Quoted(unitSet) + "; the workbook shows it in " +
-           Quoted(details.unit);
+    return Of(MismatchKind::kOtherUnit, {details.quantity, variable.unit, unitSet, details.unit});
   }
   // A unit of the same name that converts otherwise shows the same value as another number.
   const std::optional<double> madeFrom = TelmRoundTrip::ParseNumberText(binding.internal);
   const std::optional<double> shown = TelmRoundTrip::ParseNumberText(binding.shown);
   if (madeFrom && shown && variable.hasValue && *madeFrom == variable.internal &&
       !TelmRoundTrip::SameSheetNumber(variable.shown, *shown)) {
-    return "the case converts " + details.quantity + " to " + Quoted(details.unit) +
-           " otherwise than when the workbook was made: the workbook shows " +
-           NumberWords(*shown, details.unit) + " for the value the case shows as " +
-           NumberWords(variable.shown, details.unit);
+    return Of(MismatchKind::kOtherConversion,
+              {details.quantity, details.unit, ShownNumber(*shown), ShownNumber(variable.shown)});
   }
-  return std::string();
+  return std::nullopt;
 }
 
 // "Temperature" of the Stream "S1"
@@ -271,9 +268,8 @@ class Planner {
       plan_.otherCase = bindings.caseName;
     }
     if (!bindings.unitSet.empty() && unitSet_ == kNoUnitSet) {
-      unitSetProblem_ = "the workbook shows numbers in the unit set " + Quoted(bindings.unitSet) +
-                        ", which the case does not have" + UnitSetsOfCase();
-      AddMismatch(unitSetProblem_, nullptr);
+      unitSetMissing_ = Of(MismatchKind::kUnitSetMissing, {bindings.unitSet, UnitSetsOfCase()});
+      AddMismatch(*unitSetMissing_, nullptr);
     }
     if (bindings.version < 2) {
       plan_.warnings.push_back(
@@ -286,13 +282,8 @@ class Planner {
     for (std::size_t s = 0; s < workbook_.movedAt.size() && s < bindings.sheets.size(); ++s) {
       if (!workbook_.movedAt[s].empty()) {
         movedSheets_[s] = true;
-        AddMismatch("the cells of the sheet '" + bindings.sheets[s] +
-                        "' have moved since the workbook was made (first at " +
-                        workbook_.movedAt[s] +
-                        "): rows or columns were inserted, deleted or sorted, or cells cut and "
-                        "pasted; its inputs were not applied",
+        AddMismatch(Of(MismatchKind::kCellsMoved, {bindings.sheets[s], workbook_.movedAt[s]}),
                     nullptr);
-        plan_.mismatches.back().movedCells = true;
       }
     }
     for (std::size_t i = 0; i < bindings.cells.size() && i < workbook_.cells.size(); ++i) {
@@ -314,14 +305,18 @@ class Planner {
     for (const Text& set : plant_.UnitSetNames()) {
       sets += (sets.empty() ? "" : ", ") + set.Str();
     }
-    return sets.empty() ? std::string(" (it has none)") : " (it has " + sets + ")";
+    return sets;
   }
 
-  // Cells of one reason are listed together; `place` is null for the whole workbook.
-  void AddMismatch(const std::string& why, const CellPlace* place) {
-    const auto [at, added] = mismatchIndex_.try_emplace(why, plan_.mismatches.size());
+  // Cells of one kind and the same values are listed together; `place` is null
+  // for the whole workbook.
+  void AddMismatch(const Mismatch& mismatch, const CellPlace* place) {
+    const auto [at, added] = mismatchIndex_.try_emplace(
+        {mismatch.kind, mismatch.values, mismatch.caseKind, mismatch.workbookKind},
+        plan_.mismatches.size());
     if (added) {
-      plan_.mismatches.push_back({why, {}});
+      plan_.mismatches.push_back(mismatch);
+      plan_.mismatches.back().cells.clear();
     }
     if (place != nullptr) {
       plan_.mismatches[at->second].cells.push_back(*place);
@@ -340,7 +335,7 @@ class Planner {
         details.access == Access::kInput && details.state != TelmRoundTrip::BoundState::kCalculated;
     if (content.kind == CellContent::Kind::kMissingSheet) {
       if (input) {
-        AddMismatch("the workbook no longer has the sheet " + Quoted(place.sheet), &place);
+        AddMismatch(Of(MismatchKind::kSheetMissing, {place.sheet}), &place);
       }
       return;
     }
@@ -352,10 +347,9 @@ class Planner {
       return;
     }
     CaseVariable variable = variables_.Find(binding.moniker);
-    if (const std::string why =
-            MismatchOf(binding, details, variable, bindings.unitSet, unitSetProblem_);
-        !why.empty()) {
-      AddMismatch(why, &place);
+    if (const std::optional<Mismatch> mismatch =
+            MismatchOf(binding, details, variable, bindings.unitSet, unitSetMissing_)) {
+      AddMismatch(*mismatch, &place);
       return;
     }
     if (!changed) {
@@ -459,9 +453,10 @@ class Planner {
   const SimulationCase& plant_;
   const UnitSet unitSet_;  // the workbook's, or kNoUnitSet when the case has none of its name
   const CaseVariables variables_;
-  std::string unitSetProblem_;
+  std::optional<Mismatch> unitSetMissing_;  // when the case has not the workbook's unit set
   ApplyPlan plan_;
-  std::map<std::string, std::size_t> mismatchIndex_;
+  std::map<std::tuple<MismatchKind, std::vector<std::string>, ValueKind, ValueKind>, std::size_t>
+      mismatchIndex_;
   std::vector<Candidate> candidates_;
   std::vector<bool> movedSheets_;  // of bindings.sheets
 };

@@ -32,12 +32,30 @@ struct CellProblem {
   std::string why;
 };
 
+// What of the workbook the case does not have, or has otherwise. The values
+// a kind names are listed with it, in their order.
+enum class MismatchKind {
+  kUnitSetMissing,  // the workbook's unit set; the case's unit sets ("SI, Field"; empty: none)
+  kCellsMoved,      // the sheet; its first cell that moved (the workbook, not the case, changed)
+  kSheetMissing,    // the sheet
+  kNoVariable,      // why the moniker names no variable of the case
+  kOtherKind,       // variable, object type, object (and caseKind, workbookKind)
+  kOtherQuantity,   // variable, object type, object, the case's quantity, the workbook's
+                    // (a quantity is empty for a plain number)
+  kOtherUnit,       // quantity, the case's unit, the unit set, the workbook's unit
+  kOtherConversion  // quantity, unit, the number the workbook shows, the one the case shows
+};
+
 // Something of the workbook that the case does not have, or has otherwise: for
-// the whole workbook (no cells), or for the cells listed.
+// the whole workbook (no cells), or for the cells listed. Mismatches of one
+// kind and the same values are one, with all their cells.
 struct Mismatch {
-  std::string why;
+  MismatchKind kind = MismatchKind::kNoVariable;
+  std::vector<std::string> values;
+  // kOtherKind: what the case holds, and what the workbook shows.
+  TelmRoundTrip::ValueKind caseKind = TelmRoundTrip::ValueKind::kUnknown;
+  TelmRoundTrip::ValueKind workbookKind = TelmRoundTrip::ValueKind::kUnknown;
   std::vector<CellPlace> cells;
-  bool movedCells = false;  // a sheet whose cells moved: the workbook, not the case, changed
 };
 
 // An edited value whose variable the case holds otherwise now than when the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplyProblemWords.h"
 #include "apply/ApplyPlan.h"
 #include "apply/CaseUpdate.h"
 #include "apply/CaseVariables.h"
@@ -402,14 +403,15 @@ TEST_F(ApplyPlanTest, AWorkbookThatDoesNotMatchTheCaseIsRefusedUnlessPartial) {
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.mismatches.size(), std::size(cases) + 1);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_NE(plan.mismatches[i].why.find(cases[i].why), std::string::npos)
-        << plan.mismatches[i].why;
+    EXPECT_NE(MismatchWords(plan.mismatches[i]).find(cases[i].why), std::string::npos)
+        << MismatchWords(plan.mismatches[i]);
     ASSERT_EQ(plan.mismatches[i].cells.size(), 1U);
     EXPECT_EQ(plan.mismatches[i].cells[0].moniker, cases[i].moniker);
   }
-  EXPECT_NE(plan.mismatches.back().why.find("the case converts Temperature to \"F\" otherwise"),
+  EXPECT_NE(MismatchWords(plan.mismatches.back())
+                .find("the case converts Temperature to \"F\" otherwise"),
             std::string::npos)
-      << plan.mismatches.back().why;
+      << MismatchWords(plan.mismatches.back());
   EXPECT_EQ(Whys(plan.errors), "");
   ASSERT_EQ(plan.changes.size(), 1U);
   EXPECT_EQ(plan.changes[0].address.variable, "Note");
@@ -429,7 +431,7 @@ TEST_F(ApplyPlanTest, AnotherCaseOrUnitSetIsAMismatchOfTheWholeWorkbook) {
   EXPECT_EQ(plan.otherCase, "Other plant");
   EXPECT_EQ(plan.caseName, "Test plant");
   ASSERT_EQ(plan.mismatches.size(), 1U);
-  EXPECT_EQ(plan.mismatches[0].why,
+  EXPECT_EQ(MismatchWords(plan.mismatches[0]),
             "the workbook shows numbers in the unit set \"Metric\", which the case does not have "
             "(it has SI, Field)");
   EXPECT_EQ(plan.mismatches[0].cells.size(), 2U);  // the numbers it stops
@@ -512,7 +514,7 @@ TEST_F(ApplyPlanTest, AMonikerWithAControlCharacterNamesNoVariable) {
   }
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.mismatches.size(), 3U);
-  EXPECT_EQ(plan.mismatches[0].why,
+  EXPECT_EQ(MismatchWords(plan.mismatches[0]),
             "the moniker \"/S1:Temperature\0\x1b[2J\" holds a control character; it names no "
             "variable"s);
   EXPECT_TRUE(plan.changes.empty());
@@ -622,8 +624,8 @@ TEST_F(ApplyPlanTest, ASheetWhoseCellsMovedIsAMismatchAndItsCellsAreSkipped) {
   workbook.movedAt = {"A7", ""};
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.mismatches.size(), 1U);
-  EXPECT_TRUE(plan.mismatches[0].movedCells);
-  EXPECT_EQ(plan.mismatches[0].why,
+  EXPECT_EQ(plan.mismatches[0].kind, MismatchKind::kCellsMoved);
+  EXPECT_EQ(MismatchWords(plan.mismatches[0]),
             "the cells of the sheet 'Streams' have moved since the workbook was made (first at "
             "A7): rows or columns were inserted, deleted or sorted, or cells cut and pasted; its "
             "inputs were not applied");

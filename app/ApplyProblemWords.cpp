@@ -1,0 +1,78 @@
+#include "ApplyProblemWords.h"
+
+namespace {
+
+using TelmApply::Mismatch;
+using TelmApply::MismatchKind;
+using TelmRoundTrip::ValueKind;
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+const char* KindWords(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kNumber:
+      return "a number";
+    case ValueKind::kText:
+      return "a text";
+    case ValueKind::kEnumeration:
+      return "an entry of a list";
+    case ValueKind::kAttachment:
+      return "an attached object";
+    case ValueKind::kUnknown:
+      break;
+  }
+  return "no value the program knows";
+}
+
+std::string QuantityWords(const std::string& quantity) {
+  return quantity.empty() ? std::string("a plain number") : "a " + quantity;
+}
+
+std::string NumberWords(const std::string& number, const std::string& unit) {
+  return unit.empty() ? number : number + " " + unit;
+}
+
+// "Temperature" of the Stream "S1", from the first three values.
+std::string VariableWords(const std::vector<std::string>& values) {
+  return Quoted(values.at(0)) + " of the " + values.at(1) + " " + Quoted(values.at(2));
+}
+
+}  // namespace
+
+std::string MismatchWords(const Mismatch& mismatch) {
+  const std::vector<std::string>& values = mismatch.values;
+  switch (mismatch.kind) {
+    case MismatchKind::kUnitSetMissing:
+      return "the workbook shows numbers in the unit set " + Quoted(values.at(0)) +
+             ", which the case does not have" +
+             (values.at(1).empty() ? std::string(" (it has none)")
+                                   : " (it has " + values.at(1) + ")");
+    case MismatchKind::kCellsMoved:
+      return "the cells of the sheet '" + values.at(0) +
+             "' have moved since the workbook was made (first at " + values.at(1) +
+             "): rows or columns were inserted, deleted or sorted, or cells cut and pasted; its "
+             "inputs were not applied";
+    case MismatchKind::kSheetMissing:
+      return "the workbook no longer has the sheet " + Quoted(values.at(0));
+    case MismatchKind::kNoVariable:
+      return values.at(0);
+    case MismatchKind::kOtherKind:
+      return VariableWords(values) + " is " + KindWords(mismatch.caseKind) +
+             " in the case; the workbook shows " + KindWords(mismatch.workbookKind);
+    case MismatchKind::kOtherQuantity:
+      return VariableWords(values) + " is " + QuantityWords(values.at(3)) +
+             " in the case; the workbook shows " + QuantityWords(values.at(4));
+    case MismatchKind::kOtherUnit:
+      return "the case shows " + values.at(0) + " in " + Quoted(values.at(1)) +
+             " in the unit set " + Quoted(values.at(2)) + "; the workbook shows it in " +
+             Quoted(values.at(3));
+    case MismatchKind::kOtherConversion:
+      return "the case converts " + values.at(0) + " to " + Quoted(values.at(1)) +
+             " otherwise than when the workbook was made: the workbook shows " +
+             NumberWords(values.at(2), values.at(1)) + " for the value the case shows as " +
+             NumberWords(values.at(3), values.at(1));
+  }
+  return std::string();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include "apply/ApplyPlan.h"
+
+// The words of apply's typed problems, as the report shows them.
+
+// "the workbook no longer has the sheet "Heater 1"", without the cells it concerns.
+std::string MismatchWords(const TelmApply::Mismatch& mismatch);
