@@ -4,6 +4,9 @@ namespace {
 
 using TelmApply::Mismatch;
 using TelmApply::MismatchKind;
+using TelmApply::Unforceable;
+using TelmApply::UnforceableKind;
+using TelmRoundTrip::BoundStateWord;
 using TelmRoundTrip::ValueKind;
 
 std::string Quoted(const std::string& text) {
@@ -73,6 +76,25 @@ std::string MismatchWords(const Mismatch& mismatch) {
              " otherwise than when the workbook was made: the workbook shows " +
              NumberWords(values.at(2), values.at(1)) + " for the value the case shows as " +
              NumberWords(values.at(3), values.at(1));
+  }
+  return std::string();
+}
+
+std::string UnforceableWords(const Unforceable& cell) {
+  const std::vector<std::string>& values = cell.values;
+  switch (cell.kind) {
+    case UnforceableKind::kPathUnrecorded:
+      return "the workbook does not say which objects the path of " + values.at(0) +
+             " led to when it was made";
+    case UnforceableKind::kPathLeadsElsewhere:
+      return "the " + values.at(0) + " of " + values.at(1) + " was " + values.at(2) +
+             " when the workbook was made and is " + values.at(3) + " now";
+    case UnforceableKind::kCalculatedNow:
+      return "the case calculates " + VariableWords(values) + " now (the workbook shows it as " +
+             BoundStateWord(cell.madeState) + "): it is no input, and its edit is not applied";
+    case UnforceableKind::kStateChanged:
+      return VariableWords(values) + " was " + BoundStateWord(cell.madeState) +
+             " when the workbook was made and is " + BoundStateWord(cell.nowState) + " now";
   }
   return std::string();
 }

@@ -8,3 +8,7 @@
 
 // "the workbook no longer has the sheet "Heater 1"", without the cells it concerns.
 std::string MismatchWords(const TelmApply::Mismatch& mismatch);
+
+// What changed since the workbook was made: "the Feed of V-100 was Inlet-Gas when
+// the workbook was made and is Sep-Liquid now", without the cell.
+std::string UnforceableWords(const TelmApply::Unforceable& cell);

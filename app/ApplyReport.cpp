@@ -222,7 +222,7 @@ void ApplyReport::PrintUnforceable(bool refused) const {
                              " has changed there since the workbook was made:");
   }
   for (const Unforceable& cell : plan_.unforceable) {
-    PrintLine(problems_, "  " + cell.place.Words() + ": " + cell.what);
+    PrintLine(problems_, "  " + cell.place.Words() + ": " + UnforceableWords(cell));
   }
   if (refused) {
     PrintLine(problems_,

@@ -186,13 +186,6 @@ std::optional<Mismatch> MismatchOf(const BindingCell& binding, const BindingDeta
   return std::nullopt;
 }
 
-// "Temperature" of the Stream "S1"
-std::string VariableWords(const CaseVariable& variable) {
-  return Quoted(variable.address.variable) + " of the " +
-         variable.object->TypeInfo()->Name().Str() + " " +
-         Quoted(variable.object->GetName().View());
-}
-
 // Why the case's value cannot take an edit now although the variable is an
 // input: a cell cannot show it as it is; empty when it can.
 std::string NoInputNow(const CaseVariable& variable) {
@@ -211,36 +204,43 @@ std::string NoInputNow(const CaseVariable& variable) {
 
 // What the case holds otherwise now than when the workbook was made, in a
 // way that no edit may be written over: the variable is no input any more,
-// its state changed, or its moniker's path leads to another object. Empty
-// when none of these holds.
-std::string ChangedSinceMade(const BindingCell& binding, const BindingDetails& details,
-                             const CaseVariable& variable, int formVersion) {
+// its state changed, or its moniker's path leads to another object. Nothing
+// when none of these holds; the place is the caller's to fill.
+std::optional<Unforceable> ChangedSinceMade(const BindingCell& binding,
+                                            const BindingDetails& details,
+                                            const CaseVariable& variable, int formVersion) {
   using TelmRoundTrip::BoundState;
-  using TelmRoundTrip::BoundStateWord;
+  Unforceable changed;
+  changed.madeState = details.state;
+  changed.nowState = variable.state;
   // The path first: when it leads elsewhere, so does everything after it.
   if (formVersion >= 2 && binding.pathObjects.size() != variable.pathObjects.size()) {
-    return "the workbook does not say which objects the path of " + binding.moniker +
-           " led to when it was made";
+    changed.kind = UnforceableKind::kPathUnrecorded;
+    changed.values = {binding.moniker};
+    return changed;
   }
   for (std::size_t step = 0; formVersion >= 2 && step < variable.pathObjects.size(); ++step) {
     if (binding.pathObjects[step] != variable.pathObjects[step]) {
       const std::string from =
           step == 0 ? VarDescription(binding.moniker.c_str()).ObjectPath().front().Str()
                     : binding.pathObjects[step - 1];
-      return "the " + variable.pathSteps[step] + " of " + from + " was " +
-             binding.pathObjects[step] + " when the workbook was made and is " +
-             variable.pathObjects[step] + " now";
+      changed.kind = UnforceableKind::kPathLeadsElsewhere;
+      changed.values = {variable.pathSteps[step], from, binding.pathObjects[step],
+                        variable.pathObjects[step]};
+      return changed;
     }
   }
+  changed.values = {variable.address.variable, variable.object->TypeInfo()->Name().Str(),
+                    variable.object->GetName().Str()};
   if (variable.state == BoundState::kCalculated) {
-    return "the case calculates " + VariableWords(variable) + " now (the workbook shows it as " +
-           BoundStateWord(details.state) + "): it is no input, and its edit is not applied";
+    changed.kind = UnforceableKind::kCalculatedNow;
+    return changed;
   }
   if (variable.state != details.state) {
-    return VariableWords(variable) + " was " + BoundStateWord(details.state) +
-           " when the workbook was made and is " + BoundStateWord(variable.state) + " now";
+    changed.kind = UnforceableKind::kStateChanged;
+    return changed;
   }
-  return std::string();
+  return std::nullopt;
 }
 
 // An edited input cell with the value it gives.
@@ -355,9 +355,10 @@ class Planner {
     if (!changed) {
       return;
     }
-    if (const std::string what = ChangedSinceMade(binding, details, variable, bindings.version);
-        !what.empty()) {
-      plan_.unforceable.push_back({place, what});
+    if (std::optional<Unforceable> changedSinceMade =
+            ChangedSinceMade(binding, details, variable, bindings.version)) {
+      changedSinceMade->place = place;
+      plan_.unforceable.push_back(std::move(*changedSinceMade));
       return;
     }
     if (const std::string why = NoInputNow(variable); !why.empty()) {

@@ -67,12 +67,24 @@ struct Conflict {
   std::string wanted;    // the workbook's new value
 };
 
+// What the case holds otherwise now than when the workbook was made, in a way
+// that no edit may be written over. The values a kind names, in their order:
+enum class UnforceableKind {
+  kPathUnrecorded,      // the moniker, whose path the workbook does not record
+  kPathLeadsElsewhere,  // the attachment, the object it is of, the object then, the one now
+  kCalculatedNow,       // variable, object type, object (madeState: as the workbook shows it)
+  kStateChanged         // variable, object type, object (madeState, nowState)
+};
+
 // An edited cell that --force does not write either: its variable is no input
 // of the case now, its state changed, or its moniker's path leads to another
 // object than when the workbook was made.
 struct Unforceable {
   CellPlace place;
-  std::string what;  // what changed: "the Feed of V-100 was Inlet-Gas ... and is Sep-Liquid now"
+  UnforceableKind kind = UnforceableKind::kStateChanged;
+  std::vector<std::string> values;
+  TelmRoundTrip::BoundState madeState = TelmRoundTrip::BoundState::kCalculated;
+  TelmRoundTrip::BoundState nowState = TelmRoundTrip::BoundState::kCalculated;
 };
 
 // A variable the workbook gives a new value.

@@ -591,7 +591,7 @@ TEST_F(ApplyPlanTest, TheCaseDecidesWhatIsAnInputAndWhereAPathLeadsWhateverTheWo
   EXPECT_EQ(Whys(plan.errors), "");
   std::string unforceable;
   for (const Unforceable& cell : plan.unforceable) {
-    unforceable += cell.place.cell + ": " + cell.what + "\n";
+    unforceable += cell.place.cell + ": " + UnforceableWords(cell) + "\n";
   }
   EXPECT_EQ(unforceable,
             "G1: the Feed of H1 was S2 when the workbook was made and is S1 now\n"
