@@ -6,6 +6,7 @@ using TelmApply::Mismatch;
 using TelmApply::MismatchKind;
 using TelmApply::Unforceable;
 using TelmApply::UnforceableKind;
+using TelmApply::VariableProblemKind;
 using TelmRoundTrip::BoundStateWord;
 using TelmRoundTrip::ValueKind;
 
@@ -42,7 +43,47 @@ std::string VariableWords(const std::vector<std::string>& values) {
   return Quoted(values.at(0)) + " of the " + values.at(1) + " " + Quoted(values.at(2));
 }
 
+// the Stream "S1", from the object's type and name.
+std::string ObjectWords(const std::string& type, const std::string& name) {
+  return "the " + type + " " + Quoted(name);
+}
+
 }  // namespace
+
+std::string VariableProblemWords(VariableProblemKind kind, const std::vector<std::string>& values) {
+  switch (kind) {
+    case VariableProblemKind::kNone:
+      break;
+    case VariableProblemKind::kControlCharacter:
+      return "the moniker " + Quoted(values.at(0)) + " holds a control character; it names no " +
+             "variable";
+    case VariableProblemKind::kNotAVariableMoniker:
+      return Quoted(values.at(0)) + " is not the moniker of a variable of an object";
+    case VariableProblemKind::kNoObject:
+      return "the case has no object " + Quoted(values.at(0));
+    case VariableProblemKind::kNoAttachment:
+      return ObjectWords(values.at(0), values.at(1)) + " has no attachment " + Quoted(values.at(2));
+    case VariableProblemKind::kAttachmentLeadsNowhere:
+      return "the attachment " + Quoted(values.at(2)) + " of " +
+             ObjectWords(values.at(0), values.at(1)) + " leads to no object";
+    case VariableProblemKind::kAttachedObjectMissing:
+      return "the attachment " + Quoted(values.at(0)) + " leads to the object " +
+             Quoted(values.at(1)) + ", which the case does not have";
+    case VariableProblemKind::kNameIsNoValue:
+      return "\"Name\" is the name of " + ObjectWords(values.at(0), values.at(1)) +
+             ", which is not a value the case file holds";
+    case VariableProblemKind::kNoVariable:
+      return ObjectWords(values.at(0), values.at(1)) + " has no variable " + Quoted(values.at(2));
+    case VariableProblemKind::kNoSingleValue:
+      return Quoted(values.at(0)) + " names no single value: " + Quoted(values.at(1)) + " has " +
+             values.at(2) + " flexible dimension(s), and a cell holds one value, with an index " +
+             "for each";
+    case VariableProblemKind::kNoElement:
+      return Quoted(values.at(2)) + " of " + ObjectWords(values.at(0), values.at(1)) +
+             " has no element " + values.at(3);
+  }
+  return std::string();
+}
 
 std::string MismatchWords(const Mismatch& mismatch) {
   const std::vector<std::string>& values = mismatch.values;
@@ -60,7 +101,7 @@ std::string MismatchWords(const Mismatch& mismatch) {
     case MismatchKind::kSheetMissing:
       return "the workbook no longer has the sheet " + Quoted(values.at(0));
     case MismatchKind::kNoVariable:
-      return values.at(0);
+      return VariableProblemWords(mismatch.variableProblem, values);
     case MismatchKind::kOtherKind:
       return VariableWords(values) + " is " + KindWords(mismatch.caseKind) +
              " in the case; the workbook shows " + KindWords(mismatch.workbookKind);

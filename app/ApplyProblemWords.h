@@ -1,10 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "apply/ApplyPlan.h"
 
 // The words of apply's typed problems, as the report shows them.
+
+// Why a moniker names no variable of the case: "the case has no object "E-100"".
+std::string VariableProblemWords(TelmApply::VariableProblemKind kind,
+                                 const std::vector<std::string>& values);
 
 // "the workbook no longer has the sheet "Heater 1"", without the cells it concerns.
 std::string MismatchWords(const TelmApply::Mismatch& mismatch);

@@ -151,8 +151,10 @@ std::string ShownNumber(double shown) {
 std::optional<Mismatch> MismatchOf(const BindingCell& binding, const BindingDetails& details,
                                    const CaseVariable& variable, const std::string& unitSet,
                                    const std::optional<Mismatch>& unitSetMissing) {
-  if (!variable.problem.empty()) {
-    return Of(MismatchKind::kNoVariable, {variable.problem});
+  if (variable.problem.kind != VariableProblemKind::kNone) {
+    Mismatch noVariable = Of(MismatchKind::kNoVariable, variable.problem.values);
+    noVariable.variableProblem = variable.problem.kind;
+    return noVariable;
   }
   const std::vector<std::string> named{variable.address.variable,
                                        variable.object->TypeInfo()->Name().Str(),
@@ -311,9 +313,10 @@ class Planner {
   // Cells of one kind and the same values are listed together; `place` is null
   // for the whole workbook.
   void AddMismatch(const Mismatch& mismatch, const CellPlace* place) {
-    const auto [at, added] = mismatchIndex_.try_emplace(
-        {mismatch.kind, mismatch.values, mismatch.caseKind, mismatch.workbookKind},
-        plan_.mismatches.size());
+    const auto [at, added] =
+        mismatchIndex_.try_emplace({mismatch.kind, mismatch.values, mismatch.caseKind,
+                                    mismatch.workbookKind, mismatch.variableProblem},
+                                   plan_.mismatches.size());
     if (added) {
       plan_.mismatches.push_back(mismatch);
       plan_.mismatches.back().cells.clear();
@@ -456,7 +459,9 @@ class Planner {
   const CaseVariables variables_;
   std::optional<Mismatch> unitSetMissing_;  // when the case has not the workbook's unit set
   ApplyPlan plan_;
-  std::map<std::tuple<MismatchKind, std::vector<std::string>, ValueKind, ValueKind>, std::size_t>
+  std::map<
+      std::tuple<MismatchKind, std::vector<std::string>, ValueKind, ValueKind, VariableProblemKind>,
+      std::size_t>
       mismatchIndex_;
   std::vector<Candidate> candidates_;
   std::vector<bool> movedSheets_;  // of bindings.sheets

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "apply/CaseVariables.h"
 #include "apply/CellEdits.h"
 #include "host/model/CaseValueLocations.h"
 #include "host/model/SimulationCase.h"
@@ -38,7 +39,7 @@ enum class MismatchKind {
   kUnitSetMissing,  // the workbook's unit set; the case's unit sets ("SI, Field"; empty: none)
   kCellsMoved,      // the sheet; its first cell that moved (the workbook, not the case, changed)
   kSheetMissing,    // the sheet
-  kNoVariable,      // why the moniker names no variable of the case
+  kNoVariable,      // the moniker names no variable of the case (variableProblem says why)
   kOtherKind,       // variable, object type, object (and caseKind, workbookKind)
   kOtherQuantity,   // variable, object type, object, the case's quantity, the workbook's
                     // (a quantity is empty for a plain number)
@@ -55,6 +56,8 @@ struct Mismatch {
   // kOtherKind: what the case holds, and what the workbook shows.
   TelmRoundTrip::ValueKind caseKind = TelmRoundTrip::ValueKind::kUnknown;
   TelmRoundTrip::ValueKind workbookKind = TelmRoundTrip::ValueKind::kUnknown;
+  // kNoVariable: why, its values being the mismatch's.
+  VariableProblemKind variableProblem = VariableProblemKind::kNone;
   std::vector<CellPlace> cells;
 };
 

@@ -17,13 +17,9 @@ namespace {
 
 using TelmRoundTrip::ValueKind;
 
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
-// "the Stream "S1"", for messages.
-std::string ObjectWords(const ModelObject& object) {
-  return "the " + object.TypeInfo()->Name().Str() + " " + Quoted(object.GetName().View());
+// The object's type and name, then `name`: what a problem of the object names.
+std::vector<std::string> ObjectValues(const ModelObject& object, std::string_view name) {
+  return {object.TypeInfo()->Name().Str(), object.GetName().Str(), std::string(name)};
 }
 
 std::string ElementWords(const std::vector<std::size_t>& element) {
@@ -129,20 +125,19 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
   CaseVariable found;
   // No variable's moniker holds one; the host would read a NUL as the moniker's end.
   if (HoldsControlCharacter(moniker)) {
-    found.problem =
-        "the moniker " + Quoted(moniker) + " holds a control character; it names no " + "variable";
+    found.problem = {VariableProblemKind::kControlCharacter, {moniker}};
     return found;
   }
   const VarDescription description(moniker.c_str());
   if (!description.IsWellFormed() || !description.IsAbsolute() || !description.HasObjectPath() ||
       !description.HasVariable()) {
-    found.problem = Quoted(moniker) + " is not the moniker of a variable of an object";
+    found.problem = {VariableProblemKind::kNotAVariableMoniker, {moniker}};
     return found;
   }
   const std::vector<Text> path = description.ObjectPath();
   const ModelObject* object = plant_.FindObject(path.front().View());
   if (object == nullptr) {
-    found.problem = "the case has no object " + Quoted(path.front().View());
+    found.problem = {VariableProblemKind::kNoObject, {path.front().Str()}};
     return found;
   }
   for (std::size_t step = 1; step < path.size(); ++step) {
@@ -150,19 +145,17 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
     const VariableNameInfo* attachment = object->TypeInfo()->FindVariable(name);
     const VariableValue* value = object->FindValue(name);
     if (attachment == nullptr || attachment->Kind() != VK_Attachment) {
-      found.problem = ObjectWords(*object) + " has no attachment " + Quoted(name);
+      found.problem = {VariableProblemKind::kNoAttachment, ObjectValues(*object, name)};
       return found;
     }
     if (value == nullptr || value->attachment == nullptr) {
-      found.problem =
-          "the attachment " + Quoted(name) + " of " + ObjectWords(*object) + " leads to no object";
+      found.problem = {VariableProblemKind::kAttachmentLeadsNowhere, ObjectValues(*object, name)};
       return found;
     }
     object = plant_.FindObject(value->attachment->GetName().View());
     if (object == nullptr) {
-      found.problem = "the attachment " + Quoted(name) + " leads to the object " +
-                      Quoted(value->attachment->GetName().View()) +
-                      ", which the case does not have";
+      found.problem = {VariableProblemKind::kAttachedObjectMissing,
+                       {std::string(name), value->attachment->GetName().Str()}};
       return found;
     }
     found.pathSteps.emplace_back(name);
@@ -170,13 +163,13 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
   }
   const std::string variableName = description.VariableName().Str();
   if (variableName == "Name") {
-    found.problem = "\"Name\" is the name of " + ObjectWords(*object) +
-                    ", which is not a value the case file holds";
+    found.problem = {VariableProblemKind::kNameIsNoValue,
+                     {object->TypeInfo()->Name().Str(), object->GetName().Str()}};
     return found;
   }
   const VariableNameInfo* info = object->TypeInfo()->FindVariable(variableName);
   if (info == nullptr) {
-    found.problem = ObjectWords(*object) + " has no variable " + Quoted(variableName);
+    found.problem = {VariableProblemKind::kNoVariable, ObjectValues(*object, variableName)};
     return found;
   }
   found.object = object;
@@ -186,9 +179,8 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
 
   const int dimensions = found.definition->DimensionCount();
   if (description.NFlexDimensions() != dimensions || description.NFlexDimensions(1) > 0) {
-    found.problem = Quoted(moniker) + " names no single value: " + Quoted(variableName) + " has " +
-                    std::to_string(dimensions) + " flexible dimension(s), and a cell holds one " +
-                    "value, with an index for each";
+    found.problem = {VariableProblemKind::kNoSingleValue,
+                     {moniker, variableName, std::to_string(dimensions)}};
     return found;
   }
   std::vector<std::int32_t> indices;
@@ -198,8 +190,9 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
   }
   const VariableValue* value = object->FindValue(variableName);
   if (dimensions > 0 && (value == nullptr || value->ElementAt(indices) < 0)) {
-    found.problem = Quoted(variableName) + " of " + ObjectWords(*object) + " has no element " +
-                    ElementWords(found.address.element);
+    std::vector<std::string> values = ObjectValues(*object, variableName);
+    values.push_back(ElementWords(found.address.element));
+    found.problem = {VariableProblemKind::kNoElement, std::move(values)};
     return found;
   }
   ReadValue(plant_, unitSet_, *object, description.GetVariablePart(), *found.definition, found);

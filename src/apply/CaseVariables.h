@@ -12,6 +12,26 @@
 
 namespace TelmApply {
 
+// Why a moniker names no variable of the case. The values each kind names, in their order:
+enum class VariableProblemKind {
+  kNone,
+  kControlCharacter,        // the moniker
+  kNotAVariableMoniker,     // the moniker
+  kNoObject,                // the object's name
+  kNoAttachment,            // object type, object, the attachment
+  kAttachmentLeadsNowhere,  // object type, object, the attachment
+  kAttachedObjectMissing,   // the attachment, the object it names
+  kNameIsNoValue,           // object type, object
+  kNoVariable,              // object type, object, the variable
+  kNoSingleValue,           // the moniker, the variable, its count of flexible dimensions
+  kNoElement                // object type, object, the variable, the element ("[1,2]")
+};
+
+struct VariableProblem {
+  VariableProblemKind kind = VariableProblemKind::kNone;
+  std::vector<std::string> values;
+};
+
 // A variable of the case that a workbook cell is bound to, as the case holds
 // it now: where its value is kept (the object the moniker's path leads to,
 // not the object it starts from) and what the case holds there, shown in the
@@ -41,8 +61,8 @@ struct CaseVariable {
   std::vector<std::string> pathObjects;
   std::vector<std::string> pathSteps;
 
-  // Why the moniker names no variable of the case; empty when it names one.
-  std::string problem;
+  // Why the moniker names no variable of the case; kNone when it names one.
+  VariableProblem problem;
 };
 
 // Finds the variables of one case by absolute moniker, with their numbers shown

@@ -99,7 +99,7 @@ class ApplyPlanTest : public ::testing::Test {
   void Bind(const std::string& cell, const std::string& moniker, const CellContent& now,
             Access access = Access::kInput) {
     const CaseVariable variable = CaseVariables(*plant, plant->FindUnitSet("Field")).Find(moniker);
-    ASSERT_EQ(variable.problem, "") << moniker;
+    ASSERT_EQ(variable.problem.kind, VariableProblemKind::kNone) << moniker;
     BindingDetails details{variable.kind, variable.state, variable.quantity, variable.unit, access};
     std::string internal = variable.text;
     std::string shown;
@@ -654,7 +654,7 @@ TelmRoundTrip::BoundWorkbook OneEditedNumber(const SimulationCase& plant,
                                              const std::string& unitSet, const std::string& moniker,
                                              double now) {
   const CaseVariable variable = CaseVariables(plant, plant.FindUnitSet(unitSet)).Find(moniker);
-  EXPECT_EQ(variable.problem, "") << moniker;
+  EXPECT_EQ(variable.problem.kind, VariableProblemKind::kNone) << moniker;
   TelmRoundTrip::BoundWorkbook workbook;
   workbook.bindings.version = 1;
   workbook.bindings.caseName = plant.Name().Str();
