@@ -2,11 +2,14 @@
 
 namespace {
 
+using TelmApply::CellProblemKind;
+using TelmApply::CellProblemReason;
 using TelmApply::Mismatch;
 using TelmApply::MismatchKind;
 using TelmApply::Unforceable;
 using TelmApply::UnforceableKind;
 using TelmApply::VariableProblemKind;
+using TelmRoundTrip::Access;
 using TelmRoundTrip::BoundStateWord;
 using TelmRoundTrip::ValueKind;
 
@@ -48,7 +51,99 @@ std::string ObjectWords(const std::string& type, const std::string& name) {
   return "the " + type + " " + Quoted(name);
 }
 
+// What a cell of this access showed, and so why its edit is not applied.
+std::string NotAnInputWords(Access access) {
+  switch (access) {
+    case Access::kCalculated:
+      return "the case calculates this value; edits to it are not applied";
+    case Access::kCut:
+      return "the text was longer than a cell holds and the cell showed only its start";
+    case Access::kOutOfRange:
+      return "the case's number was too large for a sheet and the cell was left empty";
+    case Access::kMoniker:
+      return "the workbook was made without the case's values (the cell showed its moniker)";
+    case Access::kUnknown:
+      return "the moniker named no variable of the case when the workbook was made";
+    case Access::kInput:
+      break;
+  }
+  return std::string();
+}
+
+// The value a cell should hold, as "not ..." says it.
+const char* ExpectedWords(ValueKind expected) {
+  switch (expected) {
+    case ValueKind::kNumber:
+      return "a number";
+    case ValueKind::kText:
+      return "a text";
+    case ValueKind::kEnumeration:
+      return "an entry of the list";
+    case ValueKind::kAttachment:
+      return "the name of an object";
+    case ValueKind::kUnknown:
+      break;
+  }
+  return "a value";
+}
+
 }  // namespace
+
+std::string CellProblemWords(const CellProblemReason& why) {
+  const std::vector<std::string>& values = why.values;
+  switch (why.kind) {
+    case CellProblemKind::kNone:
+      break;
+    case CellProblemKind::kNotAnInput:
+      return NotAnInputWords(why.access);
+    case CellProblemKind::kNumberTooLargeNow:
+      return "the case's number is too large for a sheet, so the cell cannot have shown it; "
+             "edits to it are not applied";
+    case CellProblemKind::kTextTooLongNow:
+      return "the case's text is longer than a cell holds, so the cell can show only its start; "
+             "edits to it are not applied";
+    case CellProblemKind::kNotFinite:
+      return "the cell holds " + values.at(0) +
+             ", which is no number the case can hold (a number is 0, or between about "
+             "4.9E-324 and 1.8E+308 in size)";
+    case CellProblemKind::kNotANumber:
+      return values.at(0) + " is not a number";
+    case CellProblemKind::kTrueFalse:
+      return values.at(0) + " is a true/false value, not " + ExpectedWords(why.expected);
+    case CellProblemKind::kCellError:
+      return "the cell holds the error " + values.at(0) + ", not " + ExpectedWords(why.expected);
+    case CellProblemKind::kTooLarge:
+      return values.at(0) + " is too large for the case to hold";
+    case CellProblemKind::kStoredAsNoValue:
+      return values.at(0) + " would be stored as -32767, which the case reads as " +
+             "\"no value\"; leave the cell empty for no value";
+    case CellProblemKind::kNotUtf8:
+      return "the text is not valid UTF-8";
+    case CellProblemKind::kNotAnEntry:
+      return Quoted(values.at(0)) + " is not one of the entries of " + values.at(1) + ": " +
+             values.at(2);
+    case CellProblemKind::kNoSuchObject:
+      return Quoted(values.at(0)) + " cannot be attached as " + values.at(1) +
+             ": the case has no object of that name; the case offers " + values.at(2);
+    case CellProblemKind::kWrongObjectType:
+      return Quoted(values.at(0)) + " cannot be attached as " + values.at(1) + ": it is a " +
+             values.at(2) + ", not a " + values.at(3) + "; the case offers " + values.at(4);
+    case CellProblemKind::kNotAttachable:
+      return Quoted(values.at(0)) + " cannot be attached as " + values.at(1) +
+             ": the case marks it as not attachable; the case offers " + values.at(2);
+    case CellProblemKind::kUncalculatedFormula:
+      return "the cell holds " + values.at(0) +
+             " and no calculated value; open and save the workbook in a spreadsheet program "
+             "first";
+    case CellProblemKind::kUnknownKind:
+      return "the workbook does not say what kind of value this cell holds";
+    case CellProblemKind::kDisagreesWithAnother:
+      return "it gives " + values.at(0) + ", but " + values.at(1) +
+             ", bound to the same variable, gives " + values.at(2) +
+             "; give both cells the same value";
+  }
+  return std::string();
+}
 
 std::string VariableProblemWords(VariableProblemKind kind, const std::vector<std::string>& values) {
   switch (kind) {

@@ -17,3 +17,7 @@ std::string MismatchWords(const TelmApply::Mismatch& mismatch);
 // What changed since the workbook was made: "the Feed of V-100 was Inlet-Gas when
 // the workbook was made and is Sep-Liquid now", without the cell.
 std::string UnforceableWords(const TelmApply::Unforceable& cell);
+
+// Why an edited cell is not applied: "the case calculates this value; edits to it are not
+// applied", "\"abc\" is not a number".
+std::string CellProblemWords(const TelmApply::CellProblemReason& why);

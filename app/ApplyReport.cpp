@@ -111,8 +111,8 @@ void ApplyReport::PrintIgnored() const {
                            " not an input of the case, and " +
                            (count == 1 ? "its edit is" : "their edits are") + " not applied:");
   for (const CellProblem& cell : plan_.ignored) {
-    PrintLine(problems_,
-              "  " + cell.place.Words() + ", edited to " + cell.content + ": " + cell.why);
+    PrintLine(problems_, "  " + cell.place.Words() + ", edited to " + cell.content + ": " +
+                             CellProblemWords(cell.why));
   }
 }
 
@@ -166,7 +166,7 @@ void ApplyReport::PrintErrors() const {
   PrintLine(problems_, std::string(kError) + Counted(count, "cell") +
                            " of the workbook cannot be applied, so nothing was written:");
   for (const CellProblem& cell : plan_.errors) {
-    PrintLine(problems_, "  " + cell.place.Words() + ": " + cell.why);
+    PrintLine(problems_, "  " + cell.place.Words() + ": " + CellProblemWords(cell.why));
   }
   PrintLine(problems_, std::string("Correct ") + (count == 1 ? "this cell" : "these cells") +
                            " in the workbook (or undo the edit) and run apply again.");

@@ -42,23 +42,18 @@ std::string SheetWords(const std::string& sheet) {
   return quoted + "'";
 }
 
-// Why an edit of a cell of this access is not applied.
-std::string NotAnInput(Access access) {
-  switch (access) {
-    case Access::kCalculated:
-      return "the case calculates this value; edits to it are not applied";
-    case Access::kCut:
-      return "the text was longer than a cell holds and the cell showed only its start";
-    case Access::kOutOfRange:
-      return "the case's number was too large for a sheet and the cell was left empty";
-    case Access::kMoniker:
-      return "the workbook was made without the case's values (the cell showed its moniker)";
-    case Access::kUnknown:
-      return "the moniker named no variable of the case when the workbook was made";
-    case Access::kInput:
-      break;
-  }
-  return std::string();
+CellProblemReason ReasonOf(CellProblemKind kind, std::vector<std::string> values = {}) {
+  CellProblemReason reason;
+  reason.kind = kind;
+  reason.values = std::move(values);
+  return reason;
+}
+
+// An edit of a cell of this access, which is not applied.
+CellProblemReason NotAnInput(Access access) {
+  CellProblemReason reason = ReasonOf(CellProblemKind::kNotAnInput);
+  reason.access = access;
+  return reason;
 }
 
 // A number as the workbook shows it, with its unit.
@@ -189,19 +184,17 @@ std::optional<Mismatch> MismatchOf(const BindingCell& binding, const BindingDeta
 }
 
 // Why the case's value cannot take an edit now although the variable is an
-// input: a cell cannot show it as it is; empty when it can.
-std::string NoInputNow(const CaseVariable& variable) {
+// input: a cell cannot show it as it is; kNone when it can.
+CellProblemKind NoInputNow(const CaseVariable& variable) {
   if (variable.kind == ValueKind::kNumber && variable.hasValue &&
       !(std::abs(variable.shown) <= TelmRoundTrip::kLargestSheetNumber)) {
-    return "the case's number is too large for a sheet, so the cell cannot have shown it; "
-           "edits to it are not applied";
+    return CellProblemKind::kNumberTooLargeNow;
   }
   if (variable.kind != ValueKind::kNumber &&
       TelmRoundTrip::Utf16Units(variable.text) > TelmRoundTrip::kCellTextUnits) {
-    return "the case's text is longer than a cell holds, so the cell can show only its start; "
-           "edits to it are not applied";
+    return CellProblemKind::kTextTooLongNow;
   }
-  return std::string();
+  return CellProblemKind::kNone;
 }
 
 // What the case holds otherwise now than when the workbook was made, in a
@@ -364,12 +357,12 @@ class Planner {
       plan_.unforceable.push_back(std::move(*changedSinceMade));
       return;
     }
-    if (const std::string why = NoInputNow(variable); !why.empty()) {
-      plan_.ignored.push_back({place, CellWords(content), why});
+    if (const CellProblemKind why = NoInputNow(variable); why != CellProblemKind::kNone) {
+      plan_.ignored.push_back({place, CellWords(content), ReasonOf(why)});
       return;
     }
     NewValue read = ReadNewValue(details, content, variable, plant_);
-    if (!read.problem.empty()) {
+    if (read.problem.kind != CellProblemKind::kNone) {
       plan_.errors.push_back({place, CellWords(content), read.problem});
       return;
     }
@@ -410,10 +403,9 @@ class Planner {
       const Candidate& other = candidates_[c];
       if (other.read.value.json != first.read.value.json) {
         plan_.errors.push_back({other.place, CellWords(other.content),
-                                "it gives " + NewWords(other.read, other.variable) + ", but " +
-                                    first.place.Words() + ", bound to the same " +
-                                    "variable, gives " + NewWords(first.read, first.variable) +
-                                    "; give both cells the same value"});
+                                ReasonOf(CellProblemKind::kDisagreesWithAnother,
+                                         {NewWords(other.read, other.variable), first.place.Words(),
+                                          NewWords(first.read, first.variable)})});
         agree = false;
       }
     }

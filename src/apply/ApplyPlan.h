@@ -30,7 +30,7 @@ struct CellPlace {
 struct CellProblem {
   CellPlace place;
   std::string content;  // as the user sees it: 12.5, "abc", (empty)
-  std::string why;
+  CellProblemReason why;
 };
 
 // What of the workbook the case does not have, or has otherwise. The values

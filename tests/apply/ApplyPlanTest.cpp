@@ -136,7 +136,8 @@ class ApplyPlanTest : public ::testing::Test {
 std::string Whys(const std::vector<CellProblem>& problems) {
   std::string text;
   for (const CellProblem& problem : problems) {
-    text += problem.place.Words() + ": " + problem.content + ": " + problem.why + "\n";
+    text += problem.place.Words() + ": " + problem.content + ": " + CellProblemWords(problem.why) +
+            "\n";
   }
   return text;
 }
@@ -286,7 +287,8 @@ TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritte
   ASSERT_EQ(plan.errors.size(), std::size(cases)) << Whys(plan.errors);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(plan.errors[i].place.moniker, cases[i].moniker);
-    EXPECT_NE(plan.errors[i].why.find(cases[i].why), std::string::npos) << plan.errors[i].why;
+    EXPECT_NE(CellProblemWords(plan.errors[i].why).find(cases[i].why), std::string::npos)
+        << CellProblemWords(plan.errors[i].why);
   }
   EXPECT_EQ(plan.errors[0].place.Words(), "Streams!B1 (/S1:Temperature)");
   EXPECT_EQ(plan.errors[0].content, "\"hot\"");
@@ -298,7 +300,7 @@ TEST_F(ApplyPlanTest, ANotAttachableObjectIsRefusedAndItsCurrentAttachmentStays)
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.errors.size(), 1U);
   EXPECT_EQ(plan.errors[0].place.Words(), "'Heater 1'!H2 (/H1:Feed)");
-  EXPECT_EQ(plan.errors[0].why,
+  EXPECT_EQ(CellProblemWords(plan.errors[0].why),
             "\"Lab\" cannot be attached as Feed: the case marks it as not attachable; the case "
             "offers S1, S2");
 }
@@ -322,7 +324,8 @@ TEST_F(ApplyPlanTest, EditedCellsThatAreNoInputsAreListedAsIgnoredAndTheRestAppl
   ASSERT_EQ(plan.ignored.size(), 4U) << Whys(plan.ignored);
   EXPECT_EQ(plan.ignored[0].place.cell, "C1");
   EXPECT_EQ(plan.ignored[0].content, "99");
-  EXPECT_EQ(plan.ignored[0].why, "the case calculates this value; edits to it are not applied");
+  EXPECT_EQ(CellProblemWords(plan.ignored[0].why),
+            "the case calculates this value; edits to it are not applied");
   EXPECT_EQ(plan.ignored[1].place.cell, "C4");
   EXPECT_EQ(plan.ignored[2].place.cell, "C5");
   EXPECT_EQ(plan.ignored[3].place.cell, "C7");
@@ -456,13 +459,14 @@ TEST_F(ApplyPlanTest, FormulasGiveTheirCalculatedValuesAndAreErrorsWithoutThem) 
   ASSERT_EQ(plan.errors.size(), 3U) << Whys(plan.errors);
   EXPECT_EQ(plan.errors[0].place.cell, "A1");
   EXPECT_EQ(plan.errors[0].content, "=B6/50");
-  EXPECT_EQ(plan.errors[0].why,
+  EXPECT_EQ(CellProblemWords(plan.errors[0].why),
             "the cell holds the formula =B6/50 and no calculated value; open and save the "
             "workbook in a spreadsheet program first");
-  EXPECT_EQ(plan.errors[1].why,
+  EXPECT_EQ(CellProblemWords(plan.errors[1].why),
             "the cell holds a formula and no calculated value; open and save the workbook in a "
             "spreadsheet program first");
-  EXPECT_EQ(plan.errors[2].why, "\"x\" (from the formula =\"x\") is not a number");
+  EXPECT_EQ(CellProblemWords(plan.errors[2].why),
+            "\"x\" (from the formula =\"x\") is not a number");
   ASSERT_EQ(plan.ignored.size(), 1U);
   EXPECT_EQ(plan.ignored[0].content, "=B6/50");
   ASSERT_EQ(plan.changes.size(), 2U);
@@ -530,7 +534,7 @@ TEST_F(ApplyPlanTest, TwoCellsOfOneVariableAreOneEditWhenTheyAgreeAndAnErrorWhen
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.errors.size(), 1U) << Whys(plan.errors);
   EXPECT_EQ(plan.errors[0].place.cell, "G5");
-  EXPECT_EQ(plan.errors[0].why,
+  EXPECT_EQ(CellProblemWords(plan.errors[0].why),
             "it gives 901 psia, but Streams!G4 (/S1:Pressure), bound to the same variable, gives "
             "900 psia; give both cells the same value");
   ASSERT_EQ(plan.changes.size(), 2U);
