@@ -234,3 +234,15 @@ std::string UnforceableWords(const Unforceable& cell) {
   }
   return std::string();
 }
+
+std::string WarningWords(TelmApply::ApplyWarning warning) {
+  switch (warning) {
+    case TelmApply::ApplyWarning::kEarlierBindingsForm:
+      return "the workbook was made by an earlier telm-workbook, whose bindings do not record "
+             "where its labels and titles stand: rows or columns inserted, deleted or sorted, or "
+             "cells cut and pasted in it, cannot be seen, and an edit may go to the wrong "
+             "variable. Check the changes below, or make a new workbook with 'telm-workbook "
+             "generate'";
+  }
+  return std::string();
+}

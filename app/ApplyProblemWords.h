@@ -21,3 +21,6 @@ std::string UnforceableWords(const TelmApply::Unforceable& cell);
 // Why an edited cell is not applied: "the case calculates this value; edits to it are not
 // applied", "\"abc\" is not a number".
 std::string CellProblemWords(const TelmApply::CellProblemReason& why);
+
+// A warning of the plan, without the "warning: " before it.
+std::string WarningWords(TelmApply::ApplyWarning warning);

@@ -96,8 +96,8 @@ void ApplyReport::PrintOtherCase(bool refused) const {
 }
 
 void ApplyReport::PrintWarnings() const {
-  for (const std::string& warning : plan_.warnings) {
-    PrintLine(problems_, std::string(kWarning) + warning + ".");
+  for (const TelmApply::ApplyWarning warning : plan_.warnings) {
+    PrintLine(problems_, std::string(kWarning) + WarningWords(warning) + ".");
   }
 }
 

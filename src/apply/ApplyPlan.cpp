@@ -267,11 +267,7 @@ class Planner {
       AddMismatch(*unitSetMissing_, nullptr);
     }
     if (bindings.version < 2) {
-      plan_.warnings.push_back(
-          "the workbook was made by an earlier telm-workbook, whose bindings do not record "
-          "where its labels and titles stand: rows or columns inserted, deleted or sorted, or "
-          "cells cut and pasted in it, cannot be seen, and an edit may go to the wrong variable. "
-          "Check the changes below, or make a new workbook with 'telm-workbook generate'");
+      plan_.warnings.push_back(ApplyWarning::kEarlierBindingsForm);
     }
     movedSheets_.assign(bindings.sheets.size(), false);
     for (std::size_t s = 0; s < workbook_.movedAt.size() && s < bindings.sheets.size(); ++s) {

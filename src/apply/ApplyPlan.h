@@ -108,6 +108,13 @@ struct ValueChange {
   bool alreadyInCase = false;  // the case holds the new value already: nothing to write
 };
 
+// What the user should know of a workbook although nothing stops the run.
+enum class ApplyWarning {
+  // Bindings of the first form, which do not record where labels and titles
+  // stand: moved cells cannot be seen.
+  kEarlierBindingsForm
+};
+
 struct ApplyPlan {
   std::string unitSet;   // the workbook's
   std::string caseName;  // this case's
@@ -120,7 +127,7 @@ struct ApplyPlan {
   std::vector<Unforceable> unforceable;
   std::vector<ValueChange> changes;
   // What the user should know although nothing stops the run.
-  std::vector<std::string> warnings;  // in case order of their objects, then cell order
+  std::vector<ApplyWarning> warnings;
 
   // The changes that write something.
   std::size_t WriteCount() const;
