@@ -15,6 +15,7 @@
 #include "apply/ShownNumbers.h"
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
+#include "host/VariableReading.h"
 #include "host/model/CaseFileLoader.h"
 #include "roundtrip/SheetNumbers.h"
 
@@ -705,6 +706,66 @@ TEST(ApplyPlanSideBySide, TwoCasesArePlannedInTheirOwnUnitSetsAndTheProcessKeeps
   EXPECT_EQ(labPlan.changes[0].newValue.json, "323.15");  // 50 C
   EXPECT_EQ(labPlan.changes[0].oldShown, "46.85 C");
   EXPECT_EQ(labPlan.changes[0].objectType, "Reactor");
+}
+
+// What the host's own lookup reads for a moniker of the active case, as a CaseVariable holds it.
+struct HostReading {
+  ValueKind kind;
+  BoundState state;
+  bool hasValue;
+  double internal;
+  double shown;
+  double scale;
+  double offset;
+  std::string text;
+  std::string quantity;
+  std::string unit;
+  auto operator<=>(const HostReading&) const = default;
+};
+
+HostReading ReadByHost(const std::string& moniker) {
+  ZanthVariableDetails details{};
+  details.size = sizeof details;
+  const ValueKind kind =
+      TelmRoundTrip::ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
+  const BoundState state = details.state == 2   ? BoundState::kAdjustable
+                           : details.state == 1 ? BoundState::kSpecified
+                                                : BoundState::kCalculated;
+  return {kind,
+          state,
+          details.hasValue != 0,
+          details.internal,
+          TelmRoundTrip::SheetValueOf(details.internal, details.scale, details.offset),
+          details.scale,
+          details.offset,
+          details.text,
+          details.quantity,
+          details.unit};
+}
+
+HostReading AsRead(const CaseVariable& variable) {
+  return {variable.kind,  variable.state,  variable.hasValue, variable.internal, variable.shown,
+          variable.scale, variable.offset, variable.text,     variable.quantity, variable.unit};
+}
+
+TEST(CaseVariablesOfAnInactiveCase, AreWhatTheHostReadsWhileTheCaseIsActive) {
+  const std::unique_ptr<SimulationCase> plant = LoadCaseText(kCase, "plant.case.json");
+  const std::vector<std::string> monikers{
+      "/S1:Temperature",    "/S2:Pressure",  // a value absent from "values": the default state
+      "/S1:Composition[1]", "/FP:Method",      "/H1:Feed",     "/H1/Feed:Pressure",
+      "/Lab:Note",          "/S3:Temperature", "/S3:Pressure", "/S2:MolarFlow"};
+  std::vector<HostReading> byHost;
+  for (const std::string& moniker : monikers) {
+    byHost.push_back(ReadByHost(moniker));
+  }
+  const std::unique_ptr<SimulationCase> other = LoadCaseText(kOtherCase, "pilot.case.json");
+  ASSERT_FALSE(plant->IsActive());
+  const CaseVariables variables(*plant, plant->DefaultUnitSet());
+  for (std::size_t m = 0; m < monikers.size(); ++m) {
+    const CaseVariable variable = variables.Find(monikers[m]);
+    EXPECT_EQ(variable.problem.kind, VariableProblemKind::kNone) << monikers[m];
+    EXPECT_TRUE(AsRead(variable) == byHost[m]) << monikers[m];
+  }
 }
 
 }  // namespace
