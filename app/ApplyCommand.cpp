@@ -4,20 +4,24 @@
 #include <iostream>
 
 #include "AppError.h"
-#include "ApplyPlan.h"
 #include "ApplyReport.h"
 #include "Cancellation.h"
 #include "CaseFileWriting.h"
-#include "CaseUpdate.h"
 #include "Commands.h"
 #include "OutputPath.h"
 #include "TerminalText.h"
 #include "Wording.h"
+#include "apply/ApplyPlan.h"
+#include "apply/CaseUpdate.h"
 #include "files/FileFingerprint.h"
 #include "host/model/CaseFileLoader.h"
 #include "roundtrip/BoundWorkbook.h"
 
 namespace {
+
+using TelmApply::ApplyChoices;
+using TelmApply::ApplyPlan;
+using TelmApply::ApplyVerdict;
 
 std::string BackupOf(const std::string& casePath) {
   return casePath + ".bak";
@@ -179,9 +183,9 @@ ExitCode RunApply(const ApplyOptions& options) {
   const TelmRoundTrip::BoundWorkbook workbook = ReadWorkbook(options.workbookPath, display);
   const std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
 
-  const ApplyPlan plan = PlanApply(workbook, *plant);
+  const ApplyPlan plan = TelmApply::PlanApply(workbook, *plant);
   const ApplyChoices choices{options.force, options.partial, options.otherCase};
-  const ApplyVerdict verdict = DecideApply(plan, choices);
+  const ApplyVerdict verdict = TelmApply::DecideApply(plan, choices);
   display.ClearLine();
   const ApplyReport report(plan, options.casePath, std::cout, std::cerr);
   std::cout.flush();
@@ -200,7 +204,7 @@ ExitCode RunApply(const ApplyOptions& options) {
   }
   std::string updated;
   try {
-    updated = UpdatedCaseText(text, options.casePath, plan.changes);
+    updated = TelmApply::UpdatedCaseText(text, options.casePath, plan.changes);
   } catch (const std::runtime_error& error) {
     throw InputError(TerminalSafe(error.what()) + "; nothing was written");  // names a cell
   }

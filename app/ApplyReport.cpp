@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <set>
 
+#include "ApplyProblemWords.h"
 #include "TerminalText.h"
 #include "Wording.h"
 
 namespace {
+
+using TelmApply::ApplyChoices;
+using TelmApply::ApplyPlan;
+using TelmApply::CellPlace;
+using TelmApply::CellProblem;
+using TelmApply::Conflict;
+using TelmApply::Mismatch;
+using TelmApply::MismatchKind;
+using TelmApply::Unforceable;
+using TelmApply::ValueChange;
 
 constexpr const char* kError = "telm-workbook: error: ";
 constexpr const char* kWarning = "telm-workbook: warning: ";
@@ -85,8 +96,8 @@ void ApplyReport::PrintOtherCase(bool refused) const {
 }
 
 void ApplyReport::PrintWarnings() const {
-  for (const std::string& warning : plan_.warnings) {
-    PrintLine(problems_, std::string(kWarning) + warning + ".");
+  for (const TelmApply::ApplyWarning warning : plan_.warnings) {
+    PrintLine(problems_, std::string(kWarning) + WarningWords(warning) + ".");
   }
 }
 
@@ -100,8 +111,8 @@ void ApplyReport::PrintIgnored() const {
                            " not an input of the case, and " +
                            (count == 1 ? "its edit is" : "their edits are") + " not applied:");
   for (const CellProblem& cell : plan_.ignored) {
-    PrintLine(problems_,
-              "  " + cell.place.Words() + ", edited to " + cell.content + ": " + cell.why);
+    PrintLine(problems_, "  " + cell.place.Words() + ", edited to " + cell.content + ": " +
+                             CellProblemWords(cell.why));
   }
 }
 
@@ -118,7 +129,7 @@ void ApplyReport::PrintMismatches(bool refused) const {
                              " in these points; the cells they concern were skipped (--partial):");
   }
   for (const Mismatch& mismatch : plan_.mismatches) {
-    std::string line = "  " + mismatch.why;
+    std::string line = "  " + MismatchWords(mismatch);
     if (!mismatch.cells.empty()) {
       line += ": " + PlacesWords(mismatch.cells);
     }
@@ -127,14 +138,17 @@ void ApplyReport::PrintMismatches(bool refused) const {
   if (!refused) {
     return;
   }
-  const bool moved = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
-                                 [](const Mismatch& m) { return m.movedCells; });
-  const bool other = std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
-                                 [](const Mismatch& m) { return !m.movedCells; });
+  const bool moved =
+      std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                  [](const Mismatch& m) { return m.kind == MismatchKind::kCellsMoved; });
+  const bool other =
+      std::any_of(plan_.mismatches.begin(), plan_.mismatches.end(),
+                  [](const Mismatch& m) { return m.kind != MismatchKind::kCellsMoved; });
   std::string advice;
   if (moved) {
-    advice += "Undo the insertion, deletion, sort or move in the workbook, or make a new "
-              "workbook ('telm-workbook generate') and type the edits there. ";
+    advice +=
+        "Undo the insertion, deletion, sort or move in the workbook, or make a new "
+        "workbook ('telm-workbook generate') and type the edits there. ";
   }
   if (other) {
     advice += "Check that the workbook was made from this case file. ";
@@ -152,7 +166,7 @@ void ApplyReport::PrintErrors() const {
   PrintLine(problems_, std::string(kError) + Counted(count, "cell") +
                            " of the workbook cannot be applied, so nothing was written:");
   for (const CellProblem& cell : plan_.errors) {
-    PrintLine(problems_, "  " + cell.place.Words() + ": " + cell.why);
+    PrintLine(problems_, "  " + cell.place.Words() + ": " + CellProblemWords(cell.why));
   }
   PrintLine(problems_, std::string("Correct ") + (count == 1 ? "this cell" : "these cells") +
                            " in the workbook (or undo the edit) and run apply again.");
@@ -208,7 +222,7 @@ void ApplyReport::PrintUnforceable(bool refused) const {
                              " has changed there since the workbook was made:");
   }
   for (const Unforceable& cell : plan_.unforceable) {
-    PrintLine(problems_, "  " + cell.place.Words() + ": " + cell.what);
+    PrintLine(problems_, "  " + cell.place.Words() + ": " + UnforceableWords(cell));
   }
   if (refused) {
     PrintLine(problems_,

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "ApplyPlan.h"
+#include "apply/ApplyPlan.h"
 
 // What apply tells the engineer about a plan, in words that need no knowledge
 // of the program: each problem with the sheet, the cell and the moniker, and
@@ -12,12 +12,12 @@
 class ApplyReport {
  public:
   // Problems go to `problems`, the changes to `changes`.
-  ApplyReport(const ApplyPlan& plan, const std::string& casePath, std::ostream& changes,
+  ApplyReport(const TelmApply::ApplyPlan& plan, const std::string& casePath, std::ostream& changes,
               std::ostream& problems);
 
   // Every problem of the plan: as an error where it stops the run, as a
   // warning where the user's choices (--partial, --force) let it go on.
-  void PrintProblems(const ApplyChoices& choices) const;
+  void PrintProblems(const TelmApply::ApplyChoices& choices) const;
   // The changes, or that there are none.
   void PrintChanges() const;
 
@@ -30,7 +30,7 @@ class ApplyReport {
   void PrintConflicts(bool refused) const;
   void PrintUnforceable(bool refused) const;
 
-  const ApplyPlan& plan_;
+  const TelmApply::ApplyPlan& plan_;
   std::string casePath_;
   std::ostream& changes_;
   std::ostream& problems_;

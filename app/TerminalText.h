@@ -18,6 +18,3 @@ std::string TerminalSafe(std::string_view text);
 // The same, but line feeds stay line feeds: for a message of several lines
 // that may quote such texts (a link's target, a case file's name).
 std::string TerminalSafeLines(std::string_view text);
-
-// Whether the text holds a C0 or C1 control character or DEL (a NUL too).
-bool HoldsControlCharacter(std::string_view text);

@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "ApplyPlan.h"
-#include "CaseUpdate.h"
-#include "CaseVariables.h"
-#include "ShownNumbers.h"
+#include "ApplyProblemWords.h"
+#include "apply/ApplyPlan.h"
+#include "apply/CaseUpdate.h"
+#include "apply/CaseVariables.h"
+#include "apply/ShownNumbers.h"
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
+#include "host/VariableReading.h"
 #include "host/model/CaseFileLoader.h"
 #include "roundtrip/SheetNumbers.h"
 
 namespace {
+
+using namespace TelmApply;
 
 using TelmRoundTrip::Access;
 using TelmRoundTrip::BindingDetails;
@@ -85,7 +89,6 @@ class ApplyPlanTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plant = LoadCaseText(kCase, "plant.case.json");
-    ASSERT_TRUE(UnitSystem::Instance().SelectUnitSet(Text("Field")));
     workbook.bindings.version = 1;
     workbook.bindings.caseName = "Test plant";
     workbook.bindings.unitSet = "Field";
@@ -96,8 +99,8 @@ class ApplyPlanTest : public ::testing::Test {
   // is (its value in the Field unit set), holding `now`.
   void Bind(const std::string& cell, const std::string& moniker, const CellContent& now,
             Access access = Access::kInput) {
-    const CaseVariable variable = CaseVariables(*plant).Find(moniker);
-    ASSERT_EQ(variable.problem, "") << moniker;
+    const CaseVariable variable = CaseVariables(*plant, plant->FindUnitSet("Field")).Find(moniker);
+    ASSERT_EQ(variable.problem.kind, VariableProblemKind::kNone) << moniker;
     BindingDetails details{variable.kind, variable.state, variable.quantity, variable.unit, access};
     std::string internal = variable.text;
     std::string shown;
@@ -134,7 +137,8 @@ class ApplyPlanTest : public ::testing::Test {
 std::string Whys(const std::vector<CellProblem>& problems) {
   std::string text;
   for (const CellProblem& problem : problems) {
-    text += problem.place.Words() + ": " + problem.content + ": " + problem.why + "\n";
+    text += problem.place.Words() + ": " + problem.content + ": " + CellProblemWords(problem.why) +
+            "\n";
   }
   return text;
 }
@@ -284,7 +288,8 @@ TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritte
   ASSERT_EQ(plan.errors.size(), std::size(cases)) << Whys(plan.errors);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(plan.errors[i].place.moniker, cases[i].moniker);
-    EXPECT_NE(plan.errors[i].why.find(cases[i].why), std::string::npos) << plan.errors[i].why;
+    EXPECT_NE(CellProblemWords(plan.errors[i].why).find(cases[i].why), std::string::npos)
+        << CellProblemWords(plan.errors[i].why);
   }
   EXPECT_EQ(plan.errors[0].place.Words(), "Streams!B1 (/S1:Temperature)");
   EXPECT_EQ(plan.errors[0].content, "\"hot\"");
@@ -296,7 +301,7 @@ TEST_F(ApplyPlanTest, ANotAttachableObjectIsRefusedAndItsCurrentAttachmentStays)
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.errors.size(), 1U);
   EXPECT_EQ(plan.errors[0].place.Words(), "'Heater 1'!H2 (/H1:Feed)");
-  EXPECT_EQ(plan.errors[0].why,
+  EXPECT_EQ(CellProblemWords(plan.errors[0].why),
             "\"Lab\" cannot be attached as Feed: the case marks it as not attachable; the case "
             "offers S1, S2");
 }
@@ -320,7 +325,8 @@ TEST_F(ApplyPlanTest, EditedCellsThatAreNoInputsAreListedAsIgnoredAndTheRestAppl
   ASSERT_EQ(plan.ignored.size(), 4U) << Whys(plan.ignored);
   EXPECT_EQ(plan.ignored[0].place.cell, "C1");
   EXPECT_EQ(plan.ignored[0].content, "99");
-  EXPECT_EQ(plan.ignored[0].why, "the case calculates this value; edits to it are not applied");
+  EXPECT_EQ(CellProblemWords(plan.ignored[0].why),
+            "the case calculates this value; edits to it are not applied");
   EXPECT_EQ(plan.ignored[1].place.cell, "C4");
   EXPECT_EQ(plan.ignored[2].place.cell, "C5");
   EXPECT_EQ(plan.ignored[3].place.cell, "C7");
@@ -401,14 +407,15 @@ TEST_F(ApplyPlanTest, AWorkbookThatDoesNotMatchTheCaseIsRefusedUnlessPartial) {
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.mismatches.size(), std::size(cases) + 1);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_NE(plan.mismatches[i].why.find(cases[i].why), std::string::npos)
-        << plan.mismatches[i].why;
+    EXPECT_NE(MismatchWords(plan.mismatches[i]).find(cases[i].why), std::string::npos)
+        << MismatchWords(plan.mismatches[i]);
     ASSERT_EQ(plan.mismatches[i].cells.size(), 1U);
     EXPECT_EQ(plan.mismatches[i].cells[0].moniker, cases[i].moniker);
   }
-  EXPECT_NE(plan.mismatches.back().why.find("the case converts Temperature to \"F\" otherwise"),
+  EXPECT_NE(MismatchWords(plan.mismatches.back())
+                .find("the case converts Temperature to \"F\" otherwise"),
             std::string::npos)
-      << plan.mismatches.back().why;
+      << MismatchWords(plan.mismatches.back());
   EXPECT_EQ(Whys(plan.errors), "");
   ASSERT_EQ(plan.changes.size(), 1U);
   EXPECT_EQ(plan.changes[0].address.variable, "Note");
@@ -428,7 +435,7 @@ TEST_F(ApplyPlanTest, AnotherCaseOrUnitSetIsAMismatchOfTheWholeWorkbook) {
   EXPECT_EQ(plan.otherCase, "Other plant");
   EXPECT_EQ(plan.caseName, "Test plant");
   ASSERT_EQ(plan.mismatches.size(), 1U);
-  EXPECT_EQ(plan.mismatches[0].why,
+  EXPECT_EQ(MismatchWords(plan.mismatches[0]),
             "the workbook shows numbers in the unit set \"Metric\", which the case does not have "
             "(it has SI, Field)");
   EXPECT_EQ(plan.mismatches[0].cells.size(), 2U);  // the numbers it stops
@@ -453,13 +460,14 @@ TEST_F(ApplyPlanTest, FormulasGiveTheirCalculatedValuesAndAreErrorsWithoutThem) 
   ASSERT_EQ(plan.errors.size(), 3U) << Whys(plan.errors);
   EXPECT_EQ(plan.errors[0].place.cell, "A1");
   EXPECT_EQ(plan.errors[0].content, "=B6/50");
-  EXPECT_EQ(plan.errors[0].why,
+  EXPECT_EQ(CellProblemWords(plan.errors[0].why),
             "the cell holds the formula =B6/50 and no calculated value; open and save the "
             "workbook in a spreadsheet program first");
-  EXPECT_EQ(plan.errors[1].why,
+  EXPECT_EQ(CellProblemWords(plan.errors[1].why),
             "the cell holds a formula and no calculated value; open and save the workbook in a "
             "spreadsheet program first");
-  EXPECT_EQ(plan.errors[2].why, "\"x\" (from the formula =\"x\") is not a number");
+  EXPECT_EQ(CellProblemWords(plan.errors[2].why),
+            "\"x\" (from the formula =\"x\") is not a number");
   ASSERT_EQ(plan.ignored.size(), 1U);
   EXPECT_EQ(plan.ignored[0].content, "=B6/50");
   ASSERT_EQ(plan.changes.size(), 2U);
@@ -511,7 +519,7 @@ TEST_F(ApplyPlanTest, AMonikerWithAControlCharacterNamesNoVariable) {
   }
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.mismatches.size(), 3U);
-  EXPECT_EQ(plan.mismatches[0].why,
+  EXPECT_EQ(MismatchWords(plan.mismatches[0]),
             "the moniker \"/S1:Temperature\0\x1b[2J\" holds a control character; it names no "
             "variable"s);
   EXPECT_TRUE(plan.changes.empty());
@@ -527,7 +535,7 @@ TEST_F(ApplyPlanTest, TwoCellsOfOneVariableAreOneEditWhenTheyAgreeAndAnErrorWhen
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.errors.size(), 1U) << Whys(plan.errors);
   EXPECT_EQ(plan.errors[0].place.cell, "G5");
-  EXPECT_EQ(plan.errors[0].why,
+  EXPECT_EQ(CellProblemWords(plan.errors[0].why),
             "it gives 901 psia, but Streams!G4 (/S1:Pressure), bound to the same variable, gives "
             "900 psia; give both cells the same value");
   ASSERT_EQ(plan.changes.size(), 2U);
@@ -588,7 +596,7 @@ TEST_F(ApplyPlanTest, TheCaseDecidesWhatIsAnInputAndWhereAPathLeadsWhateverTheWo
   EXPECT_EQ(Whys(plan.errors), "");
   std::string unforceable;
   for (const Unforceable& cell : plan.unforceable) {
-    unforceable += cell.place.cell + ": " + cell.what + "\n";
+    unforceable += cell.place.cell + ": " + UnforceableWords(cell) + "\n";
   }
   EXPECT_EQ(unforceable,
             "G1: the Feed of H1 was S2 when the workbook was made and is S1 now\n"
@@ -621,8 +629,8 @@ TEST_F(ApplyPlanTest, ASheetWhoseCellsMovedIsAMismatchAndItsCellsAreSkipped) {
   workbook.movedAt = {"A7", ""};
   const ApplyPlan plan = Plan();
   ASSERT_EQ(plan.mismatches.size(), 1U);
-  EXPECT_TRUE(plan.mismatches[0].movedCells);
-  EXPECT_EQ(plan.mismatches[0].why,
+  EXPECT_EQ(plan.mismatches[0].kind, MismatchKind::kCellsMoved);
+  EXPECT_EQ(MismatchWords(plan.mismatches[0]),
             "the cells of the sheet 'Streams' have moved since the workbook was made (first at "
             "A7): rows or columns were inserted, deleted or sorted, or cells cut and pasted; its "
             "inputs were not applied");
@@ -631,6 +639,133 @@ TEST_F(ApplyPlanTest, ASheetWhoseCellsMovedIsAMismatchAndItsCellsAreSkipped) {
   EXPECT_EQ(DecideApply(plan, {}), ApplyVerdict::kMismatch);
   EXPECT_EQ(DecideApply(plan, {false, true}), ApplyVerdict::kWrite);
   EXPECT_TRUE(plan.warnings.empty());
+}
+
+// A second case with unit sets of its own, to be planned beside the first.
+constexpr const char* kOtherCase = R"({
+  "name": "Pilot plant",
+  "unitSets": ["SI", "Lab"],
+  "quantities": [
+    {"name": "Temperature", "units": {"SI": "K", "Lab": {"unit": "C", "offset": -273.15}}}
+  ],
+  "variables": [{"name": "Temperature", "type": "Temperature", "state": "specified"}],
+  "types": [{"name": "Reactor", "variables": ["Temperature"]}],
+  "objects": [{"name": "R1", "type": "Reactor", "values": {"Temperature": 320}}]
+})";
+
+// A workbook of `plant` shown in `unitSet`, whose one cell, bound to `moniker`
+// (a number held in the case), now holds `now`.
+TelmRoundTrip::BoundWorkbook OneEditedNumber(const SimulationCase& plant,
+                                             const std::string& unitSet, const std::string& moniker,
+                                             double now) {
+  const CaseVariable variable = CaseVariables(plant, plant.FindUnitSet(unitSet)).Find(moniker);
+  EXPECT_EQ(variable.problem.kind, VariableProblemKind::kNone) << moniker;
+  TelmRoundTrip::BoundWorkbook workbook;
+  workbook.bindings.version = 1;
+  workbook.bindings.caseName = plant.Name().Str();
+  workbook.bindings.unitSet = unitSet;
+  workbook.bindings.sheets = {"Sheet"};
+  workbook.bindings.details.push_back(
+      {variable.kind, variable.state, variable.quantity, variable.unit, Access::kInput});
+  workbook.bindings.cells.push_back(
+      {0,
+       "A1",
+       0,
+       moniker,
+       TelmRoundTrip::ShortestText(variable.internal),
+       TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(variable.shown)),
+       {}});
+  workbook.cells.push_back(Number(now));
+  return workbook;
+}
+
+TEST(ApplyPlanSideBySide, TwoCasesArePlannedInTheirOwnUnitSetsAndTheProcessKeepsItsOwn) {
+  const std::unique_ptr<SimulationCase> first = LoadCaseText(kCase, "plant.case.json");
+  const std::unique_ptr<SimulationCase> second = LoadCaseText(kOtherCase, "pilot.case.json");
+  const UnitSet shownBefore = DefaultUnits();
+  const TelmRoundTrip::BoundWorkbook inField =
+      OneEditedNumber(*first, "Field", "/S1:Temperature", 90);
+  const TelmRoundTrip::BoundWorkbook inLab = OneEditedNumber(*second, "Lab", "/R1:Temperature", 50);
+
+  // The first case is not the active one, and neither workbook's unit set is selected.
+  const ApplyPlan fieldPlan = PlanApply(inField, *first);
+  const ApplyPlan labPlan = PlanApply(inLab, *second);
+  const ApplyPlan fieldAgain = PlanApply(inField, *first);
+  EXPECT_EQ(SimulationCase::Active(), second.get());
+  EXPECT_EQ(DefaultUnits(), shownBefore);
+
+  for (const ApplyPlan* plan : {&fieldPlan, &fieldAgain}) {
+    EXPECT_TRUE(plan->mismatches.empty());
+    ASSERT_EQ(plan->changes.size(), 1U);
+    EXPECT_EQ(plan->changes[0].newValue.json, "305.37222222222226");  // 90 F
+    EXPECT_EQ(plan->changes[0].oldShown, "80.33 F");
+    EXPECT_EQ(plan->changes[0].newInternal, "305.37222222222226 K");
+  }
+  EXPECT_TRUE(labPlan.mismatches.empty());
+  ASSERT_EQ(labPlan.changes.size(), 1U);
+  EXPECT_EQ(labPlan.changes[0].newValue.json, "323.15");  // 50 C
+  EXPECT_EQ(labPlan.changes[0].oldShown, "46.85 C");
+  EXPECT_EQ(labPlan.changes[0].objectType, "Reactor");
+}
+
+// What the host's own lookup reads for a moniker of the active case, as a CaseVariable holds it.
+struct HostReading {
+  ValueKind kind;
+  BoundState state;
+  bool hasValue;
+  double internal;
+  double shown;
+  double scale;
+  double offset;
+  std::string text;
+  std::string quantity;
+  std::string unit;
+  auto operator<=>(const HostReading&) const = default;
+};
+
+HostReading ReadByHost(const std::string& moniker) {
+  ZanthVariableDetails details{};
+  details.size = sizeof details;
+  const ValueKind kind =
+      TelmRoundTrip::ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
+  const BoundState state = details.state == 2   ? BoundState::kAdjustable
+                           : details.state == 1 ? BoundState::kSpecified
+                                                : BoundState::kCalculated;
+  return {kind,
+          state,
+          details.hasValue != 0,
+          details.internal,
+          TelmRoundTrip::SheetValueOf(details.internal, details.scale, details.offset),
+          details.scale,
+          details.offset,
+          details.text,
+          details.quantity,
+          details.unit};
+}
+
+HostReading AsRead(const CaseVariable& variable) {
+  return {variable.kind,  variable.state,  variable.hasValue, variable.internal, variable.shown,
+          variable.scale, variable.offset, variable.text,     variable.quantity, variable.unit};
+}
+
+TEST(CaseVariablesOfAnInactiveCase, AreWhatTheHostReadsWhileTheCaseIsActive) {
+  const std::unique_ptr<SimulationCase> plant = LoadCaseText(kCase, "plant.case.json");
+  const std::vector<std::string> monikers{
+      "/S1:Temperature",    "/S2:Pressure",  // a value absent from "values": the default state
+      "/S1:Composition[1]", "/FP:Method",      "/H1:Feed",     "/H1/Feed:Pressure",
+      "/Lab:Note",          "/S3:Temperature", "/S3:Pressure", "/S2:MolarFlow"};
+  std::vector<HostReading> byHost;
+  for (const std::string& moniker : monikers) {
+    byHost.push_back(ReadByHost(moniker));
+  }
+  const std::unique_ptr<SimulationCase> other = LoadCaseText(kOtherCase, "pilot.case.json");
+  ASSERT_FALSE(plant->IsActive());
+  const CaseVariables variables(*plant, plant->DefaultUnitSet());
+  for (std::size_t m = 0; m < monikers.size(); ++m) {
+    const CaseVariable variable = variables.Find(monikers[m]);
+    EXPECT_EQ(variable.problem.kind, VariableProblemKind::kNone) << monikers[m];
+    EXPECT_TRUE(AsRead(variable) == byHost[m]) << monikers[m];
+  }
 }
 
 }  // namespace

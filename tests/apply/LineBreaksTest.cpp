@@ -1,9 +1,11 @@
 // Texts compared by their lines, and given the line breaks of another.
-#include "LineBreaks.h"
+#include "apply/LineBreaks.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace TelmApply;
 
 TEST(LineBreaks, CrLfLfAndCrAreOneLineBreak) {
   EXPECT_TRUE(SameLines("a\r\nb", "a\nb"));

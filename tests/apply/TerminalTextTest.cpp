@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "apply/ControlCharacters.h"
+
 namespace {
 
 using namespace std::string_literals;
+using TelmApply::HoldsControlCharacter;
 
 TEST(TerminalSafe, EscapesWhatCouldChangeTheTerminalAndKeepsTheRest) {
   const struct {

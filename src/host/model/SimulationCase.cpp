@@ -71,6 +71,28 @@ const VariableDefinition* SimulationCase::FindDefinition(std::string_view name) 
   return found == definitionsByName_.end() ? nullptr : found->second;
 }
 
+UnitSet SimulationCase::FindUnitSet(std::string_view name) const {
+  for (std::size_t set = 0; set < unitSetNames_.size(); ++set) {
+    if (unitSetNames_[set].View() == name) {
+      return static_cast<UnitSet>(set);
+    }
+  }
+  return kNoUnitSet;
+}
+
+const Quantity* SimulationCase::FindQuantity(UnitConvType conversion) const {
+  if (conversion < 0 || conversion >= static_cast<UnitConvType>(quantities_.size())) {
+    return nullptr;
+  }
+  return &quantities_[static_cast<std::size_t>(conversion)];
+}
+
+// As GetUnitConvTypeFromVarType does for the active case.
+UnitConvType SimulationCase::ConversionOf(VariableType type) const {
+  const UnitConvType candidate = type - kFirstCaseQuantityType;
+  return FindQuantity(candidate) != nullptr ? candidate : kNoUnitConversion;
+}
+
 AttachableObjects SimulationCase::AttachableObjectsOfType(const ObjectTypeInfo* type) const {
   auto found = attachableByType_.find(type);
   if (found == attachableByType_.end()) {

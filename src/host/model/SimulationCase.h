@@ -11,6 +11,7 @@
 #include "host/MessageInfo.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/TransparentHash.h"
+#include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
 #include "host/VariableDefinition.h"
 #include "host/model/CaseDocument.h"
@@ -41,6 +42,18 @@ class ZANTH_API SimulationCase {
   const std::vector<ModelObject*>& Objects() const { return objectsInOrder_; }
   const ObjectTypeInfo* FindType(std::string_view name) const;
   const VariableDefinition* FindDefinition(std::string_view name) const;
+
+  // The case's own units, asked without making it the active case and without
+  // selecting a unit set: a reader of two cases, or of one in a unit set of its
+  // own, leaves the unit system as it was.
+  const std::vector<Text>& UnitSetNames() const { return unitSetNames_; }
+  UnitSet DefaultUnitSet() const { return defaultUnitSet_; }
+  // The unit set of that name; kNoUnitSet when the case has none.
+  UnitSet FindUnitSet(std::string_view name) const;
+  // The quantity of the unit conversion `conversion`; null when the case has none.
+  const Quantity* FindQuantity(UnitConvType conversion) const;
+  // The unit conversion of a variable of `type`; kNoUnitConversion for no quantity.
+  UnitConvType ConversionOf(VariableType type) const;
 
   // The attachable objects whose type is `type` or derives from it, in case order.
   AttachableObjects AttachableObjectsOfType(const ObjectTypeInfo* type) const;

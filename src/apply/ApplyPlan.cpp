@@ -1,4 +1,4 @@
-#include "ApplyPlan.h"
+#include "apply/ApplyPlan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,11 @@
 #include <optional>
 #include <tuple>
 
-#include "LineBreaks.h"
-#include "host/UnitSystem.h"
+#include "apply/LineBreaks.h"
 #include "host/VarDescription.h"
 #include "roundtrip/SheetNumbers.h"
+
+namespace TelmApply {
 
 namespace {
 
@@ -41,43 +42,18 @@ std::string SheetWords(const std::string& sheet) {
   return quoted + "'";
 }
 
-const char* KindWords(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::kNumber:
-      return "a number";
-    case ValueKind::kText:
-      return "a text";
-    case ValueKind::kEnumeration:
-      return "an entry of a list";
-    case ValueKind::kAttachment:
-      return "an attached object";
-    case ValueKind::kUnknown:
-      break;
-  }
-  return "no value the program knows";
+CellProblemReason ReasonOf(CellProblemKind kind, std::vector<std::string> values = {}) {
+  CellProblemReason reason;
+  reason.kind = kind;
+  reason.values = std::move(values);
+  return reason;
 }
 
-std::string QuantityWords(const std::string& quantity) {
-  return quantity.empty() ? std::string("a plain number") : "a " + quantity;
-}
-
-// Why an edit of a cell of this access is not applied.
-std::string NotAnInput(Access access) {
-  switch (access) {
-    case Access::kCalculated:
-      return "the case calculates this value; edits to it are not applied";
-    case Access::kCut:
-      return "the text was longer than a cell holds and the cell showed only its start";
-    case Access::kOutOfRange:
-      return "the case's number was too large for a sheet and the cell was left empty";
-    case Access::kMoniker:
-      return "the workbook was made without the case's values (the cell showed its moniker)";
-    case Access::kUnknown:
-      return "the moniker named no variable of the case when the workbook was made";
-    case Access::kInput:
-      break;
-  }
-  return std::string();
+// An edit of a cell of this access, which is not applied.
+CellProblemReason NotAnInput(Access access) {
+  CellProblemReason reason = ReasonOf(CellProblemKind::kNotAnInput);
+  reason.access = access;
+  return reason;
 }
 
 // A number as the workbook shows it, with its unit.
@@ -145,104 +121,121 @@ bool HoldsValue(const CaseVariable& variable, const CaseValue& value) {
   return variable.text == value.text;
 }
 
-// Why the bound variable is not the one the workbook was made for; empty when it is.
-// `unitSetProblem` says why the workbook's unit set cannot be used, when it cannot.
-std::string MismatchOf(const BindingCell& binding, const BindingDetails& details,
-                       const CaseVariable& variable, const std::string& unitSet,
-                       const std::string& unitSetProblem) {
-  if (!variable.problem.empty()) {
-    return variable.problem;
+// A mismatch of `kind` with the values it names, for no cells yet.
+Mismatch Of(MismatchKind kind, std::vector<std::string> values) {
+  Mismatch mismatch;
+  mismatch.kind = kind;
+  mismatch.values = std::move(values);
+  return mismatch;
+}
+
+Mismatch OtherKind(std::vector<std::string> variable, ValueKind inCase, ValueKind inWorkbook) {
+  Mismatch mismatch = Of(MismatchKind::kOtherKind, std::move(variable));
+  mismatch.caseKind = inCase;
+  mismatch.workbookKind = inWorkbook;
+  return mismatch;
+}
+
+// A number as the workbook shows it, without its unit.
+std::string ShownNumber(double shown) {
+  return TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(shown));
+}
+
+// How the bound variable is not the one the workbook was made for; nothing when it is.
+// `unitSetMissing` is the workbook's unit set the case does not have, when it has not.
+std::optional<Mismatch> MismatchOf(const BindingCell& binding, const BindingDetails& details,
+                                   const CaseVariable& variable, const std::string& unitSet,
+                                   const std::optional<Mismatch>& unitSetMissing) {
+  if (variable.problem.kind != VariableProblemKind::kNone) {
+    Mismatch noVariable = Of(MismatchKind::kNoVariable, variable.problem.values);
+    noVariable.variableProblem = variable.problem.kind;
+    return noVariable;
   }
-  const std::string named = Quoted(variable.address.variable) + " of the " +
-                            variable.object->TypeInfo()->Name().Str() + " " +
-                            Quoted(variable.object->GetName().View());
+  const std::vector<std::string> named{variable.address.variable,
+                                       variable.object->TypeInfo()->Name().Str(),
+                                       variable.object->GetName().Str()};
   if (variable.kind != details.kind) {
-    return named + " is " + KindWords(variable.kind) + " in the case; the workbook shows " +
-           KindWords(details.kind);
+    return OtherKind(named, variable.kind, details.kind);
   }
   if (variable.kind != ValueKind::kNumber) {
-    return std::string();
+    return std::nullopt;
   }
   if (variable.quantity != details.quantity) {
-    return named + " is " + QuantityWords(variable.quantity) + " in the case; the workbook shows " +
-           QuantityWords(details.quantity);
+    std::vector<std::string> values = named;
+    values.push_back(variable.quantity);
+    values.push_back(details.quantity);
+    return Of(MismatchKind::kOtherQuantity, values);
   }
-  if (!details.quantity.empty() && !unitSetProblem.empty()) {
-    return unitSetProblem;
+  if (!details.quantity.empty() && unitSetMissing) {
+    return unitSetMissing;
   }
   if (variable.unit != details.unit) {
-    return "the case shows " + details.quantity + " in " + Quoted(variable.unit) +
-           " in the unit set " + Quoted(unitSet) + "; the workbook shows it in " +
-           Quoted(details.unit);
+    return Of(MismatchKind::kOtherUnit, {details.quantity, variable.unit, unitSet, details.unit});
   }
   // A unit of the same name that converts otherwise shows the same value as another number.
   const std::optional<double> madeFrom = TelmRoundTrip::ParseNumberText(binding.internal);
   const std::optional<double> shown = TelmRoundTrip::ParseNumberText(binding.shown);
   if (madeFrom && shown && variable.hasValue && *madeFrom == variable.internal &&
       !TelmRoundTrip::SameSheetNumber(variable.shown, *shown)) {
-    return "the case converts " + details.quantity + " to " + Quoted(details.unit) +
-           " otherwise than when the workbook was made: the workbook shows " +
-           NumberWords(*shown, details.unit) + " for the value the case shows as " +
-           NumberWords(variable.shown, details.unit);
+    return Of(MismatchKind::kOtherConversion,
+              {details.quantity, details.unit, ShownNumber(*shown), ShownNumber(variable.shown)});
   }
-  return std::string();
-}
-
-// "Temperature" of the Stream "S1"
-std::string VariableWords(const CaseVariable& variable) {
-  return Quoted(variable.address.variable) + " of the " +
-         variable.object->TypeInfo()->Name().Str() + " " +
-         Quoted(variable.object->GetName().View());
+  return std::nullopt;
 }
 
 // Why the case's value cannot take an edit now although the variable is an
-// input: a cell cannot show it as it is; empty when it can.
-std::string NoInputNow(const CaseVariable& variable) {
+// input: a cell cannot show it as it is; kNone when it can.
+CellProblemKind NoInputNow(const CaseVariable& variable) {
   if (variable.kind == ValueKind::kNumber && variable.hasValue &&
       !(std::abs(variable.shown) <= TelmRoundTrip::kLargestSheetNumber)) {
-    return "the case's number is too large for a sheet, so the cell cannot have shown it; "
-           "edits to it are not applied";
+    return CellProblemKind::kNumberTooLargeNow;
   }
   if (variable.kind != ValueKind::kNumber &&
       TelmRoundTrip::Utf16Units(variable.text) > TelmRoundTrip::kCellTextUnits) {
-    return "the case's text is longer than a cell holds, so the cell can show only its start; "
-           "edits to it are not applied";
+    return CellProblemKind::kTextTooLongNow;
   }
-  return std::string();
+  return CellProblemKind::kNone;
 }
 
 // What the case holds otherwise now than when the workbook was made, in a
 // way that no edit may be written over: the variable is no input any more,
-// its state changed, or its moniker's path leads to another object. Empty
-// when none of these holds.
-std::string ChangedSinceMade(const BindingCell& binding, const BindingDetails& details,
-                             const CaseVariable& variable, int formVersion) {
+// its state changed, or its moniker's path leads to another object. Nothing
+// when none of these holds; the place is the caller's to fill.
+std::optional<Unforceable> ChangedSinceMade(const BindingCell& binding,
+                                            const BindingDetails& details,
+                                            const CaseVariable& variable, int formVersion) {
   using TelmRoundTrip::BoundState;
-  using TelmRoundTrip::BoundStateWord;
+  Unforceable changed;
+  changed.madeState = details.state;
+  changed.nowState = variable.state;
   // The path first: when it leads elsewhere, so does everything after it.
   if (formVersion >= 2 && binding.pathObjects.size() != variable.pathObjects.size()) {
-    return "the workbook does not say which objects the path of " + binding.moniker +
-           " led to when it was made";
+    changed.kind = UnforceableKind::kPathUnrecorded;
+    changed.values = {binding.moniker};
+    return changed;
   }
   for (std::size_t step = 0; formVersion >= 2 && step < variable.pathObjects.size(); ++step) {
     if (binding.pathObjects[step] != variable.pathObjects[step]) {
       const std::string from =
           step == 0 ? VarDescription(binding.moniker.c_str()).ObjectPath().front().Str()
                     : binding.pathObjects[step - 1];
-      return "the " + variable.pathSteps[step] + " of " + from + " was " +
-             binding.pathObjects[step] + " when the workbook was made and is " +
-             variable.pathObjects[step] + " now";
+      changed.kind = UnforceableKind::kPathLeadsElsewhere;
+      changed.values = {variable.pathSteps[step], from, binding.pathObjects[step],
+                        variable.pathObjects[step]};
+      return changed;
     }
   }
+  changed.values = {variable.address.variable, variable.object->TypeInfo()->Name().Str(),
+                    variable.object->GetName().Str()};
   if (variable.state == BoundState::kCalculated) {
-    return "the case calculates " + VariableWords(variable) + " now (the workbook shows it as " +
-           BoundStateWord(details.state) + "): it is no input, and its edit is not applied";
+    changed.kind = UnforceableKind::kCalculatedNow;
+    return changed;
   }
   if (variable.state != details.state) {
-    return VariableWords(variable) + " was " + BoundStateWord(details.state) +
-           " when the workbook was made and is " + BoundStateWord(variable.state) + " now";
+    changed.kind = UnforceableKind::kStateChanged;
+    return changed;
   }
-  return std::string();
+  return std::nullopt;
 }
 
 // An edited input cell with the value it gives.
@@ -257,7 +250,10 @@ struct Candidate {
 class Planner {
  public:
   Planner(const BoundWorkbook& workbook, const SimulationCase& plant)
-      : workbook_(workbook), plant_(plant), variables_(plant) {}
+      : workbook_(workbook),
+        plant_(plant),
+        unitSet_(UnitSetOf(workbook.bindings, plant)),
+        variables_(plant, unitSet_) {}
 
   ApplyPlan Plan() {
     const TelmRoundTrip::BindingsDocument& bindings = workbook_.bindings;
@@ -266,30 +262,19 @@ class Planner {
     if (bindings.caseName != plant_.Name().Str()) {
       plan_.otherCase = bindings.caseName;
     }
-    if (!bindings.unitSet.empty() &&
-        !UnitSystem::Instance().SelectUnitSet(Text(bindings.unitSet))) {
-      unitSetProblem_ = "the workbook shows numbers in the unit set " + Quoted(bindings.unitSet) +
-                        ", which the case does not have" + UnitSetsOfCase();
-      AddMismatch(unitSetProblem_, nullptr);
+    if (!bindings.unitSet.empty() && unitSet_ == kNoUnitSet) {
+      unitSetMissing_ = Of(MismatchKind::kUnitSetMissing, {bindings.unitSet, UnitSetsOfCase()});
+      AddMismatch(*unitSetMissing_, nullptr);
     }
     if (bindings.version < 2) {
-      plan_.warnings.push_back(
-          "the workbook was made by an earlier telm-workbook, whose bindings do not record "
-          "where its labels and titles stand: rows or columns inserted, deleted or sorted, or "
-          "cells cut and pasted in it, cannot be seen, and an edit may go to the wrong variable. "
-          "Check the changes below, or make a new workbook with 'telm-workbook generate'");
+      plan_.warnings.push_back(ApplyWarning::kEarlierBindingsForm);
     }
     movedSheets_.assign(bindings.sheets.size(), false);
     for (std::size_t s = 0; s < workbook_.movedAt.size() && s < bindings.sheets.size(); ++s) {
       if (!workbook_.movedAt[s].empty()) {
         movedSheets_[s] = true;
-        AddMismatch("the cells of the sheet '" + bindings.sheets[s] +
-                        "' have moved since the workbook was made (first at " +
-                        workbook_.movedAt[s] +
-                        "): rows or columns were inserted, deleted or sorted, or cells cut and "
-                        "pasted; its inputs were not applied",
+        AddMismatch(Of(MismatchKind::kCellsMoved, {bindings.sheets[s], workbook_.movedAt[s]}),
                     nullptr);
-        plan_.mismatches.back().movedCells = true;
       }
     }
     for (std::size_t i = 0; i < bindings.cells.size() && i < workbook_.cells.size(); ++i) {
@@ -300,19 +285,30 @@ class Planner {
   }
 
  private:
-  static std::string UnitSetsOfCase() {
-    std::string sets;
-    for (const Text& set : UnitSystem::Instance().UnitSetNames()) {
-      sets += (sets.empty() ? "" : ", ") + set.Str();
-    }
-    return sets.empty() ? std::string(" (it has none)") : " (it has " + sets + ")";
+  // The workbook's unit set in the case; the case's default when the workbook names none.
+  static UnitSet UnitSetOf(const TelmRoundTrip::BindingsDocument& bindings,
+                           const SimulationCase& plant) {
+    return bindings.unitSet.empty() ? plant.DefaultUnitSet() : plant.FindUnitSet(bindings.unitSet);
   }
 
-  // Cells of one reason are listed together; `place` is null for the whole workbook.
-  void AddMismatch(const std::string& why, const CellPlace* place) {
-    const auto [at, added] = mismatchIndex_.try_emplace(why, plan_.mismatches.size());
+  std::string UnitSetsOfCase() const {
+    std::string sets;
+    for (const Text& set : plant_.UnitSetNames()) {
+      sets += (sets.empty() ? "" : ", ") + set.Str();
+    }
+    return sets;
+  }
+
+  // Cells of one kind and the same values are listed together; `place` is null
+  // for the whole workbook.
+  void AddMismatch(const Mismatch& mismatch, const CellPlace* place) {
+    const auto [at, added] =
+        mismatchIndex_.try_emplace({mismatch.kind, mismatch.values, mismatch.caseKind,
+                                    mismatch.workbookKind, mismatch.variableProblem},
+                                   plan_.mismatches.size());
     if (added) {
-      plan_.mismatches.push_back({why, {}});
+      plan_.mismatches.push_back(mismatch);
+      plan_.mismatches.back().cells.clear();
     }
     if (place != nullptr) {
       plan_.mismatches[at->second].cells.push_back(*place);
@@ -331,7 +327,7 @@ class Planner {
         details.access == Access::kInput && details.state != TelmRoundTrip::BoundState::kCalculated;
     if (content.kind == CellContent::Kind::kMissingSheet) {
       if (input) {
-        AddMismatch("the workbook no longer has the sheet " + Quoted(place.sheet), &place);
+        AddMismatch(Of(MismatchKind::kSheetMissing, {place.sheet}), &place);
       }
       return;
     }
@@ -343,26 +339,26 @@ class Planner {
       return;
     }
     CaseVariable variable = variables_.Find(binding.moniker);
-    if (const std::string why =
-            MismatchOf(binding, details, variable, bindings.unitSet, unitSetProblem_);
-        !why.empty()) {
-      AddMismatch(why, &place);
+    if (const std::optional<Mismatch> mismatch =
+            MismatchOf(binding, details, variable, bindings.unitSet, unitSetMissing_)) {
+      AddMismatch(*mismatch, &place);
       return;
     }
     if (!changed) {
       return;
     }
-    if (const std::string what = ChangedSinceMade(binding, details, variable, bindings.version);
-        !what.empty()) {
-      plan_.unforceable.push_back({place, what});
+    if (std::optional<Unforceable> changedSinceMade =
+            ChangedSinceMade(binding, details, variable, bindings.version)) {
+      changedSinceMade->place = place;
+      plan_.unforceable.push_back(std::move(*changedSinceMade));
       return;
     }
-    if (const std::string why = NoInputNow(variable); !why.empty()) {
-      plan_.ignored.push_back({place, CellWords(content), why});
+    if (const CellProblemKind why = NoInputNow(variable); why != CellProblemKind::kNone) {
+      plan_.ignored.push_back({place, CellWords(content), ReasonOf(why)});
       return;
     }
     NewValue read = ReadNewValue(details, content, variable, plant_);
-    if (!read.problem.empty()) {
+    if (read.problem.kind != CellProblemKind::kNone) {
       plan_.errors.push_back({place, CellWords(content), read.problem});
       return;
     }
@@ -403,10 +399,9 @@ class Planner {
       const Candidate& other = candidates_[c];
       if (other.read.value.json != first.read.value.json) {
         plan_.errors.push_back({other.place, CellWords(other.content),
-                                "it gives " + NewWords(other.read, other.variable) + ", but " +
-                                    first.place.Words() + ", bound to the same " +
-                                    "variable, gives " + NewWords(first.read, first.variable) +
-                                    "; give both cells the same value"});
+                                ReasonOf(CellProblemKind::kDisagreesWithAnother,
+                                         {NewWords(other.read, other.variable), first.place.Words(),
+                                          NewWords(first.read, first.variable)})});
         agree = false;
       }
     }
@@ -448,10 +443,14 @@ class Planner {
 
   const BoundWorkbook& workbook_;
   const SimulationCase& plant_;
+  const UnitSet unitSet_;  // the workbook's, or kNoUnitSet when the case has none of its name
   const CaseVariables variables_;
-  std::string unitSetProblem_;
+  std::optional<Mismatch> unitSetMissing_;  // when the case has not the workbook's unit set
   ApplyPlan plan_;
-  std::map<std::string, std::size_t> mismatchIndex_;
+  std::map<
+      std::tuple<MismatchKind, std::vector<std::string>, ValueKind, ValueKind, VariableProblemKind>,
+      std::size_t>
+      mismatchIndex_;
   std::vector<Candidate> candidates_;
   std::vector<bool> movedSheets_;  // of bindings.sheets
 };
@@ -489,3 +488,5 @@ ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices) {
 ApplyPlan PlanApply(const BoundWorkbook& workbook, const SimulationCase& plant) {
   return Planner(workbook, plant).Plan();
 }
+
+}  // namespace TelmApply

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace TelmApply {
+
 // Line breaks in texts: CR LF, LF and CR all end a line. Spreadsheet programs
 // change one into another when they save (LibreOffice Calc writes LF for a
 // CR LF), so a text is compared by its lines, and an edited text is given the
@@ -16,3 +18,5 @@ std::string WithLineBreaks(std::string_view text, std::string_view lineBreak);
 
 // Whether the texts hold the same lines, whatever their line breaks.
 bool SameLines(std::string_view a, std::string_view b);
+
+}  // namespace TelmApply

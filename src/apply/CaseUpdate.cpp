@@ -1,10 +1,12 @@
-#include "CaseUpdate.h"
+#include "apply/CaseUpdate.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "host/model/CaseFileLoader.h"
 #include "host/model/CaseTextSplice.h"
+
+namespace TelmApply {
 
 namespace {
 
@@ -156,3 +158,5 @@ std::string UpdatedCaseText(const std::string& text, const std::string& sourceNa
   }
   return updated;
 }
+
+}  // namespace TelmApply

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "CellEdits.h"
+#include "apply/CaseVariables.h"
+#include "apply/CellEdits.h"
 #include "host/model/CaseValueLocations.h"
 #include "host/model/SimulationCase.h"
 #include "roundtrip/BoundWorkbook.h"
+
+namespace TelmApply {
 
 // What applying an edited workbook to a case would do, and what stands in its
 // way: everything is found before anything is written, so that every problem
@@ -27,15 +30,35 @@ struct CellPlace {
 struct CellProblem {
   CellPlace place;
   std::string content;  // as the user sees it: 12.5, "abc", (empty)
-  std::string why;
+  CellProblemReason why;
+};
+
+// What of the workbook the case does not have, or has otherwise. The values
+// a kind names are listed with it, in their order.
+enum class MismatchKind {
+  kUnitSetMissing,  // the workbook's unit set; the case's unit sets ("SI, Field"; empty: none)
+  kCellsMoved,      // the sheet; its first cell that moved (the workbook, not the case, changed)
+  kSheetMissing,    // the sheet
+  kNoVariable,      // the moniker names no variable of the case (variableProblem says why)
+  kOtherKind,       // variable, object type, object (and caseKind, workbookKind)
+  kOtherQuantity,   // variable, object type, object, the case's quantity, the workbook's
+                    // (a quantity is empty for a plain number)
+  kOtherUnit,       // quantity, the case's unit, the unit set, the workbook's unit
+  kOtherConversion  // quantity, unit, the number the workbook shows, the one the case shows
 };
 
 // Something of the workbook that the case does not have, or has otherwise: for
-// the whole workbook (no cells), or for the cells listed.
+// the whole workbook (no cells), or for the cells listed. Mismatches of one
+// kind and the same values are one, with all their cells.
 struct Mismatch {
-  std::string why;
+  MismatchKind kind = MismatchKind::kNoVariable;
+  std::vector<std::string> values;
+  // kOtherKind: what the case holds, and what the workbook shows.
+  TelmRoundTrip::ValueKind caseKind = TelmRoundTrip::ValueKind::kUnknown;
+  TelmRoundTrip::ValueKind workbookKind = TelmRoundTrip::ValueKind::kUnknown;
+  // kNoVariable: why, its values being the mismatch's.
+  VariableProblemKind variableProblem = VariableProblemKind::kNone;
   std::vector<CellPlace> cells;
-  bool movedCells = false;  // a sheet whose cells moved: the workbook, not the case, changed
 };
 
 // An edited value whose variable the case holds otherwise now than when the
@@ -47,12 +70,24 @@ struct Conflict {
   std::string wanted;    // the workbook's new value
 };
 
+// What the case holds otherwise now than when the workbook was made, in a way
+// that no edit may be written over. The values a kind names, in their order:
+enum class UnforceableKind {
+  kPathUnrecorded,      // the moniker, whose path the workbook does not record
+  kPathLeadsElsewhere,  // the attachment, the object it is of, the object then, the one now
+  kCalculatedNow,       // variable, object type, object (madeState: as the workbook shows it)
+  kStateChanged         // variable, object type, object (madeState, nowState)
+};
+
 // An edited cell that --force does not write either: its variable is no input
 // of the case now, its state changed, or its moniker's path leads to another
 // object than when the workbook was made.
 struct Unforceable {
   CellPlace place;
-  std::string what;  // what changed: "the Feed of V-100 was Inlet-Gas ... and is Sep-Liquid now"
+  UnforceableKind kind = UnforceableKind::kStateChanged;
+  std::vector<std::string> values;
+  TelmRoundTrip::BoundState madeState = TelmRoundTrip::BoundState::kCalculated;
+  TelmRoundTrip::BoundState nowState = TelmRoundTrip::BoundState::kCalculated;
 };
 
 // A variable the workbook gives a new value.
@@ -73,6 +108,13 @@ struct ValueChange {
   bool alreadyInCase = false;  // the case holds the new value already: nothing to write
 };
 
+// What the user should know of a workbook although nothing stops the run.
+enum class ApplyWarning {
+  // Bindings of the first form, which do not record where labels and titles
+  // stand: moved cells cannot be seen.
+  kEarlierBindingsForm
+};
+
 struct ApplyPlan {
   std::string unitSet;   // the workbook's
   std::string caseName;  // this case's
@@ -85,7 +127,7 @@ struct ApplyPlan {
   std::vector<Unforceable> unforceable;
   std::vector<ValueChange> changes;
   // What the user should know although nothing stops the run.
-  std::vector<std::string> warnings;  // in case order of their objects, then cell order
+  std::vector<ApplyWarning> warnings;
 
   // The changes that write something.
   std::size_t WriteCount() const;
@@ -109,6 +151,9 @@ struct ApplyChoices {
 enum class ApplyVerdict { kErrors, kMismatch, kConflicts, kNoChanges, kWrite };
 ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 
-// Reads every bound cell of `workbook` against `plant`, the active case, whose
-// unit set becomes the workbook's when the case has it.
+// Reads every bound cell of `workbook` against `plant`, its numbers in the
+// workbook's unit set. The case need not be active, and no unit set is
+// selected: the process's unit system stays as it was.
 ApplyPlan PlanApply(const TelmRoundTrip::BoundWorkbook& workbook, const SimulationCase& plant);
+
+}  // namespace TelmApply

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "ApplyPlan.h"
+#include "apply/ApplyPlan.h"
+
+namespace TelmApply {
 
 // The text of a case file with the changes written in at their places and
 // nothing else changed, checked before anyone sees it: the text must load as
@@ -12,3 +14,5 @@
 // The case that was active stays active.
 std::string UpdatedCaseText(const std::string& text, const std::string& sourceName,
                             const std::vector<ValueChange>& changes);
+
+}  // namespace TelmApply

@@ -1,4 +1,6 @@
-#include "LineBreaks.h"
+#include "apply/LineBreaks.h"
+
+namespace TelmApply {
 
 std::string_view LineBreakOf(std::string_view text) {
   const std::size_t at = text.find_first_of("\r\n");
@@ -34,3 +36,5 @@ bool SameLines(std::string_view a, std::string_view b) {
   }
   return WithLineBreaks(a, "\n") == WithLineBreaks(b, "\n");
 }
+
+}  // namespace TelmApply

@@ -1,15 +1,17 @@
-#include "CellEdits.h"
+#include "apply/CellEdits.h"
 
 #include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "LineBreaks.h"
-#include "ShownNumbers.h"
+#include "apply/LineBreaks.h"
+#include "apply/ShownNumbers.h"
 #include "host/UnitConversion.h"
 #include "host/VariableTypes.h"
 #include "roundtrip/SheetNumbers.h"
+
+namespace TelmApply {
 
 namespace {
 
@@ -112,12 +114,20 @@ bool StartOfText(const CellContent& content, const std::string& written) {
              .starts_with(WithLineBreaks(content.text, "\n"));
 }
 
-// Why a cell's content is no value of this kind: a true/false value or an error.
-std::string NotAValue(const CellContent& content, const char* what) {
-  if (content.kind == Kind::kBoolean) {
-    return CellWords(content) + " is a true/false value, not " + what;
-  }
-  return "the cell holds the error " + content.text + ", not " + what;
+CellProblemReason Reason(CellProblemKind kind, std::vector<std::string> values) {
+  CellProblemReason reason;
+  reason.kind = kind;
+  reason.values = std::move(values);
+  return reason;
+}
+
+// Why a cell's content is no value of the kind `expected`: a true/false value or an error.
+CellProblemReason NotAValue(const CellContent& content, ValueKind expected) {
+  CellProblemReason reason = content.kind == Kind::kBoolean
+                                 ? Reason(CellProblemKind::kTrueFalse, {CellWords(content)})
+                                 : Reason(CellProblemKind::kCellError, {content.text});
+  reason.expected = expected;
+  return reason;
 }
 
 std::string JsonText(const std::string& text) {
@@ -130,10 +140,14 @@ NewValue NoValue() {
   return read;
 }
 
-NewValue Problem(std::string why) {
+NewValue Problem(CellProblemReason why) {
   NewValue read;
   read.problem = std::move(why);
   return read;
+}
+
+NewValue Problem(CellProblemKind kind, std::vector<std::string> values = {}) {
+  return Problem(Reason(kind, std::move(values)));
 }
 
 NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
@@ -141,25 +155,22 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
     return NoValue();
   }
   if (content.kind == Kind::kNumber && !std::isfinite(content.number)) {
-    return Problem("the cell holds " + CellWords(content) +
-                   ", which is no number the case can hold (a number is 0, or between about "
-                   "4.9E-324 and 1.8E+308 in size)");
+    return Problem(CellProblemKind::kNotFinite, {CellWords(content)});
   }
   const std::optional<double> number = NumberIn(content);
   if (!number) {
-    return Problem(content.kind == Kind::kText ? CellWords(content) + " is not a number"
-                                               : NotAValue(content, "a number"));
+    return Problem(content.kind == Kind::kText
+                       ? Reason(CellProblemKind::kNotANumber, {CellWords(content)})
+                       : NotAValue(content, ValueKind::kNumber));
   }
   NewValue read;
   read.shown = TelmRoundTrip::RoundToSheetDigits(*number);
-  const double internal =
-      InternalShownAs(read.shown, UnitConvList(variable.conversion), DefaultUnits());
+  const double internal = InternalShownAs(read.shown, variable.scale, variable.offset);
   if (!std::isfinite(read.shown) || !std::isfinite(internal)) {
-    return Problem(CellWords(content) + " is too large for the case to hold");
+    return Problem(CellProblemKind::kTooLarge, {CellWords(content)});
   }
   if (internal == kHostEmptyValue) {
-    return Problem(CellWords(content) + " would be stored as -32767, which the case reads as " +
-                   "\"no value\"; leave the cell empty for no value");
+    return Problem(CellProblemKind::kStoredAsNoValue, {CellWords(content)});
   }
   read.value = {true, internal, std::string(), TelmRoundTrip::ShortestText(internal)};
   return read;
@@ -170,7 +181,7 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
 NewValue NewText(const CellContent& content, const CaseVariable& variable) {
   std::optional<std::string> text = TextIn(content);
   if (!text) {
-    return Problem(NotAValue(content, "a text"));
+    return Problem(NotAValue(content, ValueKind::kText));
   }
   if (const std::string_view lineBreak = LineBreakOf(variable.text); !lineBreak.empty()) {
     text = WithLineBreaks(*text, lineBreak);
@@ -179,7 +190,7 @@ NewValue NewText(const CellContent& content, const CaseVariable& variable) {
   try {
     read.value = {!text->empty(), 0.0, *text, JsonText(*text)};
   } catch (const nlohmann::json::exception&) {
-    return Problem("the text is not valid UTF-8");
+    return Problem(CellProblemKind::kNotUtf8);
   }
   return read;
 }
@@ -198,7 +209,7 @@ NewValue NewEntry(const CellContent& content, const CaseVariable& variable) {
   }
   const std::optional<std::string> text = TextIn(content);
   if (!text) {
-    return Problem(NotAValue(content, "an entry of the list"));
+    return Problem(NotAValue(content, ValueKind::kEnumeration));
   }
   for (const VarEnumEntry& entry : variable.definition->enumeration) {
     if (entry.text.Str() == *text) {
@@ -207,8 +218,8 @@ NewValue NewEntry(const CellContent& content, const CaseVariable& variable) {
       return read;
     }
   }
-  return Problem(Quoted(*text) + " is not one of the entries of " +
-                 variable.definition->name.Str() + ": " + EntryList(*variable.definition));
+  return Problem(CellProblemKind::kNotAnEntry,
+                 {*text, variable.definition->name.Str(), EntryList(*variable.definition)});
 }
 
 // "S1, S2, S4", then how many more there are.
@@ -234,7 +245,7 @@ NewValue NewAttachment(const CellContent& content, const CaseVariable& variable,
   }
   const std::optional<std::string> name = TextIn(content);
   if (!name) {
-    return Problem(NotAValue(content, "the name of an object"));
+    return Problem(NotAValue(content, ValueKind::kAttachment));
   }
   const std::string attachment = variable.definition->name.Str();
   const AttachableObjects offered =
@@ -247,16 +258,14 @@ NewValue NewAttachment(const CellContent& content, const CaseVariable& variable,
       return read;
     }
   }
-  std::string why = Quoted(*name) + " cannot be attached as " + attachment + ": ";
   if (const ModelObject* named = plant.FindObject(*name); named == nullptr) {
-    why += "the case has no object of that name";
+    return Problem(CellProblemKind::kNoSuchObject, {*name, attachment, SomeNames(offered)});
   } else if (!named->TypeInfo()->IsA(variable.definition->attachmentType)) {
-    why += "it is a " + named->TypeInfo()->Name().Str() + ", not a " +
-           variable.definition->attachmentType->Name().Str();
-  } else {
-    why += "the case marks it as not attachable";
+    return Problem(CellProblemKind::kWrongObjectType,
+                   {*name, attachment, named->TypeInfo()->Name().Str(),
+                    variable.definition->attachmentType->Name().Str(), SomeNames(offered)});
   }
-  return Problem(why + "; the case offers " + SomeNames(offered));
+  return Problem(CellProblemKind::kNotAttachable, {*name, attachment, SomeNames(offered)});
 }
 
 // The start of a long text, for messages.
@@ -317,9 +326,7 @@ bool CellChanged(const BindingCell& binding, const BindingDetails& details,
 NewValue ReadNewValue(const BindingDetails& details, const CellContent& content,
                       const CaseVariable& variable, const SimulationCase& plant) {
   if (content.kind == Kind::kUncalculated) {
-    return Problem("the cell holds " + FormulaWords(content) +
-                   " and no calculated value; open and save the workbook in a spreadsheet "
-                   "program first");
+    return Problem(CellProblemKind::kUncalculatedFormula, {FormulaWords(content)});
   }
   switch (details.kind) {
     case ValueKind::kNumber:
@@ -333,7 +340,7 @@ NewValue ReadNewValue(const BindingDetails& details, const CellContent& content,
     case ValueKind::kUnknown:
       break;
   }
-  return Problem("the workbook does not say what kind of value this cell holds");
+  return Problem(CellProblemKind::kUnknownKind);
 }
 
 std::string FormulaWords(const CellContent& content) {
@@ -348,3 +355,5 @@ std::string CellWords(const CellContent& content) {
   }
   return words;
 }
+
+}  // namespace TelmApply

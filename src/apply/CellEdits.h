@@ -1,10 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "CaseVariables.h"
+#include "apply/CaseVariables.h"
 #include "roundtrip/BindingsForm.h"
 #include "roundtrip/BoundWorkbook.h"
+
+namespace TelmApply {
 
 // How one bound cell of an edited workbook is read against what was written
 // into it and against the variable it is bound to.
@@ -17,11 +20,43 @@ struct CaseValue {
   std::string json;      // as the case file writes it: 310.5, "Ideal gas", null
 };
 
+// Why an edited cell is not applied. The values each kind names, in their order
+// ("the cell" is its content as the user sees it, CellWords):
+enum class CellProblemKind {
+  kNone,
+  // Edits that are not applied, listed as ignored:
+  kNotAnInput,         // (access: what the cell showed)
+  kNumberTooLargeNow,  // the case's number is too large for a sheet now
+  kTextTooLongNow,     // the case's text is longer than a cell holds now
+  // Edits that cannot be applied, errors:
+  kNotFinite,             // the cell
+  kNotANumber,            // the cell
+  kTrueFalse,             // the cell (expected: the kind of value wanted)
+  kCellError,             // the error ("#N/A") (expected)
+  kTooLarge,              // the cell
+  kStoredAsNoValue,       // the cell
+  kNotUtf8,               //
+  kNotAnEntry,            // the text, the variable, its entries ("A, B")
+  kNoSuchObject,          // the name, the attachment, the objects offered ("S1, S2")
+  kWrongObjectType,       // the name, the attachment, its type, the type wanted, those offered
+  kNotAttachable,         // the name, the attachment, the objects offered
+  kUncalculatedFormula,   // the formula ("the formula =B6/50", FormulaWords)
+  kUnknownKind,           //
+  kDisagreesWithAnother,  // what it gives, the other cell (CellPlace::Words), what that gives
+};
+
+struct CellProblemReason {
+  CellProblemKind kind = CellProblemKind::kNone;
+  std::vector<std::string> values;
+  TelmRoundTrip::ValueKind expected = TelmRoundTrip::ValueKind::kUnknown;
+  TelmRoundTrip::Access access = TelmRoundTrip::Access::kInput;
+};
+
 // A new value for a variable, or why the cell's content cannot be one.
 struct NewValue {
   CaseValue value;
-  double shown = 0.0;  // a number as the cell shows it (15 significant digits)
-  std::string problem;
+  double shown = 0.0;         // a number as the cell shows it (15 significant digits)
+  CellProblemReason problem;  // kNone when the value is one
 };
 
 // Whether the cell holds something else than the program wrote there. A number
@@ -45,3 +80,5 @@ std::string CellWords(const TelmRoundTrip::CellContent& content);
 
 // "the formula =B6/50" of a cell that holds one ("a formula" when its text is another cell's).
 std::string FormulaWords(const TelmRoundTrip::CellContent& content);
+
+}  // namespace TelmApply

@@ -10,10 +10,32 @@
 #include "host/model/SimulationCase.h"
 #include "roundtrip/BindingsForm.h"
 
+namespace TelmApply {
+
+// Why a moniker names no variable of the case. The values each kind names, in their order:
+enum class VariableProblemKind {
+  kNone,
+  kControlCharacter,        // the moniker
+  kNotAVariableMoniker,     // the moniker
+  kNoObject,                // the object's name
+  kNoAttachment,            // object type, object, the attachment
+  kAttachmentLeadsNowhere,  // object type, object, the attachment
+  kAttachedObjectMissing,   // the attachment, the object it names
+  kNameIsNoValue,           // object type, object
+  kNoVariable,              // object type, object, the variable
+  kNoSingleValue,           // the moniker, the variable, its count of flexible dimensions
+  kNoElement                // object type, object, the variable, the element ("[1,2]")
+};
+
+struct VariableProblem {
+  VariableProblemKind kind = VariableProblemKind::kNone;
+  std::vector<std::string> values;
+};
+
 // A variable of the case that a workbook cell is bound to, as the case holds
 // it now: where its value is kept (the object the moniker's path leads to,
-// not the object it starts from) and what the host reads there, in the unit
-// set that is active.
+// not the object it starts from) and what the case holds there, shown in the
+// unit set the variables are found for.
 struct CaseVariable {
   const ModelObject* object = nullptr;
   const VariableDefinition* definition = nullptr;
@@ -29,7 +51,7 @@ struct CaseVariable {
   double offset = 0.0;
   std::string text;      // a text, an enumeration's entry, an attached object's name
   std::string quantity;  // a number's quantity; empty for a plain number
-  std::string unit;      // a number's unit in the active unit set
+  std::string unit;      // a number's unit in the unit set asked for
   // The quantity's unit in a unit set that shows internal values as they are; empty when none.
   std::string internalUnit;
   UnitConvType conversion = kNoUnitConversion;
@@ -39,14 +61,17 @@ struct CaseVariable {
   std::vector<std::string> pathObjects;
   std::vector<std::string> pathSteps;
 
-  // Why the moniker names no variable of the case; empty when it names one.
-  std::string problem;
+  // Why the moniker names no variable of the case; kNone when it names one.
+  VariableProblem problem;
 };
 
-// Finds the variables of one case (the active one) by absolute moniker.
+// Finds the variables of one case by absolute moniker, with their numbers shown
+// in one of its unit sets. The case need not be the active one, and no unit
+// set is selected: cases can be read side by side.
 class CaseVariables {
  public:
-  explicit CaseVariables(const SimulationCase& plant);
+  // kNoUnitSet, or a set the case does not have, shows numbers as the case holds them.
+  CaseVariables(const SimulationCase& plant, UnitSet unitSet);
 
   // The variable `moniker` ("/E-100/Feed:Temperature", "/C-1:KValue[1,2]") names,
   // or one whose `problem` says which step finds nothing.
@@ -54,5 +79,8 @@ class CaseVariables {
 
  private:
   const SimulationCase& plant_;
+  UnitSet unitSet_;
   std::unordered_map<const ModelObject*, std::size_t> places_;  // objects[k]
 };
+
+}  // namespace TelmApply
