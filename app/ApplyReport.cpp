@@ -5,15 +5,12 @@
 
 #include "TerminalText.h"
 #include "Wording.h"
+#include "host/Quoted.h"
 
 namespace {
 
 constexpr const char* kError = "telm-workbook: error: ";
 constexpr const char* kWarning = "telm-workbook: warning: ";
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 // One line of the report. Its texts are the workbook's (monikers, sheet names,
 // cell values) and anyone's: shown with their control characters escaped.

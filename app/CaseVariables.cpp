@@ -2,6 +2,7 @@
 
 #include "TerminalText.h"
 #include "host/ObjectTypeInfo.h"
+#include "host/Quoted.h"
 #include "host/UnitSystem.h"
 #include "host/VarDescription.h"
 #include "host/VariableNameInfo.h"
@@ -11,10 +12,6 @@
 namespace {
 
 using TelmRoundTrip::ValueKind;
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 // "the Stream "S1"", for messages.
 std::string ObjectWords(const ModelObject& object) {

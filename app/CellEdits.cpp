@@ -7,6 +7,7 @@
 
 #include "LineBreaks.h"
 #include "ShownNumbers.h"
+#include "host/Quoted.h"
 #include "host/UnitConversion.h"
 #include "host/VariableTypes.h"
 #include "roundtrip/SheetNumbers.h"
@@ -24,10 +25,6 @@ using Kind = CellContent::Kind;
 constexpr std::size_t kNamesListed = 8;
 // The most characters of a cell's text a message quotes.
 constexpr std::size_t kQuotedBytes = 60;
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");

@@ -5,6 +5,7 @@
 #include "AppError.h"
 #include "host/Document.h"
 #include "host/ObjectTypeInfo.h"
+#include "host/Quoted.h"
 #include "host/VarDescription.h"
 #include "host/Viewable.h"
 #include "host/model/SimulationCase.h"
@@ -12,10 +13,6 @@
 namespace {
 
 constexpr std::size_t kNamesShown = 8;
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 std::string Trimmed(const std::string& moniker) {
   std::string path = moniker;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "host/Quoted.h"
 #include "host/UnitSystem.h"
 #include "host/VariableCatalogue.h"
 #include "host/model/CaseFileError.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr const char* kObjectNameForbidden = "/:[]";
 constexpr const char* kVariableNameForbidden = "/:[].,";
 constexpr std::size_t kMaxDimensions = 2;
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 std::string KindName(json::value_t kind) {
   switch (kind) {
