@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "host/ModifyStateWords.h"
 #include "host/Quoted.h"
 #include "host/UnitSystem.h"
 #include "host/VariableCatalogue.h"
@@ -39,16 +40,6 @@ bool IsKind(const json& value, json::value_t kind) {
   }
   return value.type() == kind;
 }
-
-struct StateName {
-  const char* name;
-  ModifyState state;
-};
-
-constexpr StateName kStates[] = {
-    {"calculated", MS_Calculated},   {"specified", MS_Specified}, {"adjustable", MS_Adjustable},
-    {"constrained", MS_Constrained}, {"defaulted", MS_Defaulted},
-};
 
 }  // namespace
 
@@ -371,13 +362,10 @@ std::vector<VarEnumEntry> CaseReader::ReadEnumeration(const json& entries,
 }
 
 ModifyState CaseReader::ReadState(const json& state, const Where& where) const {
-  for (const StateName& known : kStates) {
-    if (state.get_ref<const std::string&>() == known.name) {
-      return known.state;
-    }
+  if (const std::optional<ModifyState> known = StateOfWord(state.get_ref<const std::string&>())) {
+    return *known;
   }
-  Fail(where, Quoted(state.get<std::string>()) +
-                  " is not a state (calculated, specified, adjustable, constrained, defaulted)");
+  Fail(where, Quoted(state.get<std::string>()) + " is not a state (" + AllStateWords() + ")");
 }
 
 void CaseReader::ReadTypeVariables(const json& types, const Where& where) {
