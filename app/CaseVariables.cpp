@@ -7,6 +7,7 @@
 #include "host/VarDescription.h"
 #include "host/VariableNameInfo.h"
 #include "host/VariableReading.h"
+#include "host/model/AttachmentSteps.h"
 #include "roundtrip/SheetNumbers.h"
 
 namespace {
@@ -16,6 +17,26 @@ using TelmRoundTrip::ValueKind;
 // "the Stream "S1"", for messages.
 std::string ObjectWords(const ModelObject& object) {
   return "the " + object.TypeInfo()->Name().Str() + " " + Quoted(object.GetName().View());
+}
+
+// Which step of the moniker's path leads to no object of the case.
+std::string PathProblem(const AttachmentSteps& steps, const std::vector<Text>& path) {
+  using Failure = AttachmentSteps::Failure;
+  if (steps.failure == Failure::kNoFirstObject) {
+    return "the case has no object " + Quoted(path.front().View());
+  }
+  const ModelObject& object = *steps.objects.back();
+  const std::string_view name = path[steps.failedStep].View();
+  switch (steps.failure) {
+    case Failure::kAttachedToNothing:
+      return "the attachment " + Quoted(name) + " of " + ObjectWords(object) +
+             " leads to no object";
+    case Failure::kOutsideTheCase:
+      return "the attachment " + Quoted(name) + " leads to the object " +
+             Quoted(steps.outside->GetName().View()) + ", which the case does not have";
+    default:
+      return ObjectWords(object) + " has no attachment " + Quoted(name);
+  }
 }
 
 std::string ElementWords(const std::vector<std::size_t>& element) {
@@ -81,34 +102,16 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
     return found;
   }
   const std::vector<Text> path = description.ObjectPath();
-  const ModelObject* object = plant_.FindObject(path.front().View());
-  if (object == nullptr) {
-    found.problem = "the case has no object " + Quoted(path.front().View());
+  const AttachmentSteps steps = FollowAttachments(plant_, path);
+  if (!steps.Reached()) {
+    found.problem = PathProblem(steps, path);
     return found;
   }
   for (std::size_t step = 1; step < path.size(); ++step) {
-    const std::string_view name = path[step].View();
-    const VariableNameInfo* attachment = object->TypeInfo()->FindVariable(name);
-    const VariableValue* value = object->FindValue(name);
-    if (attachment == nullptr || attachment->Kind() != VK_Attachment) {
-      found.problem = ObjectWords(*object) + " has no attachment " + Quoted(name);
-      return found;
-    }
-    if (value == nullptr || value->attachment == nullptr) {
-      found.problem =
-          "the attachment " + Quoted(name) + " of " + ObjectWords(*object) + " leads to no object";
-      return found;
-    }
-    object = plant_.FindObject(value->attachment->GetName().View());
-    if (object == nullptr) {
-      found.problem = "the attachment " + Quoted(name) + " leads to the object " +
-                      Quoted(value->attachment->GetName().View()) +
-                      ", which the case does not have";
-      return found;
-    }
-    found.pathSteps.emplace_back(name);
-    found.pathObjects.push_back(object->GetName().Str());
+    found.pathSteps.emplace_back(path[step].View());
+    found.pathObjects.push_back(steps.objects[step]->GetName().Str());
   }
+  const ModelObject* object = steps.objects.back();
   const std::string variableName = description.VariableName().Str();
   if (variableName == "Name") {
     found.problem = "\"Name\" is the name of " + ObjectWords(*object) +
