@@ -1,5 +1,7 @@
 #include "ApplyProblemWords.h"
 
+#include "host/Quoted.h"
+
 namespace {
 
 using TelmApply::CellProblemKind;
@@ -12,10 +14,6 @@ using TelmApply::VariableProblemKind;
 using TelmRoundTrip::Access;
 using TelmRoundTrip::BoundStateWord;
 using TelmRoundTrip::ValueKind;
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 const char* KindWords(ValueKind kind) {
   switch (kind) {

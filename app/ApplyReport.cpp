@@ -6,6 +6,7 @@
 #include "ApplyProblemWords.h"
 #include "TerminalText.h"
 #include "Wording.h"
+#include "host/Quoted.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ using TelmApply::ValueChange;
 
 constexpr const char* kError = "telm-workbook: error: ";
 constexpr const char* kWarning = "telm-workbook: warning: ";
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 // One line of the report. Its texts are the workbook's (monikers, sheet names,
 // cell values) and anyone's: shown with their control characters escaped.

@@ -6,15 +6,12 @@
 #include "TextTable.h"
 #include "VariableFacts.h"
 #include "host/ObjectTypeInfo.h"
+#include "host/Quoted.h"
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
 #include "host/VariableNameInfo.h"
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 std::string NumberText(double value) {
   char buffer[32];

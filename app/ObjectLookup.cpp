@@ -3,19 +3,17 @@
 #include <vector>
 
 #include "AppError.h"
-#include "host/Document.h"
 #include "host/ObjectTypeInfo.h"
+#include "host/Quoted.h"
 #include "host/VarDescription.h"
 #include "host/Viewable.h"
+#include "host/model/AttachmentSteps.h"
+#include "host/model/ModelObject.h"
 #include "host/model/SimulationCase.h"
 
 namespace {
 
 constexpr std::size_t kNamesShown = 8;
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 std::string Trimmed(const std::string& moniker) {
   std::string path = moniker;
@@ -39,36 +37,42 @@ std::string AttachmentNames(const Viewable& object) {
   return names;
 }
 
-// Why `path` leads nowhere: the first step that fails.
-std::string WhereItFails(const SimulationCase& plant, const VarDescription& path) {
-  const std::vector<Text>& steps = path.ObjectPath();
-  const Viewable* current = plant.FindObject(steps.front().View());
-  if (current == nullptr) {
-    return "the case " + Quoted(plant.Name().Str()) + " has no object " +
-           Quoted(steps.front().Str()) + "; its objects are " + SomeObjectNames(plant);
-  }
+// The names of the path up to the step that fails: "T-100/Feed".
+std::string ReachedWords(const std::vector<Text>& steps, std::size_t failedStep) {
   std::string reached = steps.front().Str();
-  for (std::size_t i = 1; i < steps.size(); ++i) {
-    const Viewable* next = current->AttachedObject(VarDescription(steps[i]));
-    if (next == nullptr) {
-      const VariableNameInfo* info = current->TypeInfo()->FindVariable(steps[i].View());
-      if (info != nullptr && info->Kind() == VK_Attachment) {
-        return Quoted(steps[i].Str()) + " of " + reached + " is not attached to any object";
-      }
-      const std::string attachments = AttachmentNames(*current);
-      const std::string which =
-          attachments.empty() ? "; it has no attachments" : "; its attachments are " + attachments;
-      if (info != nullptr) {
-        return Quoted(steps[i].Str()) + " of " + reached +
-               " is a variable, not an attachment to another object" + which;
-      }
-      return reached + " (" + current->TypeInfo()->Name().Str() + ") has no attachment " +
-             Quoted(steps[i].Str()) + which;
-    }
+  for (std::size_t i = 1; i < failedStep; ++i) {
     reached += "/" + steps[i].Str();
-    current = next;
   }
-  return "it names no object of the case";  // not reached: the walk found every step
+  return reached;
+}
+
+// Why `steps` of `path` lead nowhere: the first step that fails.
+std::string WhereItFails(const SimulationCase& plant, const std::vector<Text>& path,
+                         const AttachmentSteps& steps) {
+  using Failure = AttachmentSteps::Failure;
+  if (steps.failure == Failure::kNoFirstObject) {
+    return "the case " + Quoted(plant.Name().Str()) + " has no object " +
+           Quoted(path.front().Str()) + "; its objects are " + SomeObjectNames(plant);
+  }
+  const Viewable& current = *steps.objects.back();
+  const std::string step = Quoted(path[steps.failedStep].Str());
+  const std::string reached = ReachedWords(path, steps.failedStep);
+  const std::string attachments = AttachmentNames(current);
+  const std::string which =
+      attachments.empty() ? "; it has no attachments" : "; its attachments are " + attachments;
+  switch (steps.failure) {
+    case Failure::kAttachedToNothing:
+      return step + " of " + reached + " is not attached to any object";
+    case Failure::kOutsideTheCase:
+      return step + " of " + reached + " leads to the object " +
+             Quoted(steps.outside->GetName().View()) + ", which the case does not have";
+    case Failure::kNotAnAttachment:
+      return step + " of " + reached + " is a variable, not an attachment to another object" +
+             which;
+    default:
+      return reached + " (" + current.TypeInfo()->Name().Str() + ") has no attachment " + step +
+             which;
+  }
 }
 
 }  // namespace
@@ -94,11 +98,12 @@ Viewable& FindCaseObject(const SimulationCase& plant, const std::string& moniker
   if (!path.IsWellFormed() || path.ObjectPath().empty()) {
     throw InputError(what + " is not an object name or a path of attachments such as E-100/Feed");
   }
-  Viewable* object = ActiveDocument() == nullptr ? nullptr : ActiveDocument()->AttachedObject(path);
-  if (object == nullptr) {
-    throw InputError(what + " cannot be found: " + WhereItFails(plant, path));
+  const std::vector<Text>& steps = path.ObjectPath();
+  const AttachmentSteps followed = FollowAttachments(plant, steps);
+  if (!followed.Reached()) {
+    throw InputError(what + " cannot be found: " + WhereItFails(plant, steps, followed));
   }
-  return *object;
+  return *followed.objects.back();
 }
 
 std::string SomeObjectNames(const SimulationCase& plant) {

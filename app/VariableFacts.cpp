@@ -1,5 +1,6 @@
 #include "VariableFacts.h"
 
+#include "host/ModifyStateWords.h"
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
 
@@ -20,19 +21,7 @@ std::string KindWord(const VariableNameInfo& info) {
 }
 
 std::string StateWord(ModifyState state) {
-  switch (state) {
-    case MS_Calculated:
-      return "calculated";
-    case MS_Specified:
-      return "specified";
-    case MS_Adjustable:
-      return "adjustable";
-    case MS_Constrained:
-      return "constrained";
-    case MS_Defaulted:
-      return "defaulted";
-  }
-  return "unknown";
+  return std::string(WordOfState(state));
 }
 
 std::vector<DimensionFacts> Dimensions(const VariableNameInfo& info, const Viewable& object) {

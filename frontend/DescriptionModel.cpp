@@ -4,10 +4,13 @@
 #include <limits>
 
 #include "CellReference.h"
+#include "writer/DescriptionVocabulary.h"
 
 namespace TelmFrontEnd {
 
 namespace {
+
+namespace Description = OrvexToExcelTransform::Description;
 
 bool Is(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE &&
@@ -66,24 +69,24 @@ BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, std::deque<std::
   BoundCell bound;
   bool haveMoniker = false;
   ForEachElement(cell, report, [&](const xmlNode* child) {
-    if (Is(child, "Moniker")) {
+    if (Is(child, Description::kMoniker)) {
       if (haveMoniker) {
         report.Count("extra monikers in a cell");
         return true;
       }
       haveMoniker = true;
       bound.moniker = ContentView(child, copies);
-      const std::optional<std::string> state = Attribute(child, "ModifyState");
-      if (state == "Specified") {
+      const std::optional<std::string> state = Attribute(child, Description::kModifyState);
+      if (state == Description::kSpecified) {
         bound.state = ModifyState::kSpecified;
-      } else if (state == "Adjustable") {
+      } else if (state == Description::kAdjustable) {
         bound.state = ModifyState::kAdjustable;
-      } else if (state != "Calculated") {
+      } else if (state != Description::kCalculated) {
         report.Count("cells with a missing or unknown ModifyState (taken as Calculated)");
       }
       return true;
     }
-    if (Is(child, "PossibleValue")) {
+    if (Is(child, Description::kPossibleValue)) {
       bound.possibleValues.push_back(Content(child));
       return true;
     }
@@ -101,8 +104,8 @@ BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, std::deque<std::
 
 std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& report,
                                           std::deque<std::string>& copies) {
-  const std::optional<std::int64_t> top = Number(node, "Top");
-  const std::optional<std::int64_t> left = Number(node, "Left");
+  const std::optional<std::int64_t> top = Number(node, Description::kTop);
+  const std::optional<std::int64_t> left = Number(node, Description::kLeft);
   if (!top.has_value() || !left.has_value()) {
     report.Count("tables without a valid Top or Left");
     return std::nullopt;
@@ -110,22 +113,22 @@ std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& r
   TableDescription table;
   table.top = *top;
   table.left = *left;
-  table.title = Attribute(node, "Title").value_or(std::string());
-  const std::optional<std::string> vertical = Attribute(node, "Vertical");
-  if (vertical == "False") {
+  table.title = Attribute(node, Description::kTitle).value_or(std::string());
+  const std::optional<std::string> vertical = Attribute(node, Description::kVertical);
+  if (vertical == Description::kFalse) {
     table.vertical = false;
-  } else if (vertical != "True") {
+  } else if (vertical != Description::kTrue) {
     report.Count("tables with a missing or unknown Vertical (taken as True)");
   }
   ForEachElement(node, report, [&](const xmlNode* child) {
-    if (Is(child, "LabelColumn")) {
+    if (Is(child, Description::kLabelColumn)) {
       if (table.hasLabelColumn) {
         report.Count("extra label columns in a table");
         return true;
       }
       table.hasLabelColumn = true;
       ForEachElement(child, report, [&](const xmlNode* label) {
-        if (!Is(label, "Label")) {
+        if (!Is(label, Description::kLabel)) {
           return false;
         }
         table.labels.push_back(Content(label));
@@ -133,11 +136,11 @@ std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& r
       });
       return true;
     }
-    if (Is(child, "Column")) {
+    if (Is(child, Description::kColumn)) {
       TableColumn column;
-      column.label = Attribute(child, "Label");
+      column.label = Attribute(child, Description::kLabel);
       ForEachElement(child, report, [&](const xmlNode* cell) {
-        if (!Is(cell, "Cell")) {
+        if (!Is(cell, Description::kCell)) {
           return false;
         }
         column.cells.push_back(ReadCell(cell, report, copies));
@@ -156,8 +159,8 @@ std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& r
 }
 
 std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporter& report) {
-  const std::optional<std::int64_t> top = Number(node, "Top");
-  const std::optional<std::int64_t> left = Number(node, "Left");
+  const std::optional<std::int64_t> top = Number(node, Description::kTop);
+  const std::optional<std::int64_t> left = Number(node, Description::kLeft);
   if (!top.has_value() || !left.has_value() || *top == kNotPlaced || *left == kNotPlaced) {
     report.Count("messages without a position");
     return std::nullopt;
@@ -172,18 +175,19 @@ std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporte
 SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
                            std::deque<std::string>& copies) {
   SheetDescription sheet;
-  sheet.name = Attribute(node, "Name").value_or(std::string());
+  sheet.name = Attribute(node, Description::kName).value_or(std::string());
   ForEachElement(node, report, [&](const xmlNode* child) {
-    if (Is(child, "Message")) {
+    if (Is(child, Description::kMessage)) {
       if (sheet.object.empty()) {
-        sheet.object = ObjectOfMoniker(Attribute(child, "Object").value_or(std::string()));
+        sheet.object =
+            ObjectOfMoniker(Attribute(child, Description::kObject).value_or(std::string()));
       }
       if (std::optional<MessageDescription> message = ReadMessage(child, report)) {
         sheet.messages.push_back(std::move(*message));
       }
       return true;
     }
-    if (Is(child, "Table")) {
+    if (Is(child, Description::kTable)) {
       if (std::optional<TableDescription> table = ReadTable(child, report, copies)) {
         sheet.tables.push_back(std::move(*table));
       }
@@ -217,13 +221,13 @@ std::string ObjectOfMoniker(const std::string& moniker) {
 const char* ModifyStateName(ModifyState state) {
   switch (state) {
     case ModifyState::kSpecified:
-      return "Specified";
+      return Description::kSpecified;
     case ModifyState::kAdjustable:
-      return "Adjustable";
+      return Description::kAdjustable;
     case ModifyState::kCalculated:
       break;
   }
-  return "Calculated";
+  return Description::kCalculated;
 }
 
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
@@ -253,7 +257,7 @@ DescriptionSheets::DescriptionSheets(xmlDocPtr document, StatusReporter& report)
     return;
   }
   ForEachElement(root, report, [&](const xmlNode* child) {
-    if (!Is(child, "WorkSheet")) {
+    if (!Is(child, Description::kWorkSheet)) {
       return false;
     }
     sheets_.push_back(child);

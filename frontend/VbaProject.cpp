@@ -1,6 +1,5 @@
 #include "VbaProject.h"
 
-#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -9,6 +8,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "files/ReadOnlyFile.h"
 
 namespace TelmFrontEnd {
 
@@ -33,33 +34,17 @@ bool OnASystemFileSystem(int fd) {
   }
 }
 
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  ~ReadOnlyFile() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::string VbaProjectProblem(const std::string& path) {
   const std::string named = "the VBA project " + path + " (" + kVbaProjectSetting + ") ";
-  const ReadOnlyFile file(path);
-  if (file.fd() < 0) {
+  const TelmFiles::ReadOnlyFile file(path, TelmFiles::ReadOnlyFile::Opening::kNeverBlocking);
+  if (!file.IsOpen()) {
     return named + "cannot be read: " + std::strerror(errno);
   }
   struct stat info {};
-  if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || OnASystemFileSystem(file.fd())) {
+  if (::fstat(file.Descriptor(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      OnASystemFileSystem(file.Descriptor())) {
     return named + "is not a file a VBA project can be in";
   }
   if (info.st_size < kSmallestVbaProject || info.st_size > kLargestVbaProject) {
@@ -67,7 +52,7 @@ std::string VbaProjectProblem(const std::string& path) {
            " bytes long; a VBA project file (vbaProject.bin) is 512 bytes to 64 MB";
   }
   std::array<unsigned char, kCompoundFileSignature.size()> start{};
-  if (::read(file.fd(), start.data(), start.size()) != static_cast<ssize_t>(start.size()) ||
+  if (::read(file.Descriptor(), start.data(), start.size()) != static_cast<ssize_t>(start.size()) ||
       start != kCompoundFileSignature) {
     return named + "is not a VBA project: it does not start as a vbaProject.bin file does";
   }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "apply/LineBreaks.h"
+#include "host/Quoted.h"
 #include "host/VarDescription.h"
 #include "roundtrip/SheetNumbers.h"
 
@@ -21,10 +22,6 @@ using TelmRoundTrip::BindingDetails;
 using TelmRoundTrip::BoundWorkbook;
 using TelmRoundTrip::CellContent;
 using TelmRoundTrip::ValueKind;
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 // A sheet's name as a formula writes it: quoted unless it is letters, digits and "_".
 std::string SheetWords(const std::string& sheet) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "host/ModifyStateWords.h"
 #include "host/model/CaseFileLoader.h"
 #include "host/model/CaseTextSplice.h"
 
@@ -72,7 +73,7 @@ std::vector<CaseValueAddress> DefaultedTypedOver(const SimulationCase& loaded,
 // spells its members: a state in place of the old one, a "state" added to a value written
 // as an object, and a value written plainly made {"value": ..., "state": "specified"}.
 std::string SpecifiedStates(const std::string& text, const std::vector<CaseValueAddress>& values) {
-  constexpr const char* kSpecified = "\"specified\"";
+  const std::string kSpecified = "\"" + std::string(WordOfState(MS_Specified)) + "\"";
   const CaseValueLocations locations(text);
   std::vector<CaseValueWrite> writes;
   for (const CaseValueAddress& value : values) {

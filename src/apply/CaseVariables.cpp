@@ -8,6 +8,7 @@
 #include "host/UnitSystem.h"
 #include "host/VarDescription.h"
 #include "host/VariableNameInfo.h"
+#include "host/model/AttachmentSteps.h"
 #include "host/model/ModelObject.h"
 #include "roundtrip/SheetNumbers.h"
 
@@ -112,6 +113,25 @@ void ReadValue(const SimulationCase& plant, UnitSet unitSet, const ModelObject& 
   variable.shown = TelmRoundTrip::SheetValueOf(variable.internal, variable.scale, variable.offset);
 }
 
+// Which step of the moniker's path leads to no object of the case.
+VariableProblem PathProblem(const AttachmentSteps& steps, const std::vector<Text>& path) {
+  using Failure = AttachmentSteps::Failure;
+  if (steps.failure == Failure::kNoFirstObject) {
+    return {VariableProblemKind::kNoObject, {path.front().Str()}};
+  }
+  const ModelObject& object = *steps.objects.back();
+  const std::string_view name = path[steps.failedStep].View();
+  switch (steps.failure) {
+    case Failure::kAttachedToNothing:
+      return {VariableProblemKind::kAttachmentLeadsNowhere, ObjectValues(object, name)};
+    case Failure::kOutsideTheCase:
+      return {VariableProblemKind::kAttachedObjectMissing,
+              {std::string(name), steps.outside->GetName().Str()}};
+    default:
+      return {VariableProblemKind::kNoAttachment, ObjectValues(object, name)};
+  }
+}
+
 }  // namespace
 
 CaseVariables::CaseVariables(const SimulationCase& plant, UnitSet unitSet)
@@ -135,32 +155,16 @@ CaseVariable CaseVariables::Find(const std::string& moniker) const {
     return found;
   }
   const std::vector<Text> path = description.ObjectPath();
-  const ModelObject* object = plant_.FindObject(path.front().View());
-  if (object == nullptr) {
-    found.problem = {VariableProblemKind::kNoObject, {path.front().Str()}};
+  const AttachmentSteps steps = FollowAttachments(plant_, path);
+  if (!steps.Reached()) {
+    found.problem = PathProblem(steps, path);
     return found;
   }
   for (std::size_t step = 1; step < path.size(); ++step) {
-    const std::string_view name = path[step].View();
-    const VariableNameInfo* attachment = object->TypeInfo()->FindVariable(name);
-    const VariableValue* value = object->FindValue(name);
-    if (attachment == nullptr || attachment->Kind() != VK_Attachment) {
-      found.problem = {VariableProblemKind::kNoAttachment, ObjectValues(*object, name)};
-      return found;
-    }
-    if (value == nullptr || value->attachment == nullptr) {
-      found.problem = {VariableProblemKind::kAttachmentLeadsNowhere, ObjectValues(*object, name)};
-      return found;
-    }
-    object = plant_.FindObject(value->attachment->GetName().View());
-    if (object == nullptr) {
-      found.problem = {VariableProblemKind::kAttachedObjectMissing,
-                       {std::string(name), value->attachment->GetName().Str()}};
-      return found;
-    }
-    found.pathSteps.emplace_back(name);
-    found.pathObjects.push_back(object->GetName().Str());
+    found.pathSteps.emplace_back(path[step].View());
+    found.pathObjects.push_back(steps.objects[step]->GetName().Str());
   }
+  const ModelObject* object = steps.objects.back();
   const std::string variableName = description.VariableName().Str();
   if (variableName == "Name") {
     found.problem = {VariableProblemKind::kNameIsNoValue,

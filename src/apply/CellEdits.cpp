@@ -7,6 +7,7 @@
 
 #include "apply/LineBreaks.h"
 #include "apply/ShownNumbers.h"
+#include "host/Quoted.h"
 #include "host/UnitConversion.h"
 #include "host/VariableTypes.h"
 #include "roundtrip/SheetNumbers.h"
@@ -26,10 +27,6 @@ using Kind = CellContent::Kind;
 constexpr std::size_t kNamesListed = 8;
 // The most characters of a cell's text a message quotes.
 constexpr std::size_t kQuotedBytes = 60;
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");

@@ -1,12 +1,13 @@
 #include "files/FileFingerprint.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "files/ReadOnlyFile.h"
 
 namespace TelmFiles {
 
@@ -76,15 +77,15 @@ std::uint64_t Fnv1a64(std::string_view bytes, std::uint64_t digest) {
 FingerprintedFile ReadFingerprinted(const std::string& path) {
   FingerprintedFile file;
   // Without waiting: a pipe or a device put in the file's place must not hold the run up.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
+  const ReadOnlyFile opened(path, ReadOnlyFile::Opening::kNeverBlocking);
+  if (!opened.IsOpen()) {
     file.problem = std::strerror(errno);
     return file;
   }
-  struct stat opened {};
-  if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+  const int descriptor = opened.Descriptor();
+  struct stat kind {};
+  if (::fstat(descriptor, &kind) != 0 || !S_ISREG(kind.st_mode)) {
     file.problem = "it is not a file";
-    ::close(descriptor);
     return file;
   }
   bool steady = false;
@@ -97,7 +98,6 @@ FingerprintedFile ReadFingerprinted(const std::string& path) {
   if (file.problem.empty() && !steady) {
     file.problem = "it kept changing while it was read";
   }
-  ::close(descriptor);
   return file;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/Document.h"
@@ -29,24 +30,48 @@ void CopyText(const Text& source, char* target, std::size_t capacity) {
   target[length] = '\0';
 }
 
+// The variable a moniker names in the active case, as both lookups read it.
+struct NamedVariable {
+  const Viewable* document = nullptr;
+  VarDescription moniker;
+  const Viewable* object = nullptr;  // where the value is kept: the end of the moniker's path
+  VarDescription own;                // the variable's part of the moniker, read on `object`
+  const VariableNameInfo* variable = nullptr;  // null for an object's name
+
+  VariableKind Kind() const { return variable == nullptr ? VK_Text : variable->Kind(); }
+};
+
+// Nothing when there is no active case or the moniker names no variable of it.
+std::optional<NamedVariable> Resolve(const char* moniker) {
+  const Viewable* document = ActiveDocument();
+  if (moniker == nullptr || document == nullptr) {
+    return std::nullopt;
+  }
+  NamedVariable named;
+  named.document = document;
+  named.moniker = VarDescription(moniker);
+  named.object = document->AttachedObject(named.moniker);
+  named.variable = document->GetVarInfo(named.moniker);
+  if (named.object == nullptr || (named.variable == nullptr && !named.moniker.VariableIs("Name"))) {
+    return std::nullopt;
+  }
+  named.own = named.moniker.GetVariablePart();
+  return named;
+}
+
 }  // namespace
 
 int Zanth_ReadVariable(const char* moniker, double* number, char* text, std::size_t textCapacity,
                        char* unit, std::size_t unitCapacity) {
   CopyText(Text(), text, textCapacity);
   CopyText(Text(), unit, unitCapacity);
-  Viewable* document = ActiveDocument();
-  if (moniker == nullptr || document == nullptr) {
+  const std::optional<NamedVariable> named = Resolve(moniker);
+  if (!named) {
     return ZANTH_NO_VALUE;
   }
-  const VarDescription description(moniker);
-  const Viewable* object = document->AttachedObject(description);
-  const VariableNameInfo* variable = document->GetVarInfo(description);
-  if (object == nullptr || (variable == nullptr && !description.VariableIs("Name"))) {
-    return ZANTH_NO_VALUE;
-  }
-  const VarDescription own = description.GetVariablePart();
-  const VariableKind kind = variable == nullptr ? VK_Text : variable->Kind();
+  const Viewable* object = named->object;
+  const VarDescription& own = named->own;
+  const VariableKind kind = named->Kind();
   if (kind == VK_Text || kind == VK_Enumerated || kind == VK_Attachment) {
     const Text value = object->TextValue(own);
     if (value.IsEmpty()) {
@@ -150,22 +175,17 @@ int ReadDetails(const char* moniker, ZanthVariableDetails& details) {
   details.decimals = -1;
   details.pathObjects = texts.pathObjects.c_str();
 
-  Viewable* document = ActiveDocument();
-  if (moniker == nullptr || document == nullptr) {
+  const std::optional<NamedVariable> named = Resolve(moniker);
+  if (!named) {
     return ZANTH_KIND_NONE;
   }
-  const VarDescription description(moniker);
-  const Viewable* object = document->AttachedObject(description);
-  const VariableNameInfo* variable = document->GetVarInfo(description);
-  if (object == nullptr || (variable == nullptr && !description.VariableIs("Name"))) {
-    return ZANTH_KIND_NONE;
-  }
-  const VarDescription own = description.GetVariablePart();
-  if (description.IsAbsolute()) {
-    details.pathSteps = StepObjects(*document, description, texts);
+  const Viewable* object = named->object;
+  const VarDescription& own = named->own;
+  if (named->moniker.IsAbsolute()) {
+    details.pathSteps = StepObjects(*named->document, named->moniker, texts);
     details.pathObjects = texts.pathObjects.data();
   }
-  details.kind = variable == nullptr ? ZANTH_KIND_TEXT : DetailsKind(variable->Kind());
+  details.kind = DetailsKind(named->Kind());
   details.state = BoundStateOf(object->VariableStatus(own));
   if (details.kind != ZANTH_KIND_NUMBER) {
     texts.text = object->TextValue(own);

@@ -11,11 +11,11 @@ const char* ModifyStateText(ModifyState state) {
   switch (state) {
     case MS_Specified:
     case MS_Defaulted:
-      return "Specified";
+      return Description::kSpecified;
     case MS_Adjustable:
-      return "Adjustable";
+      return Description::kAdjustable;
     default:
-      return "Calculated";
+      return Description::kCalculated;
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// The element and attribute names of the workbook description (docs/workbook-description.md).
+// The element and attribute names of the workbook description and the words of its values
+// (docs/workbook-description.md), for the plug-in that writes it and the front end that reads
+// it. Constants only: including it links nothing.
 namespace OrvexToExcelTransform::Description {
 
 inline constexpr const char* kRootText = "<OrvexToExcelWorkbook></OrvexToExcelWorkbook>";
@@ -25,6 +27,11 @@ inline constexpr const char* kVisibleName = "VisibleName";
 inline constexpr const char* kVertical = "Vertical";
 inline constexpr const char* kTitle = "Title";
 inline constexpr const char* kModifyState = "ModifyState";
+
+// The values of ModifyState.
+inline constexpr const char* kCalculated = "Calculated";
+inline constexpr const char* kSpecified = "Specified";
+inline constexpr const char* kAdjustable = "Adjustable";
 
 inline constexpr const char* kTrue = "True";
 inline constexpr const char* kFalse = "False";

@@ -1,6 +1,5 @@
 #include "xml/DocumentParser.h"
 
-#include <fcntl.h>
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "files/ReadOnlyFile.h"
 #include "xml/AttributeDefaults.h"
 #include "xml/EntityExpansion.h"
 #include "xml/ErrorSink.h"
@@ -96,27 +96,11 @@ DocumentRef Parse(const char* data, std::size_t size, const std::string* path) {
   return AdoptDocument(doc.release());
 }
 
-class OpenFile {
- public:
-  explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // The whole file, or false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& content) {
-  const OpenFile file(path);
-  const int fd = file.fd();
-  if (fd < 0) {
+  const TelmFiles::ReadOnlyFile file(path);
+  const int fd = file.Descriptor();
+  if (!file.IsOpen()) {
     return false;
   }
   struct stat info {};

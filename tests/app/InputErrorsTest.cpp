@@ -86,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"UnknownAttachment",
                                {"inspect", "--case", kCase, "E-100/Vent"},
                                {"E-100 (Heater) has no attachment \"Vent\"", "Feed, Product"}},
+                      BadInput{"VariableInAnObjectPath",
+                               {"inspect", "--case", kCase, "E-100/Duty"},
+                               {"\"Duty\" of E-100 is a variable, not an attachment to another "
+                                "object; its attachments are Feed, Product"}},
+                      BadInput{"UnknownAttachmentFurtherOn",
+                               {"inspect", "--case", kCase, "E-100/Feed/Vent"},
+                               {"E-100/Feed (Stream) has no attachment \"Vent\"; its "
+                                "attachments are FluidPackage"}},
                       BadInput{"VariableForAnObject",
                                {"inspect", "--case", kCase, "E-100:Feed"},
                                {"names a variable, not an object", "E-100/Feed"}},

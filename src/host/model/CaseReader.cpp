@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "host/ModifyStateWords.h"
+#include "host/Quoted.h"
 #include "host/UnitSystem.h"
 #include "host/VariableCatalogue.h"
 #include "host/model/CaseFileError.h"
@@ -16,10 +18,6 @@ namespace {
 constexpr const char* kObjectNameForbidden = "/:[]";
 constexpr const char* kVariableNameForbidden = "/:[].,";
 constexpr std::size_t kMaxDimensions = 2;
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 std::string KindName(json::value_t kind) {
   switch (kind) {
@@ -42,16 +40,6 @@ bool IsKind(const json& value, json::value_t kind) {
   }
   return value.type() == kind;
 }
-
-struct StateName {
-  const char* name;
-  ModifyState state;
-};
-
-constexpr StateName kStates[] = {
-    {"calculated", MS_Calculated},   {"specified", MS_Specified}, {"adjustable", MS_Adjustable},
-    {"constrained", MS_Constrained}, {"defaulted", MS_Defaulted},
-};
 
 }  // namespace
 
@@ -374,13 +362,10 @@ std::vector<VarEnumEntry> CaseReader::ReadEnumeration(const json& entries,
 }
 
 ModifyState CaseReader::ReadState(const json& state, const Where& where) const {
-  for (const StateName& known : kStates) {
-    if (state.get_ref<const std::string&>() == known.name) {
-      return known.state;
-    }
+  if (const std::optional<ModifyState> known = StateOfWord(state.get_ref<const std::string&>())) {
+    return *known;
   }
-  Fail(where, Quoted(state.get<std::string>()) +
-                  " is not a state (calculated, specified, adjustable, constrained, defaulted)");
+  Fail(where, Quoted(state.get<std::string>()) + " is not a state (" + AllStateWords() + ")");
 }
 
 void CaseReader::ReadTypeVariables(const json& types, const Where& where) {
