@@ -10,16 +10,16 @@
 #include "LineBreaks.h"
 #include "host/UnitSystem.h"
 #include "host/VarDescription.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BindingCell;
-using TelmRoundTrip::BindingDetails;
-using TelmRoundTrip::BoundWorkbook;
-using TelmRoundTrip::CellContent;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BindingCell;
+using TelmXlsx::BindingDetails;
+using TelmXlsx::BoundWorkbook;
+using TelmXlsx::CellContent;
+using TelmXlsx::ValueKind;
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -82,7 +82,7 @@ std::string NotAnInput(Access access) {
 
 // A number as the workbook shows it, with its unit.
 std::string NumberWords(double shown, const std::string& unit) {
-  std::string words = TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(shown));
+  std::string words = TelmXlsx::ShortestText(TelmXlsx::RoundToSheetDigits(shown));
   return unit.empty() ? words : words + " " + unit;
 }
 
@@ -109,7 +109,7 @@ std::string MadeFromWords(const BindingCell& binding, const CaseVariable& variab
   if (binding.internal.empty()) {
     return "no value";
   }
-  const std::optional<double> shown = TelmRoundTrip::ParseNumberText(binding.shown);
+  const std::optional<double> shown = TelmXlsx::ParseNumberText(binding.shown);
   return shown ? NumberWords(*shown, variable.unit) : binding.internal;
 }
 
@@ -121,7 +121,7 @@ std::string NewWords(const NewValue& read, const CaseVariable& variable) {
 }
 
 std::string InternalWords(double internal, const CaseVariable& variable) {
-  const std::string number = TelmRoundTrip::ShortestText(internal);
+  const std::string number = TelmXlsx::ShortestText(internal);
   return variable.internalUnit.empty() ? number : number + " " + variable.internalUnit;
 }
 
@@ -133,7 +133,7 @@ bool HoldsMadeFromValue(const BindingCell& binding, const CaseVariable& variable
   if (binding.internal.empty()) {
     return !variable.hasValue;
   }
-  const std::optional<double> internal = TelmRoundTrip::ParseNumberText(binding.internal);
+  const std::optional<double> internal = TelmXlsx::ParseNumberText(binding.internal);
   return variable.hasValue && internal && *internal == variable.internal;
 }
 
@@ -176,10 +176,10 @@ std::string MismatchOf(const BindingCell& binding, const BindingDetails& details
            Quoted(details.unit);
   }
   // A unit of the same name that converts otherwise shows the same value as another number.
-  const std::optional<double> madeFrom = TelmRoundTrip::ParseNumberText(binding.internal);
-  const std::optional<double> shown = TelmRoundTrip::ParseNumberText(binding.shown);
+  const std::optional<double> madeFrom = TelmXlsx::ParseNumberText(binding.internal);
+  const std::optional<double> shown = TelmXlsx::ParseNumberText(binding.shown);
   if (madeFrom && shown && variable.hasValue && *madeFrom == variable.internal &&
-      !TelmRoundTrip::SameSheetNumber(variable.shown, *shown)) {
+      !TelmXlsx::SameSheetNumber(variable.shown, *shown)) {
     return "the case converts " + details.quantity + " to " + Quoted(details.unit) +
            " otherwise than when the workbook was made: the workbook shows " +
            NumberWords(*shown, details.unit) + " for the value the case shows as " +
@@ -199,12 +199,12 @@ std::string VariableWords(const CaseVariable& variable) {
 // input: a cell cannot show it as it is; empty when it can.
 std::string NoInputNow(const CaseVariable& variable) {
   if (variable.kind == ValueKind::kNumber && variable.hasValue &&
-      !(std::abs(variable.shown) <= TelmRoundTrip::kLargestSheetNumber)) {
+      !(std::abs(variable.shown) <= TelmXlsx::kLargestSheetNumber)) {
     return "the case's number is too large for a sheet, so the cell cannot have shown it; "
            "edits to it are not applied";
   }
   if (variable.kind != ValueKind::kNumber &&
-      TelmRoundTrip::Utf16Units(variable.text) > TelmRoundTrip::kCellTextUnits) {
+      TelmXlsx::Utf16Units(variable.text) > TelmXlsx::kCellTextUnits) {
     return "the case's text is longer than a cell holds, so the cell can show only its start; "
            "edits to it are not applied";
   }
@@ -217,8 +217,8 @@ std::string NoInputNow(const CaseVariable& variable) {
 // when none of these holds.
 std::string ChangedSinceMade(const BindingCell& binding, const BindingDetails& details,
                              const CaseVariable& variable, int formVersion) {
-  using TelmRoundTrip::BoundState;
-  using TelmRoundTrip::BoundStateWord;
+  using TelmXlsx::BoundState;
+  using TelmXlsx::BoundStateWord;
   // The path first: when it leads elsewhere, so does everything after it.
   if (formVersion >= 2 && binding.pathObjects.size() != variable.pathObjects.size()) {
     return "the workbook does not say which objects the path of " + binding.moniker +
@@ -260,7 +260,7 @@ class Planner {
       : workbook_(workbook), plant_(plant), variables_(plant) {}
 
   ApplyPlan Plan() {
-    const TelmRoundTrip::BindingsDocument& bindings = workbook_.bindings;
+    const TelmXlsx::BindingsDocument& bindings = workbook_.bindings;
     plan_.unitSet = bindings.unitSet;
     plan_.caseName = plant_.Name().Str();
     if (bindings.caseName != plant_.Name().Str()) {
@@ -320,7 +320,7 @@ class Planner {
   }
 
   void ReadCell(const BindingCell& binding, const CellContent& content) {
-    const TelmRoundTrip::BindingsDocument& bindings = workbook_.bindings;
+    const TelmXlsx::BindingsDocument& bindings = workbook_.bindings;
     const BindingDetails& details = bindings.details.at(binding.details);
     const CellPlace place{bindings.sheets.at(binding.sheet), binding.cell, binding.moniker};
     if (movedSheets_[binding.sheet]) {
@@ -328,7 +328,7 @@ class Planner {
     }
     // The workbook may only make a cell less writable than the case does.
     const bool input =
-        details.access == Access::kInput && details.state != TelmRoundTrip::BoundState::kCalculated;
+        details.access == Access::kInput && details.state != TelmXlsx::BoundState::kCalculated;
     if (content.kind == CellContent::Kind::kMissingSheet) {
       if (input) {
         AddMismatch("the workbook no longer has the sheet " + Quoted(place.sheet), &place);

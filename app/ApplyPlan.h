@@ -7,7 +7,7 @@
 #include "CellEdits.h"
 #include "host/model/CaseValueLocations.h"
 #include "host/model/SimulationCase.h"
-#include "roundtrip/BoundWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 // What applying an edited workbook to a case would do, and what stands in its
 // way: everything is found before anything is written, so that every problem
@@ -111,4 +111,4 @@ ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 
 // Reads every bound cell of `workbook` against `plant`, the active case, whose
 // unit set becomes the workbook's when the case has it.
-ApplyPlan PlanApply(const TelmRoundTrip::BoundWorkbook& workbook, const SimulationCase& plant);
+ApplyPlan PlanApply(const TelmXlsx::BoundWorkbook& workbook, const SimulationCase& plant);

@@ -6,11 +6,27 @@
 #include "host/VarDescription.h"
 #include "host/VariableNameInfo.h"
 #include "host/VariableReading.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
 
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::ValueKind;
+
+// The kind of value of a ZanthVariableKind the host's details lookup returns.
+ValueKind ValueKindOfHostKind(int hostKind) {
+  switch (hostKind) {
+    case ZANTH_KIND_NUMBER:
+      return ValueKind::kNumber;
+    case ZANTH_KIND_TEXT:
+      return ValueKind::kText;
+    case ZANTH_KIND_ENUMERATION:
+      return ValueKind::kEnumeration;
+    case ZANTH_KIND_ATTACHMENT:
+      return ValueKind::kAttachment;
+    default:
+      return ValueKind::kUnknown;
+  }
+}
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -46,14 +62,14 @@ void ReadDetails(const std::string& moniker, CaseVariable& variable) {
   ZanthVariableDetails details{};
   details.size = sizeof details;
   variable.kind =
-      TelmRoundTrip::ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
-  variable.state = details.state == 2   ? TelmRoundTrip::BoundState::kAdjustable
-                   : details.state == 1 ? TelmRoundTrip::BoundState::kSpecified
-                                        : TelmRoundTrip::BoundState::kCalculated;
+      ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
+  variable.state = details.state == 2   ? TelmXlsx::BoundState::kAdjustable
+                   : details.state == 1 ? TelmXlsx::BoundState::kSpecified
+                                        : TelmXlsx::BoundState::kCalculated;
   variable.hasValue = details.hasValue != 0;
   variable.internal = details.internal;
   // As a cell shows it, so that it compares with what the workbook holds.
-  variable.shown = TelmRoundTrip::SheetValueOf(details.internal, details.scale, details.offset);
+  variable.shown = TelmXlsx::SheetValueOf(details.internal, details.scale, details.offset);
   variable.scale = details.scale;
   variable.offset = details.offset;
   variable.text = details.text;

@@ -9,15 +9,15 @@
 #include "ShownNumbers.h"
 #include "host/UnitConversion.h"
 #include "host/VariableTypes.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BindingCell;
-using TelmRoundTrip::BindingDetails;
-using TelmRoundTrip::CellContent;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BindingCell;
+using TelmXlsx::BindingDetails;
+using TelmXlsx::CellContent;
+using TelmXlsx::ValueKind;
 using Kind = CellContent::Kind;
 
 // The most names of attachable objects a message lists.
@@ -53,14 +53,14 @@ std::optional<double> NumberIn(const CellContent& content) {
     return content.number;
   }
   if (content.kind == Kind::kText) {
-    return TelmRoundTrip::ParseNumberText(Trimmed(content.text));
+    return TelmXlsx::ParseNumberText(Trimmed(content.text));
   }
   return std::nullopt;
 }
 
 // A number as the sheet shows it.
 std::string SheetNumberText(double number) {
-  return TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(number));
+  return TelmXlsx::ShortestText(TelmXlsx::RoundToSheetDigits(number));
 }
 
 // The text in the cell: a text, or a number as the sheet shows it.
@@ -82,8 +82,8 @@ bool SameNumber(const CellContent& content, const std::string& written) {
     return IsBlank(content);
   }
   const std::optional<double> cell = NumberIn(content);
-  const std::optional<double> number = TelmRoundTrip::ParseNumberText(written);
-  return cell && number && TelmRoundTrip::SameSheetNumber(*cell, *number);
+  const std::optional<double> number = TelmXlsx::ParseNumberText(written);
+  return cell && number && TelmXlsx::SameSheetNumber(*cell, *number);
 }
 
 // A text as a cell shows it: a workbook holds no control characters but tab,
@@ -151,7 +151,7 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
                                                : NotAValue(content, "a number"));
   }
   NewValue read;
-  read.shown = TelmRoundTrip::RoundToSheetDigits(*number);
+  read.shown = TelmXlsx::RoundToSheetDigits(*number);
   const double internal =
       InternalShownAs(read.shown, UnitConvList(variable.conversion), DefaultUnits());
   if (!std::isfinite(read.shown) || !std::isfinite(internal)) {
@@ -161,7 +161,7 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
     return Problem(CellWords(content) + " would be stored as -32767, which the case reads as " +
                    "\"no value\"; leave the cell empty for no value");
   }
-  read.value = {true, internal, std::string(), TelmRoundTrip::ShortestText(internal)};
+  read.value = {true, internal, std::string(), TelmXlsx::ShortestText(internal)};
   return read;
 }
 

@@ -1,7 +1,7 @@
 #include "ShownNumbers.h"
 
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 double InternalShownAs(double shown, const UnitConvList& units, UnitSet set) {
-  return units.FromUnitSet(TelmRoundTrip::RoundToSheetDigits(shown), set);
+  return units.FromUnitSet(TelmXlsx::RoundToSheetDigits(shown), set);
 }

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "StatusReporter.h"
+#include "sheets/StatusReporter.h"
 #include "WorkbookWriter.h"
 
 namespace {

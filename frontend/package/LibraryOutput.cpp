@@ -1,4 +1,4 @@
-#include "LibraryOutput.h"
+#include "package/LibraryOutput.h"
 
 namespace TelmFrontEnd {
 

@@ -1,4 +1,4 @@
-#include "PackageRewrite.h"
+#include "package/PackageRewrite.h"
 
 #include <zip.h>
 
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "SheetDataSplice.h"
-#include "XmlText.h"
-#include "ZipParts.h"
+#include "package/SheetDataSplice.h"
+#include "sheets/XmlText.h"
+#include "xlsx/package/ZipParts.h"
 
 namespace TelmFrontEnd {
 
@@ -58,7 +58,7 @@ std::string EditPart(zip_t* archive, const PartEdit& edit, const EditInputs& inp
   }
   std::string text;
   std::string problem;
-  if (!ReadPart(archive, static_cast<zip_uint64_t>(index), text, problem)) {
+  if (!TelmXlsx::ReadPart(archive, static_cast<zip_uint64_t>(index), text, problem)) {
     return name + ": " + problem;
   }
   kept = edit.edit(text, inputs);
@@ -67,11 +67,11 @@ std::string EditPart(zip_t* archive, const PartEdit& edit, const EditInputs& inp
   }
   zip_source_t* source = zip_source_buffer(archive, kept.data(), kept.size(), 0);
   if (source == nullptr) {
-    return name + " cannot be replaced (" + ArchiveError(archive) + ")";
+    return name + " cannot be replaced (" + TelmXlsx::ArchiveError(archive) + ")";
   }
   if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
     zip_source_free(source);
-    return name + " cannot be replaced (" + ArchiveError(archive) + ")";
+    return name + " cannot be replaced (" + TelmXlsx::ArchiveError(archive) + ")";
   }
   return std::string();
 }
@@ -189,7 +189,7 @@ std::string RewritePackage(const std::string& path, std::string_view programVers
   // Closing writes the new package beside the old one and renames it over it;
   // when that fails the old one stays.
   if (zip_close(archive.get()) != 0) {
-    return "rewriting it failed (" + ArchiveError(archive.get()) + ")";
+    return "rewriting it failed (" + TelmXlsx::ArchiveError(archive.get()) + ")";
   }
   archive.release();  // closing freed it
   return std::string();

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "PrintTitles.h"
-#include "StreamedSheets.h"
+#include "sheets/PrintTitles.h"
+#include "sheets/StreamedSheets.h"
 
 // What the workbook library cannot write itself is put into the package
 // after it is saved and before it is checked: the saved parts that need it

@@ -1,4 +1,4 @@
-#include "SaveProgress.h"
+#include "package/SaveProgress.h"
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "StatusReporter.h"
+#include "sheets/StatusReporter.h"
 
 // While the workbook library saves (compressing every part into the file,
 // which takes long for a large workbook and tells nobody how far it has

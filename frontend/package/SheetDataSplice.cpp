@@ -1,4 +1,4 @@
-#include "SheetDataSplice.h"
+#include "package/SheetDataSplice.h"
 
 #include <zlib.h>
 
@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "PartDeflate.h"
-#include "ZipParts.h"
+#include "xlsx/package/PartDeflate.h"
+#include "xlsx/package/ZipParts.h"
 
 namespace TelmFrontEnd {
 
@@ -100,7 +100,7 @@ std::string Plan(zip_t* archive, StreamedSheets& rows, const StreamedSheet& shee
   part.index = static_cast<zip_uint64_t>(index);
   std::string text;
   std::string problem;
-  if (!ReadPart(archive, part.index, text, problem)) {
+  if (!TelmXlsx::ReadPart(archive, part.index, text, problem)) {
     return part.name + ": " + problem;
   }
   std::string head;
@@ -152,17 +152,17 @@ bool ReadText(const StreamedSheets& rows, const SplicedPart& part, std::uint64_t
 // Deflates one piece of its part; false when it could not be read or deflated.
 bool DeflateOne(const StreamedSheets& rows, PartPiece& piece) {
   std::string text;
-  const std::uint64_t window = std::min<std::uint64_t>(piece.start, kDeflateWindow);
+  const std::uint64_t window = std::min<std::uint64_t>(piece.start, TelmXlsx::kDeflateWindow);
   if (!ReadText(rows, *piece.part, piece.start - window, window + piece.length, text)) {
     return false;
   }
   const std::string_view before = std::string_view(text).substr(0, window);
   const std::string_view own = std::string_view(text).substr(window);
-  piece.crc = Crc32(own);
+  piece.crc = TelmXlsx::Crc32(own);
   // Into a scratch buffer the size of the text, then kept at its own size:
   // the deflated pieces wait until all are done.
   std::string deflated;
-  if (!DeflatePiece(before, own, piece.last, kCellsCompression, deflated)) {
+  if (!TelmXlsx::DeflatePiece(before, own, piece.last, kCellsCompression, deflated)) {
     return false;
   }
   piece.deflated.assign(deflated);
@@ -194,7 +194,7 @@ std::string Keep(StreamedSheets& rows, PartPiece& piece) {
     part.deflated = {offset, 0};
     part.crc = piece.crc;
   } else {
-    part.crc = JoinedCrc32(part.crc, piece.crc, piece.length);
+    part.crc = TelmXlsx::JoinedCrc32(part.crc, piece.crc, piece.length);
   }
   part.deflated.length += piece.deflated.size();
   std::string().swap(piece.deflated);
@@ -252,13 +252,13 @@ std::string Replace(zip_t* archive, const StreamedSheets& rows, const SplicedPar
   zip_error_init(&state->error);
   zip_source_t* source = zip_source_function(archive, Supply, state.get());
   if (source == nullptr) {
-    return part.name + " cannot be replaced (" + ArchiveError(archive) + ")";
+    return part.name + " cannot be replaced (" + TelmXlsx::ArchiveError(archive) + ")";
   }
   state.release();  // the source frees it
   if (zip_delete(archive, part.index) != 0 ||
       zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
     zip_source_free(source);
-    return part.name + " cannot be replaced (" + ArchiveError(archive) + ")";
+    return part.name + " cannot be replaced (" + TelmXlsx::ArchiveError(archive) + ")";
   }
   return std::string();
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "StreamedSheets.h"
+#include "sheets/StreamedSheets.h"
 
 // Puts the rows of the streamed sheets (StreamedSheets.h) into the saved
 // package: each sheet's part, as the workbook library wrote it with an empty

@@ -1,4 +1,4 @@
-#include "VbaProject.h"
+#include "package/VbaProject.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>

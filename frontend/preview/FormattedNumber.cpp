@@ -1,4 +1,4 @@
-#include "FormattedNumber.h"
+#include "preview/FormattedNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmFrontEnd {
 
@@ -271,7 +271,7 @@ std::string NumberText(double value, const NumberPattern& pattern) {
     value *= 100.0;
   }
   if (pattern.general || !std::isfinite(value)) {
-    return TelmRoundTrip::ShortestText(value);
+    return TelmXlsx::ShortestText(value);
   }
   return pattern.scientific ? Scientific(value, pattern) : FixedText(value, pattern);
 }

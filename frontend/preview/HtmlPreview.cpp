@@ -1,24 +1,24 @@
-#include "HtmlPreview.h"
+#include "preview/HtmlPreview.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 
-#include "CellReference.h"
-#include "HtmlText.h"
-#include "PreviewAssets.h"
-#include "ReportMarks.h"
-#include "SheetGrid.h"
-#include "StatusReporter.h"
-#include "roundtrip/SheetNumbers.h"
+#include "sheets/CellReference.h"
+#include "preview/HtmlText.h"
+#include "preview/PreviewAssets.h"
+#include "preview/ReportMarks.h"
+#include "preview/SheetGrid.h"
+#include "sheets/StatusReporter.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmFrontEnd {
 
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BindingDetails;
-using TelmRoundTrip::BoundState;
+using TelmXlsx::Access;
+using TelmXlsx::BindingDetails;
+using TelmXlsx::BoundState;
 
 // The page goes to its writer in pieces of about this size.
 constexpr std::size_t kPieceBytes = 1 << 20;
@@ -439,7 +439,7 @@ class PageWriter {
     }
     out_ += " data-ref=\"" + CellReference(cell.row, cell.column) + "\"";
     if (cell.isNumber) {
-      out_ += " data-v=\"" + TelmRoundTrip::ShortestText(cell.number) + "\"";
+      out_ += " data-v=\"" + TelmXlsx::ShortestText(cell.number) + "\"";
     }
     if (!title.empty()) {
       out_ += " title=\"";
@@ -487,7 +487,7 @@ class PageWriter {
       AppendScriptJsonString(out_, cell.text);
       out_ += ",";
       if (cell.isNumber) {
-        AppendScriptJsonString(out_, TelmRoundTrip::ShortestText(cell.number));
+        AppendScriptJsonString(out_, TelmXlsx::ShortestText(cell.number));
       } else {
         out_ += "null";
       }
@@ -537,7 +537,7 @@ class PageWriter {
 std::string BindingTip(const BindingDetails& details, const std::vector<std::string>* entries) {
   std::string tip = StateWords(details.state);
   tip += "\nKind: ";
-  tip += TelmRoundTrip::ValueKindWord(details.kind);
+  tip += TelmXlsx::ValueKindWord(details.kind);
   if (!details.unit.empty()) {
     tip += ", in " + details.unit;
   }

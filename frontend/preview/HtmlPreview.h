@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "PreviewReports.h"
-#include "SheetPicture.h"
+#include "preview/PreviewReports.h"
+#include "preview/SheetPicture.h"
 
 // The preview page: one self-contained HTML file that shows every worksheet
 // as a grid with row numbers and column letters, each cell where the workbook
@@ -40,9 +40,9 @@ bool WritePreviewPage(const PreviewContent& content,
 
 // What a bound cell's title says after its moniker: its modify state, kind,
 // whether a value typed there goes back into the case, and its entries.
-std::string BindingTip(const TelmRoundTrip::BindingDetails& details,
+std::string BindingTip(const TelmXlsx::BindingDetails& details,
                        const std::vector<std::string>* entries);
 // The whole title of a bound cell: its moniker, a line feed, its tip.
-std::string BoundCellTitle(const PictureCell& cell, const TelmRoundTrip::BindingDetails& details);
+std::string BoundCellTitle(const PictureCell& cell, const TelmXlsx::BindingDetails& details);
 
 }  // namespace TelmFrontEnd

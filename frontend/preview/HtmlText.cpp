@@ -1,6 +1,6 @@
-#include "HtmlText.h"
+#include "preview/HtmlText.h"
 
-#include "TextChecks.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

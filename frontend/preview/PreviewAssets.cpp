@@ -1,4 +1,4 @@
-#include "PreviewAssets.h"
+#include "preview/PreviewAssets.h"
 
 namespace TelmFrontEnd {
 

@@ -1,13 +1,13 @@
-#include "PreviewPage.h"
+#include "preview/PreviewPage.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "CellValues.h"
-#include "HtmlPreview.h"
-#include "PreviewReports.h"
+#include "sheets/CellValues.h"
+#include "preview/HtmlPreview.h"
+#include "preview/PreviewReports.h"
 #include "files/SafeReplacement.h"
 #include "host/PreviewSettings.h"
 

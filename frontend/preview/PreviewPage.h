@@ -4,10 +4,10 @@
 #include <deque>
 #include <string>
 
-#include "CellStyles.h"
-#include "SheetCells.h"
-#include "SheetPicture.h"
-#include "StatusReporter.h"
+#include "sheets/CellStyles.h"
+#include "sheets/SheetCells.h"
+#include "preview/SheetPicture.h"
+#include "sheets/StatusReporter.h"
 
 // The preview page the host may ask for besides the workbook, or instead of
 // it (host/PreviewSettings.h): it hears the cells of every worksheet as the

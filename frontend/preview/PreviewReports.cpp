@@ -1,8 +1,8 @@
-#include "PreviewReports.h"
+#include "preview/PreviewReports.h"
 
 #include <nlohmann/json.hpp>
 
-#include "DescriptionModel.h"
+#include "sheets/DescriptionModel.h"
 
 namespace TelmFrontEnd {
 

@@ -1,4 +1,4 @@
-#include "ReportMarks.h"
+#include "preview/ReportMarks.h"
 
 #include <set>
 #include <string>

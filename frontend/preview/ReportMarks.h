@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "PreviewReports.h"
-#include "SheetPicture.h"
+#include "preview/PreviewReports.h"
+#include "preview/SheetPicture.h"
 
 // Which cells of the preview page each report of the templates names: by
 // moniker, or by the title of a table, on the sheets of the objects it came

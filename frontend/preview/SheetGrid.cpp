@@ -1,4 +1,4 @@
-#include "SheetGrid.h"
+#include "preview/SheetGrid.h"
 
 #include <algorithm>
 

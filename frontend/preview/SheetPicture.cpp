@@ -1,17 +1,17 @@
-#include "SheetPicture.h"
+#include "preview/SheetPicture.h"
 
 #include <algorithm>
 
-#include "FormattedNumber.h"
-#include "TextChecks.h"
-#include "roundtrip/CellText.h"
+#include "preview/FormattedNumber.h"
+#include "sheets/TextChecks.h"
+#include "xlsx/sheet/CellText.h"
 
 namespace TelmFrontEnd {
 
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BoundState;
+using TelmXlsx::Access;
+using TelmXlsx::BoundState;
 
 // The library keeps colours with a flag bit for black; 0 is "not set".
 std::uint32_t Rgb(lxw_color_t colour) {
@@ -42,7 +42,7 @@ RoleLook LookOf(const lxw_format* format) {
 // The text a cell shows: written with its character codes escaped, read back
 // by a spreadsheet without them.
 std::string ShownText(std::string_view written) {
-  return HasCharacterCode(written) ? TelmRoundTrip::DecodedEscapes(written) : std::string(written);
+  return HasCharacterCode(written) ? TelmXlsx::DecodedEscapes(written) : std::string(written);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ SheetPicture::SheetPicture(std::string name, std::string object, const CellStyle
 CellRole SheetPicture::RoleOf(const WrittenCell& cell) const {
   if (cell.binding != nullptr) {
     // Only an input looks like one (CellValues.cpp): a locked cell looks calculated.
-    const TelmRoundTrip::BindingDetails& details = cell.binding->details;
+    const TelmXlsx::BindingDetails& details = cell.binding->details;
     if (details.access != Access::kInput) {
       return CellRole::kCalculated;
     }
@@ -93,7 +93,7 @@ CellRole SheetPicture::RoleOf(const WrittenCell& cell) const {
   return cell.format == styles_.Message() ? CellRole::kMessage : CellRole::kCalculated;
 }
 
-std::uint32_t SheetPicture::DetailsNumber(const TelmRoundTrip::BindingDetails& details) {
+std::uint32_t SheetPicture::DetailsNumber(const TelmXlsx::BindingDetails& details) {
   const auto [at, added] =
       detailsNumbers_.emplace(details, static_cast<std::uint32_t>(details_.size()));
   if (added) {

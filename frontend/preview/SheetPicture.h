@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CellStyles.h"
-#include "SheetCells.h"
-#include "roundtrip/BindingsForm.h"
+#include "sheets/CellStyles.h"
+#include "sheets/SheetCells.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 // One worksheet as the workbook library finally gets it, kept for the preview
 // page: every cell written (later writes over earlier ones already settled by
@@ -76,19 +76,19 @@ class SheetPicture : public WrittenCellSink {
   const std::string& Name() const { return name_; }
   const std::string& Object() const { return object_; }
   const std::vector<PictureCell>& Cells() const { return cells_; }
-  const std::vector<TelmRoundTrip::BindingDetails>& Details() const { return details_; }
+  const std::vector<TelmXlsx::BindingDetails>& Details() const { return details_; }
   const RoleLook& Look(CellRole role) const { return looks_[static_cast<std::size_t>(role)]; }
 
  private:
   CellRole RoleOf(const WrittenCell& cell) const;
-  std::uint32_t DetailsNumber(const TelmRoundTrip::BindingDetails& details);
+  std::uint32_t DetailsNumber(const TelmXlsx::BindingDetails& details);
 
   std::string name_;
   std::string object_;
   const CellStyles& styles_;
   std::vector<PictureCell> cells_;
-  std::vector<TelmRoundTrip::BindingDetails> details_;
-  std::map<TelmRoundTrip::BindingDetails, std::uint32_t> detailsNumbers_;
+  std::vector<TelmXlsx::BindingDetails> details_;
+  std::map<TelmXlsx::BindingDetails, std::uint32_t> detailsNumbers_;
   RoleLook looks_[kCellRoles];
   bool settled_ = true;
 };

@@ -1,12 +1,12 @@
-#include "BindingsSheet.h"
+#include "sheets/BindingsSheet.h"
 
 #include <algorithm>
 
-#include "CellReference.h"
-#include "TextChecks.h"
-#include "roundtrip/CellText.h"
-#include "roundtrip/LayoutDigest.h"
-#include "roundtrip/SheetNumbers.h"
+#include "sheets/CellReference.h"
+#include "sheets/TextChecks.h"
+#include "xlsx/sheet/CellText.h"
+#include "xlsx/bindings/LayoutDigest.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmFrontEnd {
 
@@ -49,17 +49,17 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
                    const CellBinding& binding, const double* number) {
   SheetBindingCounts& counts = counts_.at(sheet - 1);  // sheets count from 1
   ++counts.bound;
-  if (binding.details.access == TelmRoundTrip::Access::kInput) {
+  if (binding.details.access == TelmXlsx::Access::kInput) {
     ++counts.inputs;
   }
   std::string internal;
   if (binding.internal == CellBinding::Internal::kNumber) {
-    internal = TelmRoundTrip::ShortestText(binding.number);
+    internal = TelmXlsx::ShortestText(binding.number);
   }
   const std::string& internalText =
       binding.internal == CellBinding::Internal::kText ? binding.text : internal;
   const std::string shown =
-      number != nullptr ? TelmRoundTrip::ShortestText(*number) : std::string();
+      number != nullptr ? TelmXlsx::ShortestText(*number) : std::string();
   // The form holds valid UTF-8 only (its cutting counts characters); a
   // moniker normally is, coming from the description.
   const std::string fixed =
@@ -84,20 +84,20 @@ void Bindings::AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t co
                         column >= layout_.firstColumn && column - layout_.firstColumn <= kLayoutGap;
   if (rowBelow) {
     for (; layout_.row < row; ++layout_.row) {
-      layout_.digests += TelmRoundTrip::kNextRow;
+      layout_.digests += TelmXlsx::kNextRow;
     }
     layout_.nextColumn = layout_.firstColumn;
   } else if (!sameRow) {
     EndLayout();
     layout_ = LayoutCells{sheet, row, column, row, column, std::string()};
   }
-  TelmRoundTrip::AppendSkippedColumns(layout_.digests, column - layout_.nextColumn);
+  TelmXlsx::AppendSkippedColumns(layout_.digests, column - layout_.nextColumn);
   if (number != nullptr) {
-    layout_.digests += TelmRoundTrip::LayoutDigestOfNumber(*number);
+    layout_.digests += TelmXlsx::LayoutDigestOfNumber(*number);
   } else if (text.find("_x") != std::string_view::npos) {
-    layout_.digests += TelmRoundTrip::LayoutDigestOfText(TelmRoundTrip::DecodedEscapes(text));
+    layout_.digests += TelmXlsx::LayoutDigestOfText(TelmXlsx::DecodedEscapes(text));
   } else {
-    layout_.digests += TelmRoundTrip::LayoutDigestOfText(text);
+    layout_.digests += TelmXlsx::LayoutDigestOfText(text);
   }
   layout_.nextColumn = static_cast<std::uint16_t>(column + 1);
 }

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "SheetCells.h"
-#include "TemporaryFile.h"
-#include "roundtrip/BindingsForm.h"
+#include "sheets/SheetCells.h"
+#include "sheets/TemporaryFile.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 // The hidden sheet that maps every bound cell back to its variable, in the
-// form `apply` and scripts read (roundtrip/BindingsForm.h, docs/front-end.md):
+// form `apply` and scripts read (xlsx/bindings/BindingsForm.h, docs/front-end.md):
 // a note in A1, then the form's text cut into cells from A2 down the sheet,
 // then down column B and on.
 namespace TelmFrontEnd {
@@ -71,7 +71,7 @@ class Bindings {
   std::size_t Count() const { return form_.CellCount(); }
   // The counts of worksheet `sheet`, a number AddSheet gave.
   const SheetBindingCounts& CountsOf(std::uint32_t sheet) const { return counts_.at(sheet - 1); }
-  const TelmRoundTrip::BindingsWriter& Form() const { return form_; }
+  const TelmXlsx::BindingsWriter& Form() const { return form_; }
 
   // Writes the note and the form's text into `sheet`, the bindings sheet.
   void Write(SheetCells& sheet);
@@ -93,7 +93,7 @@ class Bindings {
     std::string digests;
   };
 
-  TelmRoundTrip::BindingsWriter form_;
+  TelmXlsx::BindingsWriter form_;
   LayoutCells layout_;
   std::vector<SheetBindingCounts> counts_;  // of sheet number i + 1
   std::unique_ptr<TemporaryFile> spill_;

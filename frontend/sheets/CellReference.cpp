@@ -1,4 +1,4 @@
-#include "CellReference.h"
+#include "sheets/CellReference.h"
 
 #include <algorithm>
 #include <charconv>

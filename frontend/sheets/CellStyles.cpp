@@ -1,8 +1,8 @@
-#include "CellStyles.h"
+#include "sheets/CellStyles.h"
 
 #include <algorithm>
 
-#include "TextChecks.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

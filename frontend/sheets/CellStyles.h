@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "DescriptionModel.h"
-#include "NumberFormats.h"
-#include "SheetCells.h"
-#include "StatusReporter.h"
+#include "sheets/DescriptionModel.h"
+#include "sheets/NumberFormats.h"
+#include "sheets/SheetCells.h"
+#include "sheets/StatusReporter.h"
 
 // How cells look, and which the user may edit: specified and adjustable
 // cells are unlocked inputs (each with a look of its own), everything else

@@ -1,4 +1,4 @@
-#include "CellValues.h"
+#include "sheets/CellValues.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "NumberFormats.h"
-#include "TextChecks.h"
-#include "roundtrip/SheetNumbers.h"
+#include "sheets/NumberFormats.h"
+#include "sheets/TextChecks.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmFrontEnd {
 
@@ -108,9 +108,9 @@ namespace TelmFrontEnd {
 
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BoundState;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BoundState;
+using TelmXlsx::ValueKind;
 
 bool SheetCanHold(double number) {
   return std::isfinite(number) && std::fabs(number) <= kLargestSheetNumber;
@@ -239,7 +239,7 @@ class BoundCellWriter {
     binding_.internal = CellBinding::Internal::kNumber;
     binding_.number = variable.internal;
     const double shown =
-        TelmRoundTrip::SheetValueOf(variable.internal, variable.scale, variable.offset);
+        TelmXlsx::SheetValueOf(variable.internal, variable.scale, variable.offset);
     if (!SheetCanHold(shown)) {
       // Locked, so that nothing the user types there can pass for the case's value.
       sheet_.Report().Count("numbers a sheet cannot hold (left empty and locked)");

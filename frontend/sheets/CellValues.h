@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "host/VariableReading.h"
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 // The variables as the host that made the description knows them, when it is
 // this very process: its details lookup (Zanth_ReadVariableDetails) is found
@@ -14,7 +14,7 @@
 namespace TelmFrontEnd {
 
 // A spreadsheet program holds no number of a larger magnitude.
-inline constexpr double kLargestSheetNumber = TelmRoundTrip::kLargestSheetNumber;
+inline constexpr double kLargestSheetNumber = TelmXlsx::kLargestSheetNumber;
 
 struct HostVariable {
   enum class Kind : std::uint8_t {
@@ -64,9 +64,9 @@ class ValueLookup {
 
 }  // namespace TelmFrontEnd
 
-#include "CellStyles.h"
-#include "DescriptionModel.h"
-#include "SheetCells.h"
+#include "sheets/CellStyles.h"
+#include "sheets/DescriptionModel.h"
+#include "sheets/SheetCells.h"
 
 namespace TelmFrontEnd {
 

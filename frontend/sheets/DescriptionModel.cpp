@@ -1,9 +1,9 @@
-#include "DescriptionModel.h"
+#include "sheets/DescriptionModel.h"
 
 #include <cstring>
 #include <limits>
 
-#include "CellReference.h"
+#include "sheets/CellReference.h"
 
 namespace TelmFrontEnd {
 

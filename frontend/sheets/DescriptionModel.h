@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "StatusReporter.h"
+#include "sheets/StatusReporter.h"
 
 // The workbook description (docs/workbook-description.md) as read by the
 // front end: only what it can write; the rest is counted and left out.

@@ -1,9 +1,9 @@
-#include "DocumentProperties.h"
+#include "sheets/DocumentProperties.h"
 
 #include <string>
 
-#include "SheetCells.h"
-#include "TextChecks.h"
+#include "sheets/SheetCells.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

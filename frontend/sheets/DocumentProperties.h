@@ -2,8 +2,8 @@
 
 #include <xlsxwriter.h>
 
-#include "StatusReporter.h"
-#include "WorkbookFacts.h"
+#include "sheets/StatusReporter.h"
+#include "sheets/WorkbookFacts.h"
 
 // The workbook's document properties, which a spreadsheet program shows
 // (File, Properties) and a search of documents finds: the case name as the

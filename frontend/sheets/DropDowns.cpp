@@ -1,9 +1,9 @@
-#include "DropDowns.h"
+#include "sheets/DropDowns.h"
 
 #include <algorithm>
 
-#include "CellReference.h"
-#include "TextChecks.h"
+#include "sheets/CellReference.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "SheetCells.h"
-#include "StatusReporter.h"
+#include "sheets/SheetCells.h"
+#include "sheets/StatusReporter.h"
 
 // Drop-down lists on the cells of enumerated inputs. A short, plain list is
 // written into the cell's validation; any other goes into a column of the

@@ -1,13 +1,13 @@
-#include "FrontPage.h"
+#include "sheets/FrontPage.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "CellReference.h"
-#include "PrintSetup.h"
-#include "SheetCells.h"
-#include "TextChecks.h"
+#include "sheets/CellReference.h"
+#include "sheets/PrintSetup.h"
+#include "sheets/SheetCells.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "BindingsSheet.h"
-#include "CellStyles.h"
-#include "StatusReporter.h"
-#include "WorkbookFacts.h"
+#include "sheets/BindingsSheet.h"
+#include "sheets/CellStyles.h"
+#include "sheets/StatusReporter.h"
+#include "sheets/WorkbookFacts.h"
 
 // The workbook's first sheet, active when it opens: what the workbook shows
 // (case, case file, unit set, when and by what it was written), what its

@@ -1,4 +1,4 @@
-#include "Messages.h"
+#include "sheets/Messages.h"
 
 namespace TelmFrontEnd {
 

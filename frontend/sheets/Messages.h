@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "CellStyles.h"
-#include "DescriptionModel.h"
-#include "SheetCells.h"
+#include "sheets/CellStyles.h"
+#include "sheets/DescriptionModel.h"
+#include "sheets/SheetCells.h"
 
 namespace TelmFrontEnd {
 

@@ -1,6 +1,6 @@
-#include "NumberFormats.h"
+#include "sheets/NumberFormats.h"
 
-#include "TextChecks.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

@@ -1,12 +1,12 @@
-#include "NumberInputs.h"
+#include "sheets/NumberInputs.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <tuple>
 
-#include "CellValues.h"
-#include "TextChecks.h"
+#include "sheets/CellValues.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "SheetCells.h"
+#include "sheets/SheetCells.h"
 
 // Number inputs take numbers only: every number input of a sheet gets a
 // decimal validation that allows a blank (an emptied cell means "no value"

@@ -1,12 +1,12 @@
-#include "PrintSetup.h"
+#include "sheets/PrintSetup.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <tuple>
 
-#include "CellReference.h"
-#include "TextChecks.h"
+#include "sheets/CellReference.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

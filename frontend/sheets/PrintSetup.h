@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "DescriptionModel.h"
-#include "PrintTitles.h"
-#include "SheetCells.h"
+#include "sheets/DescriptionModel.h"
+#include "sheets/PrintTitles.h"
+#include "sheets/SheetCells.h"
 
 // How a worksheet prints: across the page (landscape) when what it holds is
 // wider than tall; fitted to one page wide when that keeps it at 60 % or

@@ -1,6 +1,6 @@
-#include "PrintTitles.h"
+#include "sheets/PrintTitles.h"
 
-#include "XmlText.h"
+#include "sheets/XmlText.h"
 
 namespace TelmFrontEnd {
 

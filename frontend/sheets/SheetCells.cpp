@@ -1,10 +1,10 @@
-#include "SheetCells.h"
+#include "sheets/SheetCells.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "CellReference.h"
-#include "TextChecks.h"
+#include "sheets/CellReference.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

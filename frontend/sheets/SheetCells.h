@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "StatusReporter.h"
-#include "StreamedSheets.h"
-#include "roundtrip/BindingsForm.h"
+#include "sheets/StatusReporter.h"
+#include "sheets/StreamedSheets.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 // Every write to one worksheet goes through here: positions off the sheet
 // are counted and skipped, texts are checked, every return code of the
@@ -30,7 +30,7 @@ class SheetCells;
 // What a bound cell carries besides its value, kept with the queued cell.
 struct CellBinding {
   std::string_view moniker;  // the description's own text, which outlives the sheet
-  TelmRoundTrip::BindingDetails details;
+  TelmXlsx::BindingDetails details;
   // The case's value: a number's (`number`) or the text (`text`); neither for none.
   enum class Internal : std::uint8_t { kNone, kNumber, kText } internal = Internal::kNone;
   double number = 0.0;

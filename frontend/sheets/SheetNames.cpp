@@ -1,4 +1,4 @@
-#include "SheetNames.h"
+#include "sheets/SheetNames.h"
 
 #include <locale.h>
 #include <wctype.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "TextChecks.h"
+#include "sheets/TextChecks.h"
 #include "host/Utf8.h"
 
 namespace TelmFrontEnd {

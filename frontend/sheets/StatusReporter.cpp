@@ -1,4 +1,4 @@
-#include "StatusReporter.h"
+#include "sheets/StatusReporter.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,11 +1,11 @@
-#include "StreamedSheets.h"
+#include "sheets/StreamedSheets.h"
 
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
-#include "CellReference.h"
-#include "XmlText.h"
+#include "sheets/CellReference.h"
+#include "sheets/XmlText.h"
 
 namespace TelmFrontEnd {
 

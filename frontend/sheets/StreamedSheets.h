@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TemporaryFile.h"
+#include "sheets/TemporaryFile.h"
 
 // The cells of the large sheets, written as the worksheet XML they become
 // (the rows of <sheetData>) to a file of their own as each sheet is flushed,

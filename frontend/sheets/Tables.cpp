@@ -1,4 +1,4 @@
-#include "Tables.h"
+#include "sheets/Tables.h"
 
 #include <algorithm>
 

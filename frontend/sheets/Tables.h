@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "CellStyles.h"
-#include "CellValues.h"
-#include "DescriptionModel.h"
-#include "SheetCells.h"
+#include "sheets/CellStyles.h"
+#include "sheets/CellValues.h"
+#include "sheets/DescriptionModel.h"
+#include "sheets/SheetCells.h"
 
 // Tables on the sheet, inside the rows and columns the generator reserves:
 // the title on the table's first row, the headings on the second, the cells

@@ -1,4 +1,4 @@
-#include "TemporaryFile.h"
+#include "sheets/TemporaryFile.h"
 
 #include <unistd.h>
 

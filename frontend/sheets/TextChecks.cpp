@@ -1,8 +1,8 @@
-#include "TextChecks.h"
+#include "sheets/TextChecks.h"
 
 #include <cstdint>
 
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace TelmFrontEnd {
 
@@ -98,7 +98,7 @@ std::string CleanText(std::string_view text) {
 }
 
 std::size_t Utf16Length(std::string_view text) {
-  return TelmRoundTrip::Utf16Units(text);
+  return TelmXlsx::Utf16Units(text);
 }
 
 std::string CutToUtf16Length(std::string_view text, std::size_t units) {

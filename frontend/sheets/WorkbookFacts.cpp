@@ -1,4 +1,4 @@
-#include "WorkbookFacts.h"
+#include "sheets/WorkbookFacts.h"
 
 #include <cstdio>
 #include <cstdlib>

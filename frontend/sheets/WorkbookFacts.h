@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CellValues.h"
+#include "sheets/CellValues.h"
 
 // What the workbook tells about itself on its front page and in its document
 // properties: what the front end's call carries, what the host's details

@@ -19,7 +19,7 @@
 
 #include "ProgramRun.h"
 #include "TestWorkbook.h"
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 #include "support/TemplateFiles.h"
 
 namespace {

@@ -15,15 +15,15 @@
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
 #include "host/model/CaseFileLoader.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BindingDetails;
-using TelmRoundTrip::BoundState;
-using TelmRoundTrip::CellContent;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BindingDetails;
+using TelmXlsx::BoundState;
+using TelmXlsx::CellContent;
+using TelmXlsx::ValueKind;
 
 constexpr const char* kCase = R"({
   "name": "Test plant",
@@ -102,9 +102,9 @@ class ApplyPlanTest : public ::testing::Test {
     std::string internal = variable.text;
     std::string shown;
     if (variable.kind == ValueKind::kNumber) {
-      internal = variable.hasValue ? TelmRoundTrip::ShortestText(variable.internal) : "";
+      internal = variable.hasValue ? TelmXlsx::ShortestText(variable.internal) : "";
       shown = variable.hasValue
-                  ? TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(variable.shown))
+                  ? TelmXlsx::ShortestText(TelmXlsx::RoundToSheetDigits(variable.shown))
                   : "";
     }
     BindAs(cell, moniker, details, internal, shown, now);
@@ -128,7 +128,7 @@ class ApplyPlanTest : public ::testing::Test {
   ApplyPlan Plan() { return PlanApply(workbook, *plant); }
 
   std::unique_ptr<SimulationCase> plant;
-  TelmRoundTrip::BoundWorkbook workbook;
+  TelmXlsx::BoundWorkbook workbook;
 };
 
 std::string Whys(const std::vector<CellProblem>& problems) {
@@ -229,24 +229,24 @@ TEST_F(ApplyPlanTest, NumbersShownOverScaleAndOffsetComeBackToWhatTheCaseHeld) {
          {1e-9, 0.001, 1.0, 255.372222, 273.15, 300.0, 6000.0, 1.23456789e9}) {
       SCOPED_TRACE(std::string(quantity) + " held " + std::to_string(internal));
       const double shown =
-          TelmRoundTrip::SheetValueOf(internal, units.Scale(field), units.Offset(field));
+          TelmXlsx::SheetValueOf(internal, units.Scale(field), units.Offset(field));
       const double back = InternalShownAs(shown, units, field);
       EXPECT_NEAR(back, internal, std::fabs(internal) * 1e-13 + 1e-11);
-      EXPECT_EQ(TelmRoundTrip::SheetValueOf(back, units.Scale(field), units.Offset(field)), shown);
+      EXPECT_EQ(TelmXlsx::SheetValueOf(back, units.Scale(field), units.Offset(field)), shown);
     }
     // A typed number is stored as (typed - offset) / scale, and shows as typed again.
     for (const double typed : {-40.0, 0.001, 12.5, 45.0, 90.0, 100.0, 870.2262, 900.0, 1e6}) {
       SCOPED_TRACE(std::string(quantity) + " typed " + std::to_string(typed));
       const double internal = InternalShownAs(typed, units, field);
       EXPECT_EQ(internal, units.FromUnitSet(typed, field));
-      EXPECT_EQ(TelmRoundTrip::SheetValueOf(internal, units.Scale(field), units.Offset(field)),
+      EXPECT_EQ(TelmXlsx::SheetValueOf(internal, units.Scale(field), units.Offset(field)),
                 typed);
     }
   }
   // 900 psia: (900 - 0) / 0.1450377, written as the shortest text of that very double.
   const UnitConvList pressure(
       GetUnitConvTypeFromVarType(UnitSystem::Instance().QuantityType(Text("Pressure"))));
-  EXPECT_EQ(TelmRoundTrip::ShortestText(InternalShownAs(900, pressure, field)),
+  EXPECT_EQ(TelmXlsx::ShortestText(InternalShownAs(900, pressure, field)),
             "6205.283178097833");
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "CellReference.h"
-#include "DescriptionModel.h"
-#include "DropDowns.h"
-#include "FrontPage.h"
-#include "SheetNames.h"
-#include "Tables.h"
-#include "TextChecks.h"
+#include "sheets/CellReference.h"
+#include "sheets/DescriptionModel.h"
+#include "sheets/DropDowns.h"
+#include "sheets/FrontPage.h"
+#include "sheets/SheetNames.h"
+#include "sheets/Tables.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "PackageRewrite.h"
+#include "package/PackageRewrite.h"
 #include "files/SafeReplacement.h"
 
 namespace TelmFrontEnd {

@@ -1,11 +1,11 @@
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 std::string Joined(const BindingsWriter& writer) {
   std::string text;

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "roundtrip/BoundWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 using nlohmann::json;
 
 json BindingsJson(const BindingsDocument& bindings) {

@@ -1,4 +1,4 @@
-#include "roundtrip/BoundWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 using Bound = std::vector<std::pair<std::string, std::string>>;  // (sheet, cell)
 
 // A cell's content as one readable word or two, for whole-list comparisons.

@@ -1,10 +1,10 @@
-#include "roundtrip/CellPosition.h"
+#include "xlsx/sheet/CellPosition.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 TEST(CellPosition, ReferencesReadWithinTheSheet) {
   const struct {

@@ -1,11 +1,11 @@
-#include "roundtrip/LayoutDigest.h"
+#include "xlsx/bindings/LayoutDigest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 TEST(LayoutDigest, ContentsThatApplyReadsAlikeHaveOneDigest) {
   const struct {

@@ -1,10 +1,10 @@
-#include "roundtrip/PartNames.h"
+#include "xlsx/package/PartNames.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 TEST(PartNames, TargetsResolveFromTheirSource) {
   const struct {

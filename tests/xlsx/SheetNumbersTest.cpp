@@ -1,4 +1,4 @@
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 
 namespace {
 
-using TelmRoundTrip::ParseNumberText;
-using TelmRoundTrip::RoundToSheetDigits;
-using TelmRoundTrip::SameSheetNumber;
-using TelmRoundTrip::ShortestText;
+using TelmXlsx::ParseNumberText;
+using TelmXlsx::RoundToSheetDigits;
+using TelmXlsx::SameSheetNumber;
+using TelmXlsx::ShortestText;
 
 TEST(SheetNumbers, RoundingKeepsFifteenSignificantDigits) {
   // 303.15 K shown in Fahrenheit is 85.99999999999994: 16 digits, of which 15 stay.
@@ -34,7 +34,7 @@ TEST(SheetNumbers, ConvertedValuesKeepOnlyTheDigitsTheConversionCarries) {
       {1e300, 10.0, 1.0, RoundToSheetDigits(1e301)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TelmRoundTrip::SheetValueOf(c.internal, c.scale, c.offset), c.shown)
+    EXPECT_EQ(TelmXlsx::SheetValueOf(c.internal, c.scale, c.offset), c.shown)
         << c.internal << " * " << c.scale << " + " << c.offset;
   }
 }

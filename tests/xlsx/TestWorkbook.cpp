@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 
@@ -182,12 +182,12 @@ TestSheet BindingsSheet(const std::vector<std::string>& texts) {
     const std::string row = std::to_string(i + 2);
     rows += "<row r=\"" + row + "\">" + InlineCell("A" + row, texts[i]) + "</row>";
   }
-  return TestSheet{TelmRoundTrip::kBindingsSheet, rows, "", ""};
+  return TestSheet{TelmXlsx::kBindingsSheet, rows, "", ""};
 }
 
 std::vector<std::string> BindingsTexts(
     const std::vector<std::pair<std::string, std::string>>& cells) {
-  using namespace TelmRoundTrip;
+  using namespace TelmXlsx;
   BindingsWriter writer("Test case", "SI");
   const std::uint32_t details = writer.DetailsNumber(BindingDetails{
       ValueKind::kNumber, BoundState::kSpecified, "Temperature", "K", Access::kInput});

@@ -1,13 +1,12 @@
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 
-#include "host/VariableReading.h"
-#include "roundtrip/LayoutDigest.h"
+#include "xlsx/bindings/LayoutDigest.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -283,21 +282,6 @@ const char* ValueKindWord(ValueKind kind) {
   return kKindWords[static_cast<std::size_t>(kind)];
 }
 
-ValueKind ValueKindOfHostKind(int hostKind) {
-  switch (hostKind) {
-    case ZANTH_KIND_NUMBER:
-      return ValueKind::kNumber;
-    case ZANTH_KIND_TEXT:
-      return ValueKind::kText;
-    case ZANTH_KIND_ENUMERATION:
-      return ValueKind::kEnumeration;
-    case ZANTH_KIND_ATTACHMENT:
-      return ValueKind::kAttachment;
-    default:
-      return ValueKind::kUnknown;
-  }
-}
-
 const char* BoundStateWord(BoundState state) {
   return kStateWords[static_cast<std::size_t>(state)];
 }
@@ -483,4 +467,4 @@ BindingsDocument ParseBindings(std::string_view text) {
   return BindingsParser().Parse(text);
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

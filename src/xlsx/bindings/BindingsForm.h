@@ -44,7 +44,7 @@
 // without a fixed cell (".2" to ".9" for that many), and "/" where the next
 // row starts, again at COLUMN;
 // ROW and COLUMN count from 1.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 inline constexpr const char* kBindingsSheet = "TelmBindings";
 inline constexpr int kBindingsFormVersion = 2;
@@ -76,8 +76,6 @@ enum class Access : std::uint8_t {
 };
 
 const char* ValueKindWord(ValueKind kind);
-// The kind of value of a ZanthVariableKind the host's details lookup returns.
-ValueKind ValueKindOfHostKind(int hostKind);
 const char* BoundStateWord(BoundState state);
 const char* AccessWord(Access access);
 
@@ -187,4 +185,4 @@ void AppendLine(std::string& out, std::initializer_list<std::string_view> fields
 std::size_t Utf16Units(std::string_view text);
 std::string Unescaped(std::string_view field);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

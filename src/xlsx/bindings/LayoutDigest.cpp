@@ -1,12 +1,12 @@
-#include "roundtrip/LayoutDigest.h"
+#include "xlsx/bindings/LayoutDigest.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::uint32_t LayoutColumns(std::string_view digests) {
   return widest;
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

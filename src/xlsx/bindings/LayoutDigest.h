@@ -12,7 +12,7 @@
 // text with CR LF, CR and LF alike, text and number of the same text alike).
 // A moved cell goes unseen only when it is one of 4,096 that share its mark,
 // and a sheet has many fixed cells.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 // In place of a digest: a column without a fixed cell, which is not
 // checked; "." and a digit from 2 to 9 stand for that many such columns.
@@ -46,4 +46,4 @@ std::vector<LayoutDigestAt> LayoutDigests(std::string_view digests);
 std::uint32_t LayoutRows(std::string_view digests);
 std::uint32_t LayoutColumns(std::string_view digests);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,4 +1,4 @@
-#include "PackageCheck.h"
+#include "xlsx/package/PackageCheck.h"
 
 #include <zip.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace TelmFrontEnd {
+namespace TelmXlsx {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::string PackageProblem(const std::string& path, int worksheets) {
   return std::string();
 }
 
-}  // namespace TelmFrontEnd
+}  // namespace TelmXlsx

@@ -6,7 +6,7 @@
 // it writes the worksheets through (a full disk): it still reports success,
 // and the package holds empty worksheets. So the package is opened and
 // checked after it is written and before it replaces anything.
-namespace TelmFrontEnd {
+namespace TelmXlsx {
 
 // Why the package at `path`, written with `worksheets` worksheets, is not a
 // whole workbook; empty when it is. Every part a workbook must have is there,
@@ -14,4 +14,4 @@ namespace TelmFrontEnd {
 // not empty and ends with its closing tag.
 std::string PackageProblem(const std::string& path, int worksheets);
 
-}  // namespace TelmFrontEnd
+}  // namespace TelmXlsx

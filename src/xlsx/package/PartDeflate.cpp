@@ -1,8 +1,8 @@
-#include "PartDeflate.h"
+#include "xlsx/package/PartDeflate.h"
 
 #include <zlib.h>
 
-namespace TelmFrontEnd {
+namespace TelmXlsx {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::uint32_t JoinedCrc32(std::uint32_t first, std::uint32_t second, std::uint64
       crc32_combine(first, second, static_cast<z_off_t>(secondLength)));
 }
 
-}  // namespace TelmFrontEnd
+}  // namespace TelmXlsx

@@ -10,7 +10,7 @@
 // pieces of a part, deflated in order and joined, are one deflate stream:
 // each but the last ends on a byte with no final block, and each starts from
 // the text before it as its dictionary, so that little is lost by the cuts.
-namespace TelmFrontEnd {
+namespace TelmXlsx {
 
 // The most text before a piece that its deflating can use.
 inline constexpr std::size_t kDeflateWindow = 32768;
@@ -26,4 +26,4 @@ bool DeflatePiece(std::string_view before, std::string_view piece, bool last, in
 std::uint32_t Crc32(std::string_view text);
 std::uint32_t JoinedCrc32(std::uint32_t first, std::uint32_t second, std::uint64_t secondLength);
 
-}  // namespace TelmFrontEnd
+}  // namespace TelmXlsx

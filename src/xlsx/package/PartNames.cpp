@@ -1,9 +1,9 @@
-#include "roundtrip/PartNames.h"
+#include "xlsx/package/PartNames.h"
 
 #include <charconv>
 #include <vector>
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::optional<std::string> TargetPart(std::string_view source, std::string_view 
   return part;
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

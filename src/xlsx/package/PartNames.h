@@ -6,7 +6,7 @@
 
 // The names of a package's parts as its relationships give them. Part names
 // here are zip entry names: no leading slash ("xl/workbook.xml").
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 // The relationships part of `part`: "xl/_rels/workbook.xml.rels" for
 // "xl/workbook.xml", and "_rels/.rels" for the package itself ("").
@@ -26,4 +26,4 @@ std::optional<std::string> PercentDecoded(std::string_view name);
 // and its ASCII letters in lower case. Two entries of one folded name are one part.
 std::string FoldedPartName(std::string_view name);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,4 +1,4 @@
-#include "roundtrip/PartXmlStream.h"
+#include "xlsx/package/PartXmlStream.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/globals.h>
@@ -10,9 +10,9 @@
 #include <mutex>
 #include <vector>
 
-#include "roundtrip/WorkbookReadErrors.h"
+#include "xlsx/read/WorkbookReadErrors.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -223,4 +223,4 @@ void StreamPart(const ZipPackage& package, std::string_view part, PartXmlHandler
   }
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "roundtrip/ZipPackage.h"
+#include "xlsx/package/ZipPackage.h"
 
 // A part's XML, streamed through libxml2's SAX parser as the part inflates:
 // no tree is built and no more than a buffer of the part is held. A part that
 // declares a document type is refused before its declarations are read, so
 // that no entity is ever declared, expanded or loaded.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 // An element's attributes, as the parser hands them for the call.
 class XmlAttributes {
@@ -53,4 +53,4 @@ class PartContentError : public std::runtime_error {
 // part and line, for a part that is missing, damaged or not well-formed.
 void StreamPart(const ZipPackage& package, std::string_view part, PartXmlHandler& handler);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,12 +1,12 @@
-#include "roundtrip/WorkbookParts.h"
+#include "xlsx/package/WorkbookParts.h"
 
 #include <map>
 
-#include "roundtrip/PartNames.h"
-#include "roundtrip/PartXmlStream.h"
-#include "roundtrip/WorkbookReadErrors.h"
+#include "xlsx/package/PartNames.h"
+#include "xlsx/package/PartXmlStream.h"
+#include "xlsx/read/WorkbookReadErrors.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -145,4 +145,4 @@ WorkbookParts ReadWorkbookParts(const ZipPackage& package) {
   return parts;
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

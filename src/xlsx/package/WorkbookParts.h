@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "roundtrip/ZipPackage.h"
+#include "xlsx/package/ZipPackage.h"
 
 // Where a workbook keeps its sheets and shared strings, as its main part
 // (xl/workbook.xml) and that part's relationships say.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 struct WorkbookSheet {
   std::string name;
@@ -29,4 +29,4 @@ struct WorkbookParts {
 // workbook part names a sheet its relationships do not place.
 WorkbookParts ReadWorkbookParts(const ZipPackage& package);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,13 +1,13 @@
-#include "roundtrip/ZipPackage.h"
+#include "xlsx/package/ZipPackage.h"
 
 #include <zip.h>
 
 #include <unordered_map>
 
-#include "roundtrip/PartNames.h"
-#include "roundtrip/WorkbookReadErrors.h"
+#include "xlsx/package/PartNames.h"
+#include "xlsx/read/WorkbookReadErrors.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::size_t ZipPackage::Part::Read(char* buffer, std::size_t size) {
   return static_cast<std::size_t>(got);
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

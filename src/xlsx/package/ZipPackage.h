@@ -11,7 +11,7 @@ struct zip;
 struct zip_file;
 
 // A workbook's zip package, read part by part without inflating any part whole.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 class ZipPackage {
  public:
@@ -68,4 +68,4 @@ class ZipPackage {
   std::unique_ptr<zip, Closer> archive_;
 };
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

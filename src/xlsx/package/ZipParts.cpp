@@ -1,8 +1,8 @@
-#include "ZipParts.h"
+#include "xlsx/package/ZipParts.h"
 
 #include <memory>
 
-namespace TelmFrontEnd {
+namespace TelmXlsx {
 
 namespace {
 
@@ -37,4 +37,4 @@ bool ReadPart(zip_t* archive, zip_uint64_t index, std::string& text, std::string
   return true;
 }
 
-}  // namespace TelmFrontEnd
+}  // namespace TelmXlsx

@@ -1,17 +1,17 @@
-#include "roundtrip/BoundWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 #include <algorithm>
 #include <tuple>
 #include <utility>
 
-#include "roundtrip/CellPosition.h"
-#include "roundtrip/LayoutDigest.h"
-#include "roundtrip/SharedStrings.h"
-#include "roundtrip/SheetCellReader.h"
-#include "roundtrip/WorkbookParts.h"
-#include "roundtrip/ZipPackage.h"
+#include "xlsx/sheet/CellPosition.h"
+#include "xlsx/bindings/LayoutDigest.h"
+#include "xlsx/read/SharedStrings.h"
+#include "xlsx/read/SheetCellReader.h"
+#include "xlsx/package/WorkbookParts.h"
+#include "xlsx/package/ZipPackage.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -266,4 +266,4 @@ BoundWorkbook ReadBoundWorkbook(const std::string& path) {
   return workbook;
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

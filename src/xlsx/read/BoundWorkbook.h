@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 // What a workbook holds in its bound cells, read back from any conformant
 // .xlsx or .xlsm: written by this program, then maybe edited and re-saved by
 // another (shared or inline strings, rich text, any styles, any sheet order).
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 struct CellContent {
   enum class Kind {
@@ -56,4 +56,4 @@ class WorkbookReadError : public std::runtime_error {
 // bindings and not the size of the sheets.
 BoundWorkbook ReadBoundWorkbook(const std::string& path);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,13 +1,13 @@
-#include "roundtrip/SharedStrings.h"
+#include "xlsx/read/SharedStrings.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "roundtrip/CellText.h"
-#include "roundtrip/PartXmlStream.h"
-#include "roundtrip/WorkbookReadErrors.h"
+#include "xlsx/sheet/CellText.h"
+#include "xlsx/package/PartXmlStream.h"
+#include "xlsx/read/WorkbookReadErrors.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -89,4 +89,4 @@ const std::string& NeededSharedStrings::Text(std::uint32_t index) const {
   return texts_[static_cast<std::size_t>(found - indices_.begin())];
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "roundtrip/ZipPackage.h"
+#include "xlsx/package/ZipPackage.h"
 
 // The shared strings some cells need, read from the shared strings part
 // keeping those alone, so that memory follows the cells and not the table.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 class NeededSharedStrings {
  public:
@@ -29,4 +29,4 @@ class NeededSharedStrings {
   std::vector<std::string> texts_;      // of indices_, in their order
 };
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,14 +1,14 @@
-#include "roundtrip/SheetCellReader.h"
+#include "xlsx/read/SheetCellReader.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "roundtrip/CellText.h"
-#include "roundtrip/PartXmlStream.h"
+#include "xlsx/sheet/CellText.h"
+#include "xlsx/package/PartXmlStream.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -266,4 +266,4 @@ void ReadSheetCells(const ZipPackage& package, std::string_view part,
   StreamPart(package, part, handler);
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

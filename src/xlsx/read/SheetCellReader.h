@@ -5,14 +5,14 @@
 #include <optional>
 #include <string_view>
 
-#include "roundtrip/BoundWorkbook.h"
-#include "roundtrip/CellPosition.h"
-#include "roundtrip/ZipPackage.h"
+#include "xlsx/read/BoundWorkbook.h"
+#include "xlsx/sheet/CellPosition.h"
+#include "xlsx/package/ZipPackage.h"
 
 // A worksheet's cells, streamed from its part: the position of every cell is
 // known as it starts (from its reference, or from the one before it when it
 // has none), and only the values of the cells asked for are read.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 struct SheetCell {
   CellContent content;
@@ -29,4 +29,4 @@ void ReadSheetCells(const ZipPackage& package, std::string_view part,
                     const std::function<bool(CellPosition)>& wanted,
                     const std::function<void(CellPosition, SheetCell&&)>& take);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,6 +1,6 @@
-#include "roundtrip/WorkbookReadErrors.h"
+#include "xlsx/read/WorkbookReadErrors.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 WorkbookReadError NotAWorkbook(const std::string& path, std::string_view why) {
   return WorkbookReadError(path + " is not a workbook: " + std::string(why));
@@ -15,4 +15,4 @@ WorkbookReadError DamagedPart(const std::string& path, std::string_view part, in
   return WorkbookReadError(message + " " + std::string(why));
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

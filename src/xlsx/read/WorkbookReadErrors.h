@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "roundtrip/BoundWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 // The wording of what goes wrong reading a workbook back, so that every
 // message names the file first and then, where there is one, the part.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 // "PATH is not a workbook: WHY"
 WorkbookReadError NotAWorkbook(const std::string& path, std::string_view why);
@@ -16,4 +16,4 @@ WorkbookReadError NotAWorkbook(const std::string& path, std::string_view why);
 WorkbookReadError DamagedPart(const std::string& path, std::string_view part, int line,
                               std::string_view why);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,8 +1,8 @@
-#include "roundtrip/CellPosition.h"
+#include "xlsx/sheet/CellPosition.h"
 
 #include <charconv>
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string CellReferenceText(CellPosition position) {
   return letters + std::to_string(position.row);
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -7,7 +7,7 @@
 #include <string_view>
 
 // Where a cell is on its sheet, and its A1 reference.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 inline constexpr std::uint32_t kSheetRows = 1048576;
 inline constexpr std::uint32_t kSheetColumns = 16384;
@@ -26,4 +26,4 @@ std::optional<CellPosition> ParseCellReference(std::string_view reference);
 // The A1 reference of a position: "B7".
 std::string CellReferenceText(CellPosition position);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

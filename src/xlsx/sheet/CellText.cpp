@@ -1,11 +1,11 @@
-#include "roundtrip/CellText.h"
+#include "xlsx/sheet/CellText.h"
 
 #include <charconv>
 #include <optional>
 
 #include "host/Utf8.h"
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::string StringItemText::Take() {
   return text;
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The text of cells as a sheet's XML holds it.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 // The most bytes of one cell's text kept while reading: a cell holds 32,767
 // UTF-16 units, at most three bytes each in UTF-8, or seven written as an
@@ -37,4 +37,4 @@ class StringItemText {
   bool inText_ = false;
 };
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -1,11 +1,11 @@
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 double RoundToSheetDigits(double value) {
   if (!std::isfinite(value) || value == 0.0) {
@@ -69,4 +69,4 @@ bool SameSheetNumber(double cell, double written) {
   return RoundToSheetDigits(cell) == RoundToSheetDigits(written);
 }
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

@@ -8,7 +8,7 @@
 // 15 significant digits, so a cell holds its value rounded to that many: the
 // value then survives any number of re-saves unchanged. A value written back
 // into a case is the shortest text that reads back to the same double.
-namespace TelmRoundTrip {
+namespace TelmXlsx {
 
 inline constexpr int kSheetDigits = 15;
 
@@ -33,4 +33,4 @@ std::optional<double> ParseNumberText(std::string_view text);
 // digits' binary form, never the 15 digits themselves.
 bool SameSheetNumber(double cell, double written);
 
-}  // namespace TelmRoundTrip
+}  // namespace TelmXlsx

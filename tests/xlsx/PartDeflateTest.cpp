@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "PartDeflate.h"
+#include "xlsx/package/PartDeflate.h"
 
-namespace TelmFrontEnd {
+namespace TelmXlsx {
 namespace {
 
 std::string Inflated(const std::string& deflated, std::size_t size) {
@@ -86,4 +86,4 @@ TEST(PartDeflate, TheTextBeforeAPieceKeepsItSmall) {
 }
 
 }  // namespace
-}  // namespace TelmFrontEnd
+}  // namespace TelmXlsx
