@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "xlsx/read/WorkbookReadErrors.h"
+#include "xlsx/package/WorkbookReadErrors.h"
 
 namespace TelmXlsx {
 

@@ -4,7 +4,7 @@
 
 #include "xlsx/package/PartNames.h"
 #include "xlsx/package/PartXmlStream.h"
-#include "xlsx/read/WorkbookReadErrors.h"
+#include "xlsx/package/WorkbookReadErrors.h"
 
 namespace TelmXlsx {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "xlsx/package/PartNames.h"
-#include "xlsx/read/WorkbookReadErrors.h"
+#include "xlsx/package/WorkbookReadErrors.h"
 
 namespace TelmXlsx {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "xlsx/bindings/BindingsForm.h"
+#include "xlsx/package/WorkbookReadErrors.h"
 
 // What a workbook holds in its bound cells, read back from any conformant
 // .xlsx or .xlsm: written by this program, then maybe edited and re-saved by
@@ -42,13 +43,6 @@ struct BoundWorkbook {
   // were inserted, deleted or sorted; empty when every one does, or when the
   // bindings record none (form 1) or the sheet holds no bound cell.
   std::vector<std::string> movedAt;
-};
-
-// A file that is no workbook, or one without bindings this program can read;
-// the message names the file and the part.
-class WorkbookReadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 // Reads the bindings sheet and then only the bound cells and the fixed cells

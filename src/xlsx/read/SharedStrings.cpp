@@ -5,7 +5,7 @@
 
 #include "xlsx/sheet/CellText.h"
 #include "xlsx/package/PartXmlStream.h"
-#include "xlsx/read/WorkbookReadErrors.h"
+#include "xlsx/package/WorkbookReadErrors.h"
 
 namespace TelmXlsx {
 

@@ -1,4 +1,4 @@
-#include "xlsx/read/WorkbookReadErrors.h"
+#include "xlsx/package/WorkbookReadErrors.h"
 
 namespace TelmXlsx {
 
