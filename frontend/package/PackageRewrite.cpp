@@ -1,15 +1,15 @@
 #include "package/PackageRewrite.h"
 
-#include <zip.h>
-
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <memory>
+#include <optional>
 
 #include "package/SheetDataSplice.h"
 #include "sheets/XmlText.h"
-#include "xlsx/package/ZipParts.h"
+#include "xlsx/package/PartNames.h"
+#include "xlsx/package/WorkbookReadErrors.h"
+#include "xlsx/package/ZipPackage.h"
 
 namespace TelmFrontEnd {
 
@@ -32,46 +32,38 @@ struct PartEdit {
   std::string (*edit)(std::string_view text, const EditInputs& inputs);
 };
 constexpr std::array<PartEdit, 2> kEdits = {{
-    {"xl/workbook.xml", true,
+    {TelmXlsx::kWorkbookPart, true,
      [](std::string_view text, const EditInputs& inputs) {
        const std::string locked = WithLockedStructure(text);
        return locked.empty() ? locked : WithPrintTitles(locked, inputs.printTitles);
      }},
-    {"docProps/app.xml", false,
+    {TelmXlsx::kAppPropertiesPart, false,
      [](std::string_view text, const EditInputs& inputs) {
        return WithProgramNamed(text, inputs.programVersion);
      }},
 }};
 
-struct ArchiveDiscarder {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveDiscarder>;
-
-// Replaces the part by its edit; `kept` holds the new text until the archive is closed.
-std::string EditPart(zip_t* archive, const PartEdit& edit, const EditInputs& inputs,
-                     std::string& kept) {
+// Replaces the part by its edit.
+std::string EditPart(TelmXlsx::ZipPackage& package, const PartEdit& edit,
+                     const EditInputs& inputs) {
   const std::string name = edit.part;
-  const zip_int64_t index = zip_name_locate(archive, edit.part, 0);
-  if (index < 0) {
+  if (!package.Has(name)) {
     return edit.required ? name + " is missing" : std::string();
   }
   std::string text;
-  std::string problem;
-  if (!TelmXlsx::ReadPart(archive, static_cast<zip_uint64_t>(index), text, problem)) {
-    return name + ": " + problem;
+  try {
+    text = package.ReadWhole(name);
+  } catch (const TelmXlsx::WorkbookReadError& damaged) {
+    return damaged.what();
   }
-  kept = edit.edit(text, inputs);
-  if (kept.empty()) {
+  std::string edited = edit.edit(text, inputs);
+  if (edited.empty()) {
     return name + " is not as the workbook library writes it";
   }
-  zip_source_t* source = zip_source_buffer(archive, kept.data(), kept.size(), 0);
-  if (source == nullptr) {
-    return name + " cannot be replaced (" + TelmXlsx::ArchiveError(archive) + ")";
-  }
-  if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
-    zip_source_free(source);
-    return name + " cannot be replaced (" + TelmXlsx::ArchiveError(archive) + ")";
+  try {
+    package.Replace(name, std::move(edited));
+  } catch (const TelmXlsx::PackageFault& fault) {
+    return name + " cannot be replaced (" + fault.what() + ")";
   }
   return std::string();
 }
@@ -163,35 +155,28 @@ std::string WithLockedStructure(std::string_view workbook) {
 std::string RewritePackage(const std::string& path, std::string_view programVersion,
                            const std::vector<PrintTitle>& printTitles, StreamedSheets* rows) {
   const EditInputs inputs{programVersion, printTitles};
-  int error = 0;
-  Archive archive(zip_open(path.c_str(), 0, &error));
-  if (archive == nullptr) {
-    zip_error_t reason;
-    zip_error_init_with_code(&reason, error);
-    std::string problem =
-        std::string("it cannot be opened as a zip package (") + zip_error_strerror(&reason) + ")";
-    zip_error_fini(&reason);
-    return problem;
+  std::optional<TelmXlsx::ZipPackage> package;
+  try {
+    package.emplace(path, TelmXlsx::ZipPackage::Purpose::kRewrite);
+  } catch (const TelmXlsx::PackageFault& fault) {
+    return std::string("it cannot be opened as a zip package (") + fault.what() + ")";
   }
-  std::array<std::string, kEdits.size()> texts;
-  for (std::size_t i = 0; i < kEdits.size(); ++i) {
-    if (std::string problem = EditPart(archive.get(), kEdits[i], inputs, texts[i]);
-        !problem.empty()) {
+  for (const PartEdit& edit : kEdits) {
+    if (std::string problem = EditPart(*package, edit, inputs); !problem.empty()) {
       return problem;
     }
   }
-  std::vector<SplicedPart> spliced;  // read while the archive is closed
+  std::vector<SplicedPart> spliced;  // read while the package is closed
   if (rows != nullptr) {
-    if (std::string problem = SpliceSheetRows(archive.get(), *rows, spliced); !problem.empty()) {
+    if (std::string problem = SpliceSheetRows(*package, *rows, spliced); !problem.empty()) {
       return problem;
     }
   }
-  // Closing writes the new package beside the old one and renames it over it;
-  // when that fails the old one stays.
-  if (zip_close(archive.get()) != 0) {
-    return "rewriting it failed (" + TelmXlsx::ArchiveError(archive.get()) + ")";
+  try {
+    package->Close();
+  } catch (const TelmXlsx::PackageFault& fault) {
+    return std::string("rewriting it failed (") + fault.what() + ")";
   }
-  archive.release();  // closing freed it
   return std::string();
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -13,7 +12,8 @@
 #include <vector>
 
 #include "xlsx/package/PartDeflate.h"
-#include "xlsx/package/ZipParts.h"
+#include "xlsx/package/PartNames.h"
+#include "xlsx/package/WorkbookReadErrors.h"
 
 namespace TelmFrontEnd {
 
@@ -28,80 +28,22 @@ constexpr int kCellsCompression = Z_DEFAULT_COMPRESSION;
 constexpr unsigned kMostThreads = 8;
 constexpr std::uint64_t kPieceSize = 1 << 20;
 
-// A deflated part, as it is read while the archive is closed: the archive
-// stores the bytes as they are.
-struct DeflatedSource {
-  const StreamedSheets* file;
-  const SplicedPart* part;
-  std::uint64_t position = 0;
-  zip_error_t error{};
-};
-
-zip_int64_t Supply(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-  auto* source = static_cast<DeflatedSource*>(state);
-  const SplicedPart& part = *source->part;
-  switch (command) {
-    case ZIP_SOURCE_OPEN:
-      source->position = 0;
-      return 0;
-    case ZIP_SOURCE_READ: {
-      const std::uint64_t count =
-          std::min<std::uint64_t>(length, part.deflated.length - source->position);
-      if (!source->file->Read(part.deflated.offset + source->position, static_cast<char*>(data),
-                              count)) {
-        zip_error_set(&source->error, ZIP_ER_READ, errno);
-        return -1;
-      }
-      source->position += count;
-      return static_cast<zip_int64_t>(count);
-    }
-    case ZIP_SOURCE_CLOSE:
-      return 0;
-    case ZIP_SOURCE_STAT: {
-      zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &source->error);
-      if (stat == nullptr) {
-        return -1;
-      }
-      zip_stat_init(stat);
-      stat->size = part.size;
-      stat->comp_size = part.deflated.length;
-      stat->comp_method = ZIP_CM_DEFLATE;
-      stat->crc = part.crc;
-      stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-      return sizeof(zip_stat_t);
-    }
-    case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&source->error, data, length);
-    case ZIP_SOURCE_FREE:
-      zip_error_fini(&source->error);
-      delete source;
-      return 0;
-    case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default:
-      zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
-      return -1;
-  }
-}
-
 // Reads the sheet's part as the library wrote it and keeps its head and tail
 // in the rows' file (there is one for every sheet: not in memory).
-std::string Plan(zip_t* archive, StreamedSheets& rows, const StreamedSheet& sheet,
-                 SplicedPart& part) {
+std::string Plan(const TelmXlsx::ZipPackage& package, StreamedSheets& rows,
+                 const StreamedSheet& sheet, SplicedPart& part) {
   if (sheet.partNumber == 0) {
     return "a worksheet with cells is not in the workbook";
   }
-  part.name = WorksheetPart(sheet.partNumber);
-  const zip_int64_t index = zip_name_locate(archive, part.name.c_str(), 0);
-  if (index < 0) {
+  part.name = TelmXlsx::WorksheetPart(sheet.partNumber);
+  if (!package.Has(part.name)) {
     return part.name + " is missing";
   }
-  part.index = static_cast<zip_uint64_t>(index);
   std::string text;
-  std::string problem;
-  if (!TelmXlsx::ReadPart(archive, part.index, text, problem)) {
-    return part.name + ": " + problem;
+  try {
+    text = package.ReadWhole(part.name);
+  } catch (const TelmXlsx::WorkbookReadError& damaged) {
+    return damaged.what();
   }
   std::string head;
   std::string tail;
@@ -243,31 +185,26 @@ std::string DeflateAll(StreamedSheets& rows, std::vector<SplicedPart>& parts) {
   return problem;
 }
 
-// Replaces the part's entry by one of its deflated bytes. A new entry in
-// place of the old: the archive would otherwise compress the bytes again.
-std::string Replace(zip_t* archive, const StreamedSheets& rows, const SplicedPart& part) {
-  auto state = std::make_unique<DeflatedSource>();
-  state->file = &rows;
-  state->part = &part;
-  zip_error_init(&state->error);
-  zip_source_t* source = zip_source_function(archive, Supply, state.get());
-  if (source == nullptr) {
-    return part.name + " cannot be replaced (" + TelmXlsx::ArchiveError(archive) + ")";
-  }
-  state.release();  // the source frees it
-  if (zip_delete(archive, part.index) != 0 ||
-      zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-    zip_source_free(source);
-    return part.name + " cannot be replaced (" + TelmXlsx::ArchiveError(archive) + ")";
+// Replaces the part's entry by one of its deflated bytes, read from the rows' file.
+std::string Replace(TelmXlsx::ZipPackage& package, const StreamedSheets& rows,
+                    const SplicedPart& part) {
+  TelmXlsx::DeflatedPart deflated;
+  deflated.size = part.size;
+  deflated.deflatedSize = part.deflated.length;
+  deflated.crc = part.crc;
+  deflated.read = [&rows, offset = part.deflated.offset](std::uint64_t at, char* into,
+                                                         std::uint64_t count) {
+    return rows.Read(offset + at, into, count);
+  };
+  try {
+    package.ReplaceWithDeflated(part.name, std::move(deflated));
+  } catch (const TelmXlsx::PackageFault& fault) {
+    return part.name + " cannot be replaced (" + fault.what() + ")";
   }
   return std::string();
 }
 
 }  // namespace
-
-std::string WorksheetPart(std::uint32_t partNumber) {
-  return "xl/worksheets/sheet" + std::to_string(partNumber) + ".xml";
-}
 
 bool SplitAroundRows(std::string_view text, std::string_view dimension, std::string& head,
                      std::string& tail) {
@@ -288,12 +225,13 @@ bool SplitAroundRows(std::string_view text, std::string_view dimension, std::str
   return true;
 }
 
-std::string SpliceSheetRows(zip_t* archive, StreamedSheets& rows, std::vector<SplicedPart>& parts) {
+std::string SpliceSheetRows(TelmXlsx::ZipPackage& package, StreamedSheets& rows,
+                            std::vector<SplicedPart>& parts) {
   for (const StreamedSheet& sheet : rows.Sheets()) {
     if (sheet.length == 0) {
       continue;  // no cells: the library's part is right as it is
     }
-    if (std::string problem = Plan(archive, rows, sheet, parts.emplace_back()); !problem.empty()) {
+    if (std::string problem = Plan(package, rows, sheet, parts.emplace_back()); !problem.empty()) {
       return problem;
     }
   }
@@ -306,7 +244,7 @@ std::string SpliceSheetRows(zip_t* archive, StreamedSheets& rows, std::vector<Sp
     return rows.Problem();
   }
   for (const SplicedPart& part : parts) {
-    if (std::string problem = Replace(archive, rows, part); !problem.empty()) {
+    if (std::string problem = Replace(package, rows, part); !problem.empty()) {
       return problem;
     }
   }

@@ -14,6 +14,10 @@ std::string_view FolderOf(std::string_view part) {
 
 }  // namespace
 
+std::string WorksheetPart(std::uint32_t partNumber) {
+  return "xl/worksheets/sheet" + std::to_string(partNumber) + ".xml";
+}
+
 std::optional<std::string> PercentDecoded(std::string_view name) {
   std::string decoded;
   for (std::size_t i = 0; i < name.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,20 @@
 // The names of a package's parts as its relationships give them. Part names
 // here are zip entry names: no leading slash ("xl/workbook.xml").
 namespace TelmXlsx {
+
+// The parts every workbook we write has, named as we write them; a workbook
+// handed to us is found through its relationships instead (WorkbookParts.h).
+inline constexpr const char* kContentTypesPart = "[Content_Types].xml";
+inline constexpr const char* kPackageRelationshipsPart = "_rels/.rels";
+inline constexpr const char* kAppPropertiesPart = "docProps/app.xml";
+inline constexpr const char* kCorePropertiesPart = "docProps/core.xml";
+inline constexpr const char* kWorkbookPart = "xl/workbook.xml";
+inline constexpr const char* kWorkbookRelationshipsPart = "xl/_rels/workbook.xml.rels";
+inline constexpr const char* kStylesPart = "xl/styles.xml";
+inline constexpr const char* kThemePart = "xl/theme/theme1.xml";
+
+// The part of the worksheet at `partNumber` (from 1) among the workbook's we write.
+std::string WorksheetPart(std::uint32_t partNumber);
 
 // The relationships part of `part`: "xl/_rels/workbook.xml.rels" for
 // "xl/workbook.xml", and "_rels/.rels" for the package itself ("").

@@ -10,7 +10,6 @@ namespace TelmXlsx {
 
 namespace {
 
-constexpr const char* kDefaultWorkbookPart = "xl/workbook.xml";
 // Relationship types end so in the transitional and the strict namespaces alike.
 constexpr std::string_view kRelationshipsNamespaceEnd = "/relationships";
 
@@ -95,7 +94,7 @@ std::string MainPart(const ZipPackage& package) {
       }
     }
   }
-  return kDefaultWorkbookPart;
+  return kWorkbookPart;
 }
 
 }  // namespace
