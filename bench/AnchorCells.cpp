@@ -68,11 +68,11 @@ void WriteBindingFacts(const TelmXlsx::BindingsDocument& bindings,
   for (const TelmXlsx::BindingCell& cell : bindings.cells) {
     const TelmXlsx::BindingDetails& details = bindings.details[cell.details];
     objects.assign(cell.pathObjects.begin(), cell.pathObjects.end());
-    out.Line({"cell", std::to_string(cell.sheet + 1), cell.cell,
-              TelmXlsx::ValueKindWord(details.kind),
-              TelmXlsx::BoundStateWord(details.state), details.quantity, details.unit,
-              TelmXlsx::AccessWord(details.access), cell.moniker, cell.internal, cell.shown},
-             objects);
+    out.Line(
+        {"cell", std::to_string(cell.sheet + 1), cell.cell, TelmXlsx::ValueKindWord(details.kind),
+         TelmXlsx::BoundStateWord(details.state), details.quantity, details.unit,
+         TelmXlsx::AccessWord(details.access), cell.moniker, cell.internal, cell.shown},
+        objects);
   }
   for (const TelmXlsx::LayoutCells& row : bindings.layout) {
     out.Line({"layout", std::to_string(row.sheet + 1), std::to_string(row.row),

@@ -195,8 +195,8 @@ void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Form
         ZanthVariableDetails variable{};
         variable.size = sizeof variable;
         const int kind = Zanth_ReadVariableDetails(text.c_str(), &variable);
-        BindingDetails details{ValueKindOfHostKind(kind), StateOf(state),
-                               variable.quantity, variable.unit,
+        BindingDetails details{ValueKindOfHostKind(kind), StateOf(state), variable.quantity,
+                               variable.unit,
                                state == "Calculated" ? Access::kCalculated : Access::kInput};
         std::string internal;
         std::string shown;

@@ -11,7 +11,6 @@
 #include <tuple>
 #include <utility>
 
-
 namespace {
 
 constexpr const char* kRelationshipsNamespace =

@@ -11,6 +11,13 @@
 #include <optional>
 #include <vector>
 
+#include "files/SafeReplacement.h"
+#include "host/HostSettings.h"
+#include "package/LibraryOutput.h"
+#include "package/PackageRewrite.h"
+#include "package/SaveProgress.h"
+#include "package/VbaProject.h"
+#include "preview/PreviewPage.h"
 #include "sheets/BindingsSheet.h"
 #include "sheets/CellStyles.h"
 #include "sheets/CellValues.h"
@@ -18,23 +25,16 @@
 #include "sheets/DocumentProperties.h"
 #include "sheets/DropDowns.h"
 #include "sheets/FrontPage.h"
-#include "package/LibraryOutput.h"
 #include "sheets/Messages.h"
 #include "sheets/NumberInputs.h"
-#include "xlsx/package/PackageCheck.h"
-#include "package/PackageRewrite.h"
-#include "preview/PreviewPage.h"
 #include "sheets/PrintSetup.h"
-#include "package/SaveProgress.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetNames.h"
 #include "sheets/StreamedSheets.h"
 #include "sheets/Tables.h"
 #include "sheets/TextChecks.h"
-#include "package/VbaProject.h"
 #include "sheets/WorkbookFacts.h"
-#include "files/SafeReplacement.h"
-#include "host/HostSettings.h"
+#include "xlsx/package/PackageCheck.h"
 
 namespace TelmFrontEnd {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx/read/BoundWorkbook.h"
 #include "xlsx/TestWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 namespace {
 

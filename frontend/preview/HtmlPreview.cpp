@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <map>
 
-#include "sheets/CellReference.h"
 #include "preview/HtmlText.h"
 #include "preview/PreviewAssets.h"
 #include "preview/ReportMarks.h"
 #include "preview/SheetGrid.h"
+#include "sheets/CellReference.h"
 #include "sheets/StatusReporter.h"
 #include "xlsx/sheet/SheetNumbers.h"
 

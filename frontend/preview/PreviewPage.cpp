@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sheets/CellValues.h"
-#include "preview/HtmlPreview.h"
-#include "preview/PreviewReports.h"
 #include "files/SafeReplacement.h"
 #include "host/PreviewSettings.h"
+#include "preview/HtmlPreview.h"
+#include "preview/PreviewReports.h"
+#include "sheets/CellValues.h"
 
 namespace TelmFrontEnd {
 

@@ -4,9 +4,9 @@
 #include <deque>
 #include <string>
 
+#include "preview/SheetPicture.h"
 #include "sheets/CellStyles.h"
 #include "sheets/SheetCells.h"
-#include "preview/SheetPicture.h"
 #include "sheets/StatusReporter.h"
 
 // The preview page the host may ask for besides the workbook, or instead of

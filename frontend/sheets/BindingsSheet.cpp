@@ -4,8 +4,8 @@
 
 #include "sheets/CellReference.h"
 #include "sheets/TextChecks.h"
-#include "xlsx/sheet/CellText.h"
 #include "xlsx/bindings/LayoutDigest.h"
+#include "xlsx/sheet/CellText.h"
 #include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmFrontEnd {
@@ -58,8 +58,7 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
   }
   const std::string& internalText =
       binding.internal == CellBinding::Internal::kText ? binding.text : internal;
-  const std::string shown =
-      number != nullptr ? TelmXlsx::ShortestText(*number) : std::string();
+  const std::string shown = number != nullptr ? TelmXlsx::ShortestText(*number) : std::string();
   // The form holds valid UTF-8 only (its cutting counts characters); a
   // moniker normally is, coming from the description.
   const std::string fixed =

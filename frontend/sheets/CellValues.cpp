@@ -238,8 +238,7 @@ class BoundCellWriter {
     }
     binding_.internal = CellBinding::Internal::kNumber;
     binding_.number = variable.internal;
-    const double shown =
-        TelmXlsx::SheetValueOf(variable.internal, variable.scale, variable.offset);
+    const double shown = TelmXlsx::SheetValueOf(variable.internal, variable.scale, variable.offset);
     if (!SheetCanHold(shown)) {
       // Locked, so that nothing the user types there can pass for the case's value.
       sheet_.Report().Count("numbers a sheet cannot hold (left empty and locked)");

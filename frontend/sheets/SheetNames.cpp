@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "sheets/TextChecks.h"
 #include "host/Utf8.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 

@@ -15,8 +15,8 @@
 
 #include "ProgramRun.h"
 #include "TestWorkbook.h"
-#include "xlsx/bindings/BindingsForm.h"
 #include "support/TemplateFiles.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 

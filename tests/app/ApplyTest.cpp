@@ -10,8 +10,8 @@
 #include "TestWorkbook.h"
 #include "host/VarDescription.h"
 #include "host/model/CaseFileLoader.h"
-#include "xlsx/bindings/BindingsForm.h"
 #include "support/TemplateFiles.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 

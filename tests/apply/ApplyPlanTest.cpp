@@ -239,15 +239,13 @@ TEST_F(ApplyPlanTest, NumbersShownOverScaleAndOffsetComeBackToWhatTheCaseHeld) {
       SCOPED_TRACE(std::string(quantity) + " typed " + std::to_string(typed));
       const double internal = InternalShownAs(typed, units, field);
       EXPECT_EQ(internal, units.FromUnitSet(typed, field));
-      EXPECT_EQ(TelmXlsx::SheetValueOf(internal, units.Scale(field), units.Offset(field)),
-                typed);
+      EXPECT_EQ(TelmXlsx::SheetValueOf(internal, units.Scale(field), units.Offset(field)), typed);
     }
   }
   // 900 psia: (900 - 0) / 0.1450377, written as the shortest text of that very double.
   const UnitConvList pressure(
       GetUnitConvTypeFromVarType(UnitSystem::Instance().QuantityType(Text("Pressure"))));
-  EXPECT_EQ(TelmXlsx::ShortestText(InternalShownAs(900, pressure, field)),
-            "6205.283178097833");
+  EXPECT_EQ(TelmXlsx::ShortestText(InternalShownAs(900, pressure, field)), "6205.283178097833");
 }
 
 TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritten) {

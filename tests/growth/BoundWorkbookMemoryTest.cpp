@@ -3,9 +3,9 @@
 #include <string>
 
 #include "growth/AllocationMeter.h"
-#include "xlsx/read/BoundWorkbook.h"
-#include "xlsx/TestWorkbook.h"
 #include "support/TemplateFiles.h"
+#include "xlsx/TestWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 namespace {
 

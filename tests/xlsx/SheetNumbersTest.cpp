@@ -25,8 +25,8 @@ TEST(SheetNumbers, ConvertedValuesKeepOnlyTheDigitsTheConversionCarries) {
   const struct {
     double internal, scale, offset, shown;
   } cases[] = {
-      {278.15, 1.8, -459.67, 41.0},          // 40.99999999999994 before rounding
-      {303.15, 1.8, -459.67, 86.0},          // 85.99999999999994
+      {278.15, 1.8, -459.67, 41.0},            // 40.99999999999994 before rounding
+      {303.15, 1.8, -459.67, 86.0},            // 85.99999999999994
       {255.3722222222222, 1.8, -459.67, 0.0},  // the offset cancels the scaled value
       {300.0, 1.0, 0.0, 300.0},
       {1.0 / 3.0, 1.0, 0.0, 0.333333333333333},  // no offset: 15 digits of the value itself

@@ -4,12 +4,12 @@
 #include <tuple>
 #include <utility>
 
-#include "xlsx/sheet/CellPosition.h"
 #include "xlsx/bindings/LayoutDigest.h"
-#include "xlsx/read/SharedStrings.h"
-#include "xlsx/read/SheetCellReader.h"
 #include "xlsx/package/WorkbookParts.h"
 #include "xlsx/package/ZipPackage.h"
+#include "xlsx/read/SharedStrings.h"
+#include "xlsx/read/SheetCellReader.h"
+#include "xlsx/sheet/CellPosition.h"
 
 namespace TelmXlsx {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "xlsx/sheet/CellText.h"
 #include "xlsx/package/PartXmlStream.h"
 #include "xlsx/package/WorkbookReadErrors.h"
+#include "xlsx/sheet/CellText.h"
 
 namespace TelmXlsx {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "xlsx/sheet/CellText.h"
 #include "xlsx/package/PartXmlStream.h"
+#include "xlsx/sheet/CellText.h"
 
 namespace TelmXlsx {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "xlsx/package/ZipPackage.h"
 #include "xlsx/read/BoundWorkbook.h"
 #include "xlsx/sheet/CellPosition.h"
-#include "xlsx/package/ZipPackage.h"
 
 // A worksheet's cells, streamed from its part: the position of every cell is
 // known as it starts (from its reference, or from the one before it when it

@@ -33,8 +33,8 @@ double SheetValueOf(double internal, double scale, double offset) {
     return RoundToSheetDigits(shown);
   }
   char digits[400];
-  const auto written =
-      std::to_chars(std::begin(digits), std::end(digits), shown, std::chars_format::fixed, decimals);
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), shown,
+                                     std::chars_format::fixed, decimals);
   double rounded = shown;
   std::from_chars(digits, written.ptr, rounded);
   return RoundToSheetDigits(rounded);
