@@ -10,6 +10,7 @@
 #include "LineBreaks.h"
 #include "host/UnitSystem.h"
 #include "host/VarDescription.h"
+#include "xlsx/sheet/CellReference.h"
 #include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
@@ -34,11 +35,7 @@ std::string SheetWords(const std::string& sheet) {
   if (plain) {
     return sheet;
   }
-  std::string quoted = "'";
-  for (const char c : sheet) {
-    quoted += c == '\'' ? "''" : std::string(1, c);
-  }
-  return quoted + "'";
+  return TelmXlsx::QuotedSheetName(sheet);
 }
 
 const char* KindWords(ValueKind kind) {

@@ -8,8 +8,8 @@
 #include "preview/PreviewAssets.h"
 #include "preview/ReportMarks.h"
 #include "preview/SheetGrid.h"
-#include "sheets/CellReference.h"
 #include "sheets/StatusReporter.h"
+#include "xlsx/sheet/CellReference.h"
 #include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmFrontEnd {
@@ -105,7 +105,7 @@ std::string SheetId(std::size_t sheet) {
 }
 
 std::string CellId(std::size_t sheet, const PictureCell& cell) {
-  return "s" + std::to_string(sheet + 1) + "-" + CellReference(cell.row, cell.column);
+  return "s" + std::to_string(sheet + 1) + "-" + TelmXlsx::CellReference(cell.row, cell.column);
 }
 
 std::string GapTitle(const char* what, const std::string& first, const std::string& last) {
@@ -266,7 +266,7 @@ class PageWriter {
       } else {
         const PictureCell& cell = picture.Cells()[places[i].cell];
         out_ += CellId(sheet, cell) + "\">";
-        Text(picture.Name() + "!" + CellReference(cell.row, cell.column));
+        Text(picture.Name() + "!" + TelmXlsx::CellReference(cell.row, cell.column));
       }
       out_ += "</a>";
     }
@@ -394,10 +394,11 @@ class PageWriter {
     for (const GridLine& column : columnLines) {
       if (column.Gap()) {
         out_ += "<th class=\"gap\" title=\"";
-        Attribute(GapTitle("columns", ColumnLetters(column.first), ColumnLetters(column.last)));
+        Attribute(GapTitle("columns", TelmXlsx::ColumnLetters(column.first),
+                           TelmXlsx::ColumnLetters(column.last)));
         out_ += "\">\u22ef</th>";
       } else {
-        out_ += "<th>" + ColumnLetters(column.first) + "</th>";
+        out_ += "<th>" + TelmXlsx::ColumnLetters(column.first) + "</th>";
       }
     }
     out_ += "</tr></thead><tbody>\n";
@@ -437,7 +438,7 @@ class PageWriter {
     if (!face.marks.empty()) {
       out_ += " id=\"" + CellId(s, cell) + "\"";
     }
-    out_ += " data-ref=\"" + CellReference(cell.row, cell.column) + "\"";
+    out_ += " data-ref=\"" + TelmXlsx::CellReference(cell.row, cell.column) + "\"";
     if (cell.isNumber) {
       out_ += " data-v=\"" + TelmXlsx::ShortestText(cell.number) + "\"";
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "sheets/CellReference.h"
 #include "sheets/TextChecks.h"
 #include "xlsx/bindings/LayoutDigest.h"
+#include "xlsx/sheet/CellReference.h"
 #include "xlsx/sheet/CellText.h"
 #include "xlsx/sheet/SheetNumbers.h"
 
@@ -13,7 +13,7 @@ namespace TelmFrontEnd {
 namespace {
 
 // Row 1 holds the note; the text takes the rows below it.
-constexpr std::int64_t kTextRows = kSheetRows - 1;
+constexpr std::int64_t kTextRows = TelmXlsx::kSheetRows - 1;
 // Fixed cells further apart than this many columns or rows start a new layout line.
 constexpr std::uint16_t kLayoutGap = 8;
 // A layout line is ended at about this length, so that it stays within a bindings cell.
@@ -63,7 +63,7 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
   // moniker normally is, coming from the description.
   const std::string fixed =
       IsValidUtf8(binding.moniker) ? std::string() : ValidUtf8(binding.moniker);
-  form_.AddCell(sheet, CellReference(row, column), form_.DetailsNumber(binding.details),
+  form_.AddCell(sheet, TelmXlsx::CellReference(row, column), form_.DetailsNumber(binding.details),
                 fixed.empty() ? binding.moniker : std::string_view(fixed), internalText, shown,
                 PathObjects(binding.pathObjects));
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "sheets/CellReference.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 
@@ -162,7 +162,7 @@ std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporte
     report.Count("messages without a position");
     return std::nullopt;
   }
-  if (!OnSheet(*top, *left)) {
+  if (!TelmXlsx::OnSheet(*top, *left)) {
     report.Count("messages outside the sheet");
     return std::nullopt;
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sheets/CellReference.h"
 #include "sheets/TextChecks.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 
@@ -67,7 +67,7 @@ ListPlacement PlaceList(const std::vector<std::string>& items) {
 
 void DropDowns::Add(SheetCells& sheet, std::int64_t row, std::int64_t column,
                     const std::vector<std::string>& items) {
-  if (items.empty() || !OnSheet(row, column)) {
+  if (items.empty() || !TelmXlsx::OnSheet(row, column)) {
     return;
   }
   lxw_data_validation validation{};
@@ -85,21 +85,21 @@ void DropDowns::Add(SheetCells& sheet, std::int64_t row, std::int64_t column,
     for (const std::string& item : items) {
       list.push_back(CellText(item));
     }
-    if (list.size() > static_cast<std::size_t>(kSheetRows)) {
+    if (list.size() > static_cast<std::size_t>(TelmXlsx::kSheetRows)) {
       report_.Count("possible values beyond a sheet's rows");
-      list.resize(static_cast<std::size_t>(kSheetRows));
+      list.resize(static_cast<std::size_t>(TelmXlsx::kSheetRows));
     }
     auto found = columns_.find(list);
     if (found == columns_.end()) {
       const auto next = static_cast<std::int64_t>(columns_.size());
-      if (next >= kSheetColumns) {
+      if (next >= TelmXlsx::kSheetColumns) {
         report_.Count("drop-down lists beyond the lists sheet's columns");
         return;
       }
       found = columns_.emplace(list, next).first;
     }
-    const std::string range =
-        ColumnRange(kListsSheet, found->second, 0, static_cast<std::int64_t>(list.size()) - 1);
+    const std::string range = TelmXlsx::ColumnRange(kListsSheet, found->second, 0,
+                                                    static_cast<std::int64_t>(list.size()) - 1);
     formula.reserve(range.size() + 1);
     formula.push_back('=');
     formula.append(range);

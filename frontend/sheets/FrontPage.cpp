@@ -4,10 +4,10 @@
 #include <array>
 #include <utility>
 
-#include "sheets/CellReference.h"
 #include "sheets/PrintSetup.h"
 #include "sheets/SheetCells.h"
 #include "sheets/TextChecks.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 
@@ -118,7 +118,7 @@ void WriteLegend(PageRows& rows, CellStyles& styles) {
 }  // namespace
 
 std::string SheetLink(std::string_view sheet) {
-  return "internal:" + QuotedSheetName(sheet) + "!A1";
+  return "internal:" + TelmXlsx::QuotedSheetName(sheet) + "!A1";
 }
 
 FrontPage::FrontPage(lxw_workbook* workbook, const WorkbookFacts& facts, StatusReporter& report)

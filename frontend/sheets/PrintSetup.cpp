@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "sheets/CellReference.h"
 #include "sheets/TextChecks.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 
@@ -80,7 +80,8 @@ std::optional<RowSpan> PrintTitleRows(const SheetDescription& sheet) {
   const bool headings = HasHeadingRow(*topmost);
   const RowSpan rows{title ? topmost->top : topmost->top + 1,
                      headings ? topmost->top + 1 : topmost->top};
-  if ((!title && !headings) || !OnSheet(rows.first, 0) || !OnSheet(rows.last, 0)) {
+  if ((!title && !headings) || !TelmXlsx::OnSheet(rows.first, 0) ||
+      !TelmXlsx::OnSheet(rows.last, 0)) {
     return std::nullopt;
   }
   return rows;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sheets/CellReference.h"
 #include "sheets/TextChecks.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 
@@ -32,7 +32,7 @@ bool SheetCells::Check(lxw_error error) {
 }
 
 bool SheetCells::Place(std::int64_t row, std::int64_t column, const char* what) {
-  if (!OnSheet(row, column)) {
+  if (!TelmXlsx::OnSheet(row, column)) {
     report_.Count(std::string(what) + " outside the sheet");
     return false;
   }

@@ -4,16 +4,16 @@
 #include <charconv>
 #include <unordered_map>
 
-#include "sheets/CellReference.h"
 #include "sheets/XmlText.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 
 namespace {
 
 void AppendCellReference(TemporaryFile& to, std::uint32_t row, std::uint16_t column) {
-  char reference[kCellReferenceRoom];
-  to.Append(std::string_view(reference, WriteCellReference(row, column, reference)));
+  char reference[TelmXlsx::kCellReferenceRoom];
+  to.Append(std::string_view(reference, TelmXlsx::WriteCellReference(row, column, reference)));
 }
 
 void AppendNumber(TemporaryFile& to, std::uint64_t number) {
@@ -136,9 +136,9 @@ void StreamedSheets::EndSheet() {
   StreamedSheet& sheet = sheets_.back();
   if (row_ >= 0) {
     file_.Append("</row>");
-    sheet.dimension = CellReference(firstRow_, firstColumn_);
+    sheet.dimension = TelmXlsx::CellReference(firstRow_, firstColumn_);
     if (firstRow_ != lastRow_ || firstColumn_ != lastColumn_) {
-      sheet.dimension += ":" + CellReference(lastRow_, lastColumn_);
+      sheet.dimension += ":" + TelmXlsx::CellReference(lastRow_, lastColumn_);
     }
   }
   sheet.length = file_.Size() - sheet.offset;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "sheets/BindingsSheet.h"
-#include "sheets/CellReference.h"
 #include "xlsx/bindings/BindingsForm.h"
 #include "xlsx/bindings/LayoutDigest.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 namespace {
@@ -30,7 +30,7 @@ std::string Joined(const Bindings& bindings) {
 
 TEST(Bindings, MoreBindingsThanASheetHasRowsAllSurviveInOrder) {
   constexpr std::size_t kCount = 1'100'000;
-  static_assert(kCount > static_cast<std::size_t>(kSheetRows));
+  static_assert(kCount > static_cast<std::size_t>(TelmXlsx::kSheetRows));
   Bindings bindings("Plant", "SI");
   const std::uint32_t sheet = bindings.AddSheet("Streams");
   CellBinding number;
@@ -53,10 +53,10 @@ TEST(Bindings, MoreBindingsThanASheetHasRowsAllSurviveInOrder) {
   ASSERT_EQ(read.details.size(), 1u);
   EXPECT_EQ(read.details[0], number.details);
   for (const std::size_t i : {std::size_t{0}, std::size_t{999}, std::size_t{1000},
-                              static_cast<std::size_t>(kSheetRows), kCount - 1}) {
+                              static_cast<std::size_t>(TelmXlsx::kSheetRows), kCount - 1}) {
     const TelmXlsx::BindingCell& cell = read.cells[i];
-    EXPECT_EQ(cell.cell, CellReference(static_cast<std::int64_t>(i % 1000),
-                                       static_cast<std::int64_t>(i / 1000)));
+    EXPECT_EQ(cell.cell, TelmXlsx::CellReference(static_cast<std::int64_t>(i % 1000),
+                                                 static_cast<std::int64_t>(i / 1000)));
     EXPECT_EQ(cell.internal, std::to_string(i) + ".5");
     EXPECT_EQ(cell.shown, cell.internal);
     EXPECT_EQ(cell.moniker, "/S:T");
@@ -146,11 +146,11 @@ TEST(Bindings, FixedCellsAreRecordedWhereTheyStandAndPathsWithTheirCells) {
 
 TEST(Bindings, TheTextGoesDownColumnAThenOnInColumnB) {
   const CellPlace first = BindingsTextPlace(0);
-  EXPECT_EQ(CellReference(first.row, first.column), "A2");
-  const CellPlace last = BindingsTextPlace(static_cast<std::size_t>(kSheetRows) - 2);
-  EXPECT_EQ(CellReference(last.row, last.column), "A1048576");
-  const CellPlace next = BindingsTextPlace(static_cast<std::size_t>(kSheetRows) - 1);
-  EXPECT_EQ(CellReference(next.row, next.column), "B2");
+  EXPECT_EQ(TelmXlsx::CellReference(first.row, first.column), "A2");
+  const CellPlace last = BindingsTextPlace(static_cast<std::size_t>(TelmXlsx::kSheetRows) - 2);
+  EXPECT_EQ(TelmXlsx::CellReference(last.row, last.column), "A1048576");
+  const CellPlace next = BindingsTextPlace(static_cast<std::size_t>(TelmXlsx::kSheetRows) - 1);
+  EXPECT_EQ(TelmXlsx::CellReference(next.row, next.column), "B2");
 }
 
 }  // namespace

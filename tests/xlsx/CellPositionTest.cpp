@@ -1,4 +1,4 @@
-#include "xlsx/sheet/CellPosition.h"
+#include "xlsx/sheet/CellReference.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "xlsx/package/ZipPackage.h"
 #include "xlsx/read/SharedStrings.h"
 #include "xlsx/read/SheetCellReader.h"
-#include "xlsx/sheet/CellPosition.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmXlsx {
 

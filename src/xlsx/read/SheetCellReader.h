@@ -7,7 +7,7 @@
 
 #include "xlsx/package/ZipPackage.h"
 #include "xlsx/read/BoundWorkbook.h"
-#include "xlsx/sheet/CellPosition.h"
+#include "xlsx/sheet/CellReference.h"
 
 // A worksheet's cells, streamed from its part: the position of every cell is
 // known as it starts (from its reference, or from the one before it when it

@@ -1,9 +1,9 @@
-#include "sheets/CellReference.h"
+#include "xlsx/sheet/CellReference.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace TelmFrontEnd {
+namespace TelmXlsx {
 
 namespace {
 
@@ -15,6 +15,10 @@ std::size_t WriteColumnLetters(std::int64_t column, char* into) {
   }
   std::reverse(into, into + count);
   return count;
+}
+
+bool IsUpperLetter(char c) {
+  return c >= 'A' && c <= 'Z';
 }
 
 }  // namespace
@@ -57,4 +61,31 @@ std::string ColumnRange(std::string_view sheet, std::int64_t column, std::int64_
          std::to_string(lastRow + 1);
 }
 
-}  // namespace TelmFrontEnd
+std::optional<CellPosition> ParseCellReference(std::string_view reference) {
+  CellPosition position;
+  std::size_t i = 0;
+  while (i < reference.size() && IsUpperLetter(reference[i]) && i < 3) {
+    position.column = position.column * 26 + static_cast<std::uint32_t>(reference[i] - 'A' + 1);
+    ++i;
+  }
+  const std::string_view digits = reference.substr(i);
+  if (i == 0 || position.column > kSheetColumns || digits.empty() || digits.front() == '0') {
+    return std::nullopt;
+  }
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), position.row);
+  if (error != std::errc() || end != digits.data() + digits.size() || position.row > kSheetRows) {
+    return std::nullopt;
+  }
+  return position;
+}
+
+std::string CellReferenceText(CellPosition position) {
+  std::string letters;
+  for (std::uint32_t column = position.column; column > 0; column = (column - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+  }
+  return letters + std::to_string(position.row);
+}
+
+}  // namespace TelmXlsx
