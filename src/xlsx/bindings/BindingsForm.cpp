@@ -337,17 +337,6 @@ void AppendLine(std::string& out, std::initializer_list<std::string_view> fields
   out += '\n';
 }
 
-std::size_t Utf16Units(std::string_view text) {
-  std::size_t units = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) {
-      units += byte >= 0xF0 ? 2 : 1;
-    }
-  }
-  return units;
-}
-
 std::string Unescaped(std::string_view field) {
   std::string out;
   out.reserve(field.size());

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "xlsx/sheet/Utf8Text.h"
+
 // The form of the hidden bindings sheet, which maps every bound cell of a
 // workbook back to its variable: written by the front end, read by `apply`
 // and by anyone's script (docs/front-end.md describes it for them).
@@ -180,9 +182,6 @@ void AppendEscaped(std::string& out, std::string_view field);
 // separator, ended by a line feed.
 void AppendLine(std::string& out, std::initializer_list<std::string_view> fields,
                 std::span<const std::string_view> more = {});
-// UTF-16 units of a UTF-8 text, as a cell's limit counts them: one per
-// character, two for one beyond U+FFFF.
-std::size_t Utf16Units(std::string_view text);
 std::string Unescaped(std::string_view field);
 
 }  // namespace TelmXlsx

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "xlsx/sheet/CharacterCodes.h"
+
 // The text of cells as a sheet's XML holds it.
 namespace TelmXlsx {
 
@@ -11,11 +13,6 @@ namespace TelmXlsx {
 // UTF-16 units, at most three bytes each in UTF-8, or seven written as an
 // _xHHHH_ escape.
 inline constexpr std::size_t kMaxCellTextBytes = 7 * 32767;
-
-// The text with its _xHHHH_ escapes read: "_x000D_" is a carriage return,
-// "_x005F_" an underscore (so "_x005F_x0041_" is the text "_x0041_"), and a
-// surrogate pair one character. What is not an escape stays as it is.
-std::string DecodedEscapes(std::string_view text);
 
 // Collects the text of a string item (<si> in the shared strings, <is> in a
 // cell): its <t>, or the <t> of each rich-text run <r> joined, leaving out
