@@ -25,6 +25,7 @@
 #include "sheets/DocumentProperties.h"
 #include "sheets/DropDowns.h"
 #include "sheets/FrontPage.h"
+#include "sheets/LibraryInsides.h"
 #include "sheets/Messages.h"
 #include "sheets/NumberInputs.h"
 #include "sheets/PrintSetup.h"
@@ -141,10 +142,7 @@ void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& 
 // The worksheets added to `workbook` (its own count has 16 bits).
 int WorksheetCount(const lxw_workbook* workbook) {
   int count = 0;
-  const lxw_worksheet* sheet = nullptr;
-  STAILQ_FOREACH(sheet, workbook->worksheets, list_pointers) {
-    ++count;
-  }
+  ForEachWorksheet(workbook, [&count](const lxw_worksheet*) { ++count; });
   return count;
 }
 
@@ -226,7 +224,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   // file of their own as each sheet is done, not into the library's memory.
   std::optional<StreamedSheets> streamed;
   if (saved) {
-    streamed.emplace(saved->Folder(), workbook->sst);
+    streamed.emplace(saved->Folder(), SharedStringsOf(workbook.get()));
     if (!streamed->Problem().empty()) {
       report.Fail("the workbook cannot be written: " + streamed->Problem());
       return false;

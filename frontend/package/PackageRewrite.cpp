@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "package/SheetDataSplice.h"
+#include "sheets/LibraryInsides.h"
 #include "sheets/XmlText.h"
 #include "xlsx/package/PartNames.h"
 #include "xlsx/package/WorkbookReadErrors.h"
@@ -142,7 +143,7 @@ std::string WithLockedStructure(std::string_view workbook) {
   }
   // workbookPr is optional, bookViews too; sheets is not, and what may come
   // between them (workbookProtection itself, bookViews) comes before it.
-  std::size_t at = workbook.find("<bookViews");
+  std::size_t at = workbook.find(kLibraryBookViews);
   if (at == std::string_view::npos) {
     at = workbook.find("<sheets");
   }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "sheets/LibraryInsides.h"
 #include "xlsx/package/PartDeflate.h"
 #include "xlsx/package/PartNames.h"
 #include "xlsx/package/WorkbookReadErrors.h"
@@ -19,8 +20,8 @@ namespace TelmFrontEnd {
 
 namespace {
 
-constexpr std::string_view kEmptyRows = "<sheetData/>";
-constexpr std::string_view kEmptyDimension = "<dimension ref=\"A1\"/>";
+constexpr std::string_view kEmptyRows = kLibraryEmptyRows;
+constexpr std::string_view kEmptyDimension = kLibraryEmptyDimension;
 // zlib's default level: the package is as small as the library makes it.
 constexpr int kCellsCompression = Z_DEFAULT_COMPRESSION;
 // The parts are deflated on up to this many threads at once, in pieces of

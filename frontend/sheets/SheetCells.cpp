@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sheets/LibraryInsides.h"
 #include "sheets/TextChecks.h"
 #include "xlsx/sheet/CellReference.h"
 
@@ -37,7 +38,8 @@ bool SheetCells::Place(std::int64_t row, std::int64_t column, const char* what) 
     return false;
   }
   // Only a sheet written to disk as it goes refuses rows above those saved.
-  if (row < flushedRows_ && (streamed_ != nullptr || (sheet_ != nullptr && sheet_->optimize))) {
+  if (row < flushedRows_ &&
+      (streamed_ != nullptr || (sheet_ != nullptr && WritesRowsAsItGoes(sheet_)))) {
     report_.Count(std::string(what) + " written above rows already saved");
     return false;
   }

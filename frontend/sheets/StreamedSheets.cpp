@@ -4,6 +4,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "sheets/LibraryInsides.h"
 #include "sheets/XmlText.h"
 #include "xlsx/sheet/CellReference.h"
 
@@ -65,7 +66,7 @@ bool StreamedSheets::Begin(std::uint32_t row, std::uint16_t column, lxw_format* 
   AppendCellReference(file_, row, column);
   if (format != nullptr) {
     file_.Append("\" s=\"");
-    AppendNumber(file_, static_cast<std::uint64_t>(lxw_format_get_xf_index(format)));
+    AppendNumber(file_, static_cast<std::uint64_t>(StyleIndexOf(format)));
   }
   file_.Append('"');
   return true;
@@ -84,11 +85,10 @@ bool StreamedSheets::Text(std::uint32_t row, std::uint16_t column, lxw_format* f
   std::int64_t shared = -1;
   if (!inlined) {
     // The library keeps a copy of the text.
-    const sst_element* element = lxw_get_sst_index(sharedStrings_, text.c_str(), LXW_FALSE);
-    if (element == nullptr) {
+    shared = SharedStringIndex(sharedStrings_, text);
+    if (shared < 0) {
       return false;
     }
-    shared = element->index;
   }
   if (!Begin(row, column, format)) {
     return false;
@@ -153,10 +153,7 @@ void StreamedSheets::Finish() {
 void StreamedSheets::NumberParts(const lxw_workbook* workbook) {
   std::unordered_map<const lxw_worksheet*, std::uint32_t> places;
   std::uint32_t place = 0;
-  const lxw_worksheet* sheet = nullptr;
-  STAILQ_FOREACH(sheet, workbook->worksheets, list_pointers) {
-    places.emplace(sheet, ++place);
-  }
+  ForEachWorksheet(workbook, [&](const lxw_worksheet* sheet) { places.emplace(sheet, ++place); });
   for (StreamedSheet& streamed : sheets_) {
     const auto found = places.find(streamed.sheet);
     streamed.partNumber = found == places.end() ? 0 : found->second;
