@@ -46,7 +46,8 @@ class ZipPackage {
   // To be read: throws WorkbookReadError when the file cannot be read, is no
   // zip package, or holds two entries for one part.
   explicit ZipPackage(const std::string& path);
-  // To be checked or rewritten: throws PackageFault when it cannot be opened.
+  // To be checked or rewritten: throws PackageFault when it cannot be opened
+  // (to be read, as the constructor above).
   ZipPackage(const std::string& path, Purpose purpose);
   // Changes not closed are discarded: the file stays as it was.
   ~ZipPackage();
