@@ -87,7 +87,14 @@ void ZipPackage::RefuseEntriesOfOnePart() const {
 ZipPackage::~ZipPackage() = default;
 
 std::optional<std::uint64_t> ZipPackage::Locate(std::string_view part) const {
-  zip_int64_t index = zip_name_locate(archive_.get(), std::string(part).c_str(), ZIP_FL_NOCASE);
+  // The exact name first: the zip library finds it through its hash table,
+  // where a name matched without regard to case is sought entry by entry,
+  // which a workbook of ten thousand sheets would pay for each of them.
+  const std::string name(part);
+  zip_int64_t index = zip_name_locate(archive_.get(), name.c_str(), 0);
+  if (index < 0) {
+    index = zip_name_locate(archive_.get(), name.c_str(), ZIP_FL_NOCASE);
+  }
   if (index < 0 && part.find('%') != std::string_view::npos) {
     if (const std::optional<std::string> decoded = PercentDecoded(part)) {
       index = zip_name_locate(archive_.get(), decoded->c_str(), ZIP_FL_NOCASE);
