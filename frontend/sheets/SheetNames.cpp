@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/Utf8.h"
 #include "sheets/TextChecks.h"
+#include "xlsx/sheet/Utf8Text.h"
 
 namespace TelmFrontEnd {
 
@@ -76,7 +76,7 @@ std::string Folded(std::string_view name) {
     } else if (code >= 'a' && code <= 'z') {
       capital = code - 'a' + 'A';
     }
-    AppendUtf8(folded, capital);
+    TelmXlsx::AppendUtf8(folded, capital);
     i += length;
   }
   return folded;
