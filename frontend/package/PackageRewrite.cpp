@@ -54,8 +54,8 @@ std::string EditPart(TelmXlsx::ZipPackage& package, const PartEdit& edit,
   std::string text;
   try {
     text = package.ReadWhole(name);
-  } catch (const TelmXlsx::WorkbookReadError& damaged) {
-    return damaged.what();
+  } catch (const TelmXlsx::DamagedPartError& damaged) {
+    return damaged.Part() + " " + damaged.Why();
   }
   std::string edited = edit.edit(text, inputs);
   if (edited.empty()) {

@@ -43,8 +43,8 @@ std::string Plan(const TelmXlsx::ZipPackage& package, StreamedSheets& rows,
   std::string text;
   try {
     text = package.ReadWhole(part.name);
-  } catch (const TelmXlsx::WorkbookReadError& damaged) {
-    return damaged.what();
+  } catch (const TelmXlsx::DamagedPartError& damaged) {
+    return damaged.Part() + " " + damaged.Why();
   }
   std::string head;
   std::string tail;

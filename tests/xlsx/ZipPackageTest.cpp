@@ -71,9 +71,11 @@ TEST(ZipPackage, APartAddedWithAWrongChecksumIsRefusedWhenReadOrChecked) {
     try {
       package.ReadWhole(WorksheetPart(1));
       ADD_FAILURE() << "a part that does not match its checksum was read";
-    } catch (const WorkbookReadError& error) {
-      EXPECT_NE(std::string(error.what()).find("does not match its checksum"), std::string::npos)
-          << error.what();
+    } catch (const DamagedPartError& error) {
+      EXPECT_EQ(error.what(), "the workbook " + path + " is damaged: its part " + WorksheetPart(1) +
+                                  " does not match its checksum (CRC error)");
+      EXPECT_EQ(error.Part(), WorksheetPart(1));
+      EXPECT_EQ(error.Why(), "does not match its checksum (CRC error)");
     }
   }
 }

@@ -38,8 +38,8 @@ std::string PartProblem(const ZipPackage& package, const std::string& name, bool
         tail.erase(0, tail.size() - kWorksheetEnd.size() - 16);
       }
     }
-  } catch (const WorkbookReadError& damaged) {
-    return damaged.what();
+  } catch (const DamagedPartError& damaged) {
+    return damaged.Part() + " " + damaged.Why();
   }
   while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) {
     tail.pop_back();

@@ -6,13 +6,13 @@ WorkbookReadError NotAWorkbook(const std::string& path, std::string_view why) {
   return WorkbookReadError(path + " is not a workbook: " + std::string(why));
 }
 
-WorkbookReadError DamagedPart(const std::string& path, std::string_view part, int line,
-                              std::string_view why) {
+DamagedPartError DamagedPart(const std::string& path, std::string_view part, int line,
+                             std::string_view why) {
   std::string message = "the workbook " + path + " is damaged: its part " + std::string(part);
   if (line > 0) {
     message += ", line " + std::to_string(line) + ",";
   }
-  return WorkbookReadError(message + " " + std::string(why));
+  return DamagedPartError(message + " " + std::string(why), part, why);
 }
 
 }  // namespace TelmXlsx

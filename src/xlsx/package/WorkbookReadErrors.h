@@ -18,8 +18,23 @@ class WorkbookReadError : public std::runtime_error {
 // "PATH is not a workbook: WHY"
 WorkbookReadError NotAWorkbook(const std::string& path, std::string_view why);
 
+// A part whose data is damaged, with the part and what is wrong also apart,
+// for a caller that names the file in words of its own.
+class DamagedPartError : public WorkbookReadError {
+ public:
+  DamagedPartError(const std::string& message, std::string_view part, std::string_view why)
+      : WorkbookReadError(message), part_(part), why_(why) {}
+
+  const std::string& Part() const { return part_; }
+  const std::string& Why() const { return why_; }
+
+ private:
+  std::string part_;
+  std::string why_;
+};
+
 // "the workbook PATH is damaged: its part PART, line LINE, WHY" (no line when 0).
-WorkbookReadError DamagedPart(const std::string& path, std::string_view part, int line,
-                              std::string_view why);
+DamagedPartError DamagedPart(const std::string& path, std::string_view part, int line,
+                             std::string_view why);
 
 }  // namespace TelmXlsx
