@@ -113,11 +113,13 @@ class ZipPackage {
   std::string ZipWords() const;
 
   std::string path_;
+  // The new parts' texts, whose bytes are read while the package closes:
+  // before the archive, so that they outlive it.
+  std::deque<std::string> replacements_;
   struct Closer {
     void operator()(zip* archive) const;
   };
   std::unique_ptr<zip, Closer> archive_;
-  std::deque<std::string> replacements_;  // their bytes are read while the package closes
 };
 
 }  // namespace TelmXlsx
