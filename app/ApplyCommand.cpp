@@ -15,7 +15,7 @@
 #include "apply/CaseUpdate.h"
 #include "files/FileFingerprint.h"
 #include "host/model/CaseFileLoader.h"
-#include "roundtrip/BoundWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void CheckOutputs(const ApplyOptions& options) {
   }
 }
 
-TelmRoundTrip::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDisplay& display) {
+TelmXlsx::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDisplay& display) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     throw InputError(
@@ -54,15 +54,15 @@ TelmRoundTrip::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDispl
   }
   display.StartPhase("Reading the workbook " + path);
   try {
-    TelmRoundTrip::BoundWorkbook workbook = TelmRoundTrip::ReadBoundWorkbook(path);
+    TelmXlsx::BoundWorkbook workbook = TelmXlsx::ReadBoundWorkbook(path);
     display.EndPhase("Read the workbook: " +
                      Counted(static_cast<long long>(workbook.cells.size()), "bound cell"));
     return workbook;
-  } catch (const TelmRoundTrip::WorkbookReadError& problem) {
+  } catch (const TelmXlsx::WorkbookReadError& problem) {
     display.ClearLine();
     // It names the file and the part, and may quote the workbook's texts (its entries, sheets).
     throw InputError(TerminalSafe(problem.what()));
-  } catch (const TelmRoundTrip::BindingsFormError& problem) {
+  } catch (const TelmXlsx::BindingsFormError& problem) {
     display.ClearLine();
     throw InputError(TerminalSafe("the workbook " + path +
                                   " holds bindings this program cannot read: " + problem.what()));
@@ -180,7 +180,7 @@ ExitCode RunApply(const ApplyOptions& options) {
   CheckOutputs(options);
   const TelmFiles::FingerprintedFile caseFile = ReadCaseText(options.casePath);
   const std::string& text = caseFile.text;
-  const TelmRoundTrip::BoundWorkbook workbook = ReadWorkbook(options.workbookPath, display);
+  const TelmXlsx::BoundWorkbook workbook = ReadWorkbook(options.workbookPath, display);
   const std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
 
   const ApplyPlan plan = TelmApply::PlanApply(workbook, *plant);

@@ -11,9 +11,9 @@ using TelmApply::MismatchKind;
 using TelmApply::Unforceable;
 using TelmApply::UnforceableKind;
 using TelmApply::VariableProblemKind;
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BoundStateWord;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BoundStateWord;
+using TelmXlsx::ValueKind;
 
 const char* KindWords(ValueKind kind) {
   switch (kind) {

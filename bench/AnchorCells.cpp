@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class LineFile {
   void Line(std::initializer_list<std::string_view> fields,
             std::span<const std::string_view> more = {}) {
     line_.clear();
-    TelmRoundTrip::AppendLine(line_, fields, more);
+    TelmXlsx::AppendLine(line_, fields, more);
     out_ << line_;
   }
 
@@ -47,7 +47,7 @@ void WriteVisibleCells(const WorkbookContents& contents, const std::filesystem::
       const std::string row = std::to_string(cell.row);
       const std::string column = std::to_string(cell.column);
       if (cell.isNumber) {
-        out.Line({"n", row, column, TelmRoundTrip::ShortestText(cell.number)});
+        out.Line({"n", row, column, TelmXlsx::ShortestText(cell.number)});
       } else {
         out.Line({"s", row, column, cell.text});
       }
@@ -56,7 +56,7 @@ void WriteVisibleCells(const WorkbookContents& contents, const std::filesystem::
   out.Close();
 }
 
-void WriteBindingFacts(const TelmRoundTrip::BindingsDocument& bindings,
+void WriteBindingFacts(const TelmXlsx::BindingsDocument& bindings,
                        const std::filesystem::path& path) {
   LineFile out(path);
   out.Line({"case", bindings.caseName});
@@ -65,16 +65,16 @@ void WriteBindingFacts(const TelmRoundTrip::BindingsDocument& bindings,
     out.Line({"sheet", sheet});
   }
   std::vector<std::string_view> objects;
-  for (const TelmRoundTrip::BindingCell& cell : bindings.cells) {
-    const TelmRoundTrip::BindingDetails& details = bindings.details[cell.details];
+  for (const TelmXlsx::BindingCell& cell : bindings.cells) {
+    const TelmXlsx::BindingDetails& details = bindings.details[cell.details];
     objects.assign(cell.pathObjects.begin(), cell.pathObjects.end());
-    out.Line({"cell", std::to_string(cell.sheet + 1), cell.cell,
-              TelmRoundTrip::ValueKindWord(details.kind),
-              TelmRoundTrip::BoundStateWord(details.state), details.quantity, details.unit,
-              TelmRoundTrip::AccessWord(details.access), cell.moniker, cell.internal, cell.shown},
-             objects);
+    out.Line(
+        {"cell", std::to_string(cell.sheet + 1), cell.cell, TelmXlsx::ValueKindWord(details.kind),
+         TelmXlsx::BoundStateWord(details.state), details.quantity, details.unit,
+         TelmXlsx::AccessWord(details.access), cell.moniker, cell.internal, cell.shown},
+        objects);
   }
-  for (const TelmRoundTrip::LayoutCells& row : bindings.layout) {
+  for (const TelmXlsx::LayoutCells& row : bindings.layout) {
     out.Line({"layout", std::to_string(row.sheet + 1), std::to_string(row.row),
               std::to_string(row.column), row.digests});
   }
@@ -91,12 +91,12 @@ bool ForEachLine(const std::filesystem::path& path,
   for (std::string line; std::getline(in, line);) {
     fields.clear();
     std::size_t start = 0;
-    for (std::size_t at = line.find(TelmRoundTrip::kFieldSeparator); at != std::string::npos;
-         at = line.find(TelmRoundTrip::kFieldSeparator, start)) {
-      fields.push_back(TelmRoundTrip::Unescaped(std::string_view(line).substr(start, at - start)));
+    for (std::size_t at = line.find(TelmXlsx::kFieldSeparator); at != std::string::npos;
+         at = line.find(TelmXlsx::kFieldSeparator, start)) {
+      fields.push_back(TelmXlsx::Unescaped(std::string_view(line).substr(start, at - start)));
       start = at + 1;
     }
-    fields.push_back(TelmRoundTrip::Unescaped(std::string_view(line).substr(start)));
+    fields.push_back(TelmXlsx::Unescaped(std::string_view(line).substr(start)));
     take(fields);
   }
   return in.eof();

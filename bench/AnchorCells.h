@@ -26,7 +26,7 @@
 //
 // Throws std::runtime_error when a file cannot be written.
 void WriteVisibleCells(const WorkbookContents& contents, const std::filesystem::path& path);
-void WriteBindingFacts(const TelmRoundTrip::BindingsDocument& bindings,
+void WriteBindingFacts(const TelmXlsx::BindingsDocument& bindings,
                        const std::filesystem::path& path);
 
 // Calls `take` with the unescaped fields of every line of `path`; false when

@@ -10,10 +10,26 @@
 #include <vector>
 
 #include "host/VariableReading.h"
-#include "roundtrip/BindingsForm.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/bindings/BindingsForm.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
+
+// The bindings' kind of a ZanthVariableKind, as the front end maps its host's.
+TelmXlsx::ValueKind ValueKindOfHostKind(int hostKind) {
+  switch (hostKind) {
+    case ZANTH_KIND_NUMBER:
+      return TelmXlsx::ValueKind::kNumber;
+    case ZANTH_KIND_TEXT:
+      return TelmXlsx::ValueKind::kText;
+    case ZANTH_KIND_ENUMERATION:
+      return TelmXlsx::ValueKind::kEnumeration;
+    case ZANTH_KIND_ATTACHMENT:
+      return TelmXlsx::ValueKind::kAttachment;
+    default:
+      return TelmXlsx::ValueKind::kUnknown;
+  }
+}
 
 std::string Content(xmlNodePtr node) {
   xmlChar* text = xmlNodeGetContent(node);
@@ -39,10 +55,10 @@ std::vector<xmlNodePtr> Children(xmlNodePtr node, const char* name) {
   return children;
 }
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BindingDetails;
-using TelmRoundTrip::BoundState;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BindingDetails;
+using TelmXlsx::BoundState;
+using TelmXlsx::ValueKind;
 
 BoundState StateOf(const std::string& state) {
   return state == "Specified"    ? BoundState::kSpecified
@@ -125,7 +141,7 @@ class SheetWriter {
 // A table as the front end lays it out: the title at its corner, headings in
 // the next row (next column when horizontal), then labels and cells.
 void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Formats& formats,
-                std::uint32_t sheetNumber, TelmRoundTrip::BindingsWriter& bindings) {
+                std::uint32_t sheetNumber, TelmXlsx::BindingsWriter& bindings) {
   const auto top = static_cast<lxw_row_t>(std::atol(Attribute(table, "Top").c_str()));
   const auto left = static_cast<lxw_col_t>(std::atol(Attribute(table, "Left").c_str()));
   const bool vertical = Attribute(table, "Vertical") != "False";
@@ -179,16 +195,16 @@ void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Form
         ZanthVariableDetails variable{};
         variable.size = sizeof variable;
         const int kind = Zanth_ReadVariableDetails(text.c_str(), &variable);
-        BindingDetails details{TelmRoundTrip::ValueKindOfHostKind(kind), StateOf(state),
-                               variable.quantity, variable.unit,
+        BindingDetails details{ValueKindOfHostKind(kind), StateOf(state), variable.quantity,
+                               variable.unit,
                                state == "Calculated" ? Access::kCalculated : Access::kInput};
         std::string internal;
         std::string shown;
         if (kind == ZANTH_KIND_NUMBER && variable.hasValue != 0) {
-          const double rounded = TelmRoundTrip::RoundToSheetDigits(variable.shown);
+          const double rounded = TelmXlsx::RoundToSheetDigits(variable.shown);
           out.Number(row, col, rounded, CellFormat(workbook, formats, state, variable.unit));
-          internal = TelmRoundTrip::ShortestText(variable.internal);
-          shown = TelmRoundTrip::ShortestText(rounded);
+          internal = TelmXlsx::ShortestText(variable.internal);
+          shown = TelmXlsx::ShortestText(rounded);
         } else {
           internal = kind == ZANTH_KIND_NONE ? "" : variable.text;
           out.Text(row, col, kind == ZANTH_KIND_NONE ? text : internal,
@@ -206,8 +222,8 @@ void WriteTable(lxw_workbook* workbook, SheetWriter& out, xmlNodePtr table, Form
   }
 }
 
-bool WriteBindings(lxw_workbook* workbook, const TelmRoundTrip::BindingsWriter& bindings) {
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, TelmRoundTrip::kBindingsSheet);
+bool WriteBindings(lxw_workbook* workbook, const TelmXlsx::BindingsWriter& bindings) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, TelmXlsx::kBindingsSheet);
   if (sheet == nullptr) {
     return false;
   }
@@ -239,7 +255,7 @@ bool WriteBareWorkbook(xmlDocPtr description, const std::string& path) {
   format_set_bold(formats.label);
   format_set_italic(formats.message);
   bool written = true;
-  TelmRoundTrip::BindingsWriter bindings("Synthetic plant", "");
+  TelmXlsx::BindingsWriter bindings("Synthetic plant", "");
   int sheetNumber = 0;
   for (xmlNodePtr sheetNode : Children(xmlDocGetRootElement(description), "WorkSheet")) {
     const std::string name = "Sheet " + std::to_string(++sheetNumber);

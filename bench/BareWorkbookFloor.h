@@ -9,6 +9,6 @@
 // worksheet, kept in memory, with the three input styles, the host's values
 // (from its details lookup, numbers rounded to 15 digits) and inline
 // drop-downs; then the hidden sheet of bindings, in the form the front end
-// writes (roundtrip/BindingsForm.h), its text down column A.
+// writes (xlsx/bindings/BindingsForm.h), its text down column A.
 // Returns false when a write fails.
 bool WriteBareWorkbook(xmlDocPtr description, const std::string& path);

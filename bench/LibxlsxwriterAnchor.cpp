@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AnchorCells.h"
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ bool WriteVisible(lxw_workbook* workbook, const std::filesystem::path& visible) 
 
 // The bindings text built from the facts, as the front end builds it.
 bool BuildBindings(const std::filesystem::path& facts, std::vector<std::string>& texts) {
-  using namespace TelmRoundTrip;
+  using namespace TelmXlsx;
   std::string caseName;
   std::string unitSet;
   std::unique_ptr<BindingsWriter> writer;
@@ -102,7 +102,7 @@ bool WriteBindings(lxw_workbook* workbook, const std::vector<std::string>& texts
   // The one sheet written row by row to a temporary file: the sheets before
   // it stay in memory, as a workbook of thousands of sheets needs.
   workbook->options.constant_memory = LXW_TRUE;
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, TelmRoundTrip::kBindingsSheet);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, TelmXlsx::kBindingsSheet);
   if (sheet == nullptr) {
     return false;
   }

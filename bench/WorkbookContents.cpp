@@ -11,7 +11,6 @@
 #include <tuple>
 #include <utility>
 
-
 namespace {
 
 constexpr const char* kRelationshipsNamespace =
@@ -249,7 +248,7 @@ class BindingsCollector {
     }
   }
 
-  TelmRoundTrip::BindingsDocument Finish() {
+  TelmXlsx::BindingsDocument Finish() {
     std::sort(texts_.begin(), texts_.end(), [](const auto& a, const auto& b) {
       return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
@@ -259,8 +258,8 @@ class BindingsCollector {
     }
     texts_.clear();
     try {
-      return TelmRoundTrip::ParseBindings(joined);
-    } catch (const TelmRoundTrip::BindingsFormError& error) {
+      return TelmXlsx::ParseBindings(joined);
+    } catch (const TelmXlsx::BindingsFormError& error) {
       throw WorkbookContentsError(std::string("the bindings sheet: ") + error.what());
     }
   }
@@ -282,7 +281,7 @@ WorkbookContents ReadWorkbookContents(const std::filesystem::path& workbook) {
   WorkbookContents contents;
   std::vector<SheetEntry> bindingsSheets;
   for (const SheetEntry& entry : SheetList(archive.get())) {
-    if (entry.name == TelmRoundTrip::kBindingsSheet) {
+    if (entry.name == TelmXlsx::kBindingsSheet) {
       bindingsSheets.push_back(entry);
     } else if (!entry.hidden) {
       ShownSheet& sheet = contents.sheets.emplace_back();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 // What a workbook that the front end wrote shows, read back so that the
 // anchors can write the very same cells: every visible sheet with the cells
@@ -26,7 +26,7 @@ struct ShownSheet {
 
 struct WorkbookContents {
   std::vector<ShownSheet> sheets;  // the visible sheets, in the workbook's order
-  TelmRoundTrip::BindingsDocument bindings;
+  TelmXlsx::BindingsDocument bindings;
 };
 
 class WorkbookContentsError : public std::runtime_error {

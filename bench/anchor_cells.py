@@ -1,6 +1,6 @@
 """What the Python anchors share: reading the cells files that telm-benchmark
 writes (bench/AnchorCells.h describes them) and building the bindings text in
-the bindings form (src/roundtrip/BindingsForm.h), as the front end builds it.
+the bindings form (src/xlsx/bindings/BindingsForm.h), as the front end builds it.
 """
 
 _ESCAPES = {ord("\\"): "\\\\", ord("\t"): "\\t", ord("\n"): "\\n", ord("\r"): "\\r"}

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <thread>
 
-#include "StatusReporter.h"
 #include "WorkbookWriter.h"
+#include "sheets/StatusReporter.h"
 
 namespace {
 

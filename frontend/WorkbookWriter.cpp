@@ -11,30 +11,31 @@
 #include <optional>
 #include <vector>
 
-#include "BindingsSheet.h"
-#include "CellStyles.h"
-#include "CellValues.h"
-#include "DescriptionModel.h"
-#include "DocumentProperties.h"
-#include "DropDowns.h"
-#include "FrontPage.h"
-#include "LibraryOutput.h"
-#include "Messages.h"
-#include "NumberInputs.h"
-#include "PackageCheck.h"
-#include "PackageRewrite.h"
-#include "PreviewPage.h"
-#include "PrintSetup.h"
-#include "SaveProgress.h"
-#include "SheetCells.h"
-#include "SheetNames.h"
-#include "StreamedSheets.h"
-#include "Tables.h"
-#include "TextChecks.h"
-#include "VbaProject.h"
-#include "WorkbookFacts.h"
 #include "files/SafeReplacement.h"
 #include "host/HostSettings.h"
+#include "package/LibraryOutput.h"
+#include "package/PackageRewrite.h"
+#include "package/SaveProgress.h"
+#include "package/VbaProject.h"
+#include "preview/PreviewPage.h"
+#include "sheets/BindingsSheet.h"
+#include "sheets/CellStyles.h"
+#include "sheets/CellValues.h"
+#include "sheets/DescriptionModel.h"
+#include "sheets/DocumentProperties.h"
+#include "sheets/DropDowns.h"
+#include "sheets/FrontPage.h"
+#include "sheets/LibraryInsides.h"
+#include "sheets/Messages.h"
+#include "sheets/NumberInputs.h"
+#include "sheets/PrintSetup.h"
+#include "sheets/SheetCells.h"
+#include "sheets/SheetNames.h"
+#include "sheets/StreamedSheets.h"
+#include "sheets/Tables.h"
+#include "sheets/TextChecks.h"
+#include "sheets/WorkbookFacts.h"
+#include "xlsx/package/PackageCheck.h"
 
 namespace TelmFrontEnd {
 
@@ -70,9 +71,9 @@ class FinalBoundCells : public BoundCellSink {
     if (binding.possibleValues != nullptr) {
       lists_.Add(cells, row, column, *binding.possibleValues);
     }
-    const TelmRoundTrip::BindingDetails& details = binding.details;
-    if (details.kind == TelmRoundTrip::ValueKind::kNumber &&
-        details.access == TelmRoundTrip::Access::kInput) {
+    const TelmXlsx::BindingDetails& details = binding.details;
+    if (details.kind == TelmXlsx::ValueKind::kNumber &&
+        details.access == TelmXlsx::Access::kInput) {
       numbers_.Add(row, column, details.quantity, details.unit);
     }
   }
@@ -141,10 +142,7 @@ void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& 
 // The worksheets added to `workbook` (its own count has 16 bits).
 int WorksheetCount(const lxw_workbook* workbook) {
   int count = 0;
-  const lxw_worksheet* sheet = nullptr;
-  STAILQ_FOREACH(sheet, workbook->worksheets, list_pointers) {
-    ++count;
-  }
+  ForEachWorksheet(workbook, [&count](const lxw_worksheet*) { ++count; });
   return count;
 }
 
@@ -226,7 +224,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   // file of their own as each sheet is done, not into the library's memory.
   std::optional<StreamedSheets> streamed;
   if (saved) {
-    streamed.emplace(saved->Folder(), workbook->sst);
+    streamed.emplace(saved->Folder(), SharedStringsOf(workbook.get()));
     if (!streamed->Problem().empty()) {
       report.Fail("the workbook cannot be written: " + streamed->Problem());
       return false;
@@ -244,7 +242,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   if (facts.frontPage) {
     page.emplace(workbook.get(), facts, report);  // the first sheet
   }
-  SheetNamer names({TelmRoundTrip::kBindingsSheet, kListsSheet, kFrontPageSheet});
+  SheetNamer names({TelmXlsx::kBindingsSheet, kListsSheet, kFrontPageSheet});
   DropDowns lists(report);
   // The bindings name the case by its own name, which apply compares with the
   // case file's; the title the caller gave may differ.
@@ -313,7 +311,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   }
   report.Send("Writing the bindings sheet: " + Counted(bindings.Count(), "cell"));
   WriteHiddenSheet(
-      workbook.get(), TelmRoundTrip::kBindingsSheet, report,
+      workbook.get(), TelmXlsx::kBindingsSheet, report,
       [&](SheetCells& cells) { bindings.Write(cells); }, rows);
   if (rows != nullptr) {
     rows->Finish();
@@ -359,7 +357,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   file.PartialReplaced();
-  if (const std::string problem = PackageProblem(file.PartialPath(), worksheets);
+  if (const std::string problem = TelmXlsx::PackageProblem(file.PartialPath(), worksheets);
       !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written is not a whole workbook (" +
                 problem + "; is the disk full?); " +

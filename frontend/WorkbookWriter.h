@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "StatusReporter.h"
+#include "sheets/StatusReporter.h"
 
 // The whole workbook from the description: sheets, messages, tables, values,
 // drop-downs, protection and the hidden sheets, saved through a temporary

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "roundtrip/BoundWorkbook.h"
-#include "roundtrip/TestWorkbook.h"
+#include "xlsx/TestWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // a part name no zip entry can have
   }
   try {
-    TelmRoundTrip::ReadBoundWorkbook(package.Path());
-  } catch (const TelmRoundTrip::WorkbookReadError&) {
+    TelmXlsx::ReadBoundWorkbook(package.Path());
+  } catch (const TelmXlsx::WorkbookReadError&) {
   }
   return 0;
 }

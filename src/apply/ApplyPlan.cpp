@@ -10,18 +10,19 @@
 #include "apply/LineBreaks.h"
 #include "host/Quoted.h"
 #include "host/VarDescription.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/CellReference.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmApply {
 
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BindingCell;
-using TelmRoundTrip::BindingDetails;
-using TelmRoundTrip::BoundWorkbook;
-using TelmRoundTrip::CellContent;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BindingCell;
+using TelmXlsx::BindingDetails;
+using TelmXlsx::BoundWorkbook;
+using TelmXlsx::CellContent;
+using TelmXlsx::ValueKind;
 
 // A sheet's name as a formula writes it: quoted unless it is letters, digits and "_".
 std::string SheetWords(const std::string& sheet) {
@@ -32,11 +33,7 @@ std::string SheetWords(const std::string& sheet) {
   if (plain) {
     return sheet;
   }
-  std::string quoted = "'";
-  for (const char c : sheet) {
-    quoted += c == '\'' ? "''" : std::string(1, c);
-  }
-  return quoted + "'";
+  return TelmXlsx::QuotedSheetName(sheet);
 }
 
 CellProblemReason ReasonOf(CellProblemKind kind, std::vector<std::string> values = {}) {
@@ -55,7 +52,7 @@ CellProblemReason NotAnInput(Access access) {
 
 // A number as the workbook shows it, with its unit.
 std::string NumberWords(double shown, const std::string& unit) {
-  std::string words = TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(shown));
+  std::string words = TelmXlsx::ShortestText(TelmXlsx::RoundToSheetDigits(shown));
   return unit.empty() ? words : words + " " + unit;
 }
 
@@ -82,7 +79,7 @@ std::string MadeFromWords(const BindingCell& binding, const CaseVariable& variab
   if (binding.internal.empty()) {
     return "no value";
   }
-  const std::optional<double> shown = TelmRoundTrip::ParseNumberText(binding.shown);
+  const std::optional<double> shown = TelmXlsx::ParseNumberText(binding.shown);
   return shown ? NumberWords(*shown, variable.unit) : binding.internal;
 }
 
@@ -94,7 +91,7 @@ std::string NewWords(const NewValue& read, const CaseVariable& variable) {
 }
 
 std::string InternalWords(double internal, const CaseVariable& variable) {
-  const std::string number = TelmRoundTrip::ShortestText(internal);
+  const std::string number = TelmXlsx::ShortestText(internal);
   return variable.internalUnit.empty() ? number : number + " " + variable.internalUnit;
 }
 
@@ -106,7 +103,7 @@ bool HoldsMadeFromValue(const BindingCell& binding, const CaseVariable& variable
   if (binding.internal.empty()) {
     return !variable.hasValue;
   }
-  const std::optional<double> internal = TelmRoundTrip::ParseNumberText(binding.internal);
+  const std::optional<double> internal = TelmXlsx::ParseNumberText(binding.internal);
   return variable.hasValue && internal && *internal == variable.internal;
 }
 
@@ -135,7 +132,7 @@ Mismatch OtherKind(std::vector<std::string> variable, ValueKind inCase, ValueKin
 
 // A number as the workbook shows it, without its unit.
 std::string ShownNumber(double shown) {
-  return TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(shown));
+  return TelmXlsx::ShortestText(TelmXlsx::RoundToSheetDigits(shown));
 }
 
 // How the bound variable is not the one the workbook was made for; nothing when it is.
@@ -170,10 +167,10 @@ std::optional<Mismatch> MismatchOf(const BindingCell& binding, const BindingDeta
     return Of(MismatchKind::kOtherUnit, {details.quantity, variable.unit, unitSet, details.unit});
   }
   // A unit of the same name that converts otherwise shows the same value as another number.
-  const std::optional<double> madeFrom = TelmRoundTrip::ParseNumberText(binding.internal);
-  const std::optional<double> shown = TelmRoundTrip::ParseNumberText(binding.shown);
+  const std::optional<double> madeFrom = TelmXlsx::ParseNumberText(binding.internal);
+  const std::optional<double> shown = TelmXlsx::ParseNumberText(binding.shown);
   if (madeFrom && shown && variable.hasValue && *madeFrom == variable.internal &&
-      !TelmRoundTrip::SameSheetNumber(variable.shown, *shown)) {
+      !TelmXlsx::SameSheetNumber(variable.shown, *shown)) {
     return Of(MismatchKind::kOtherConversion,
               {details.quantity, details.unit, ShownNumber(*shown), ShownNumber(variable.shown)});
   }
@@ -184,11 +181,11 @@ std::optional<Mismatch> MismatchOf(const BindingCell& binding, const BindingDeta
 // input: a cell cannot show it as it is; kNone when it can.
 CellProblemKind NoInputNow(const CaseVariable& variable) {
   if (variable.kind == ValueKind::kNumber && variable.hasValue &&
-      !(std::abs(variable.shown) <= TelmRoundTrip::kLargestSheetNumber)) {
+      !(std::abs(variable.shown) <= TelmXlsx::kLargestSheetNumber)) {
     return CellProblemKind::kNumberTooLargeNow;
   }
   if (variable.kind != ValueKind::kNumber &&
-      TelmRoundTrip::Utf16Units(variable.text) > TelmRoundTrip::kCellTextUnits) {
+      TelmXlsx::Utf16Units(variable.text) > TelmXlsx::kCellTextUnits) {
     return CellProblemKind::kTextTooLongNow;
   }
   return CellProblemKind::kNone;
@@ -201,7 +198,7 @@ CellProblemKind NoInputNow(const CaseVariable& variable) {
 std::optional<Unforceable> ChangedSinceMade(const BindingCell& binding,
                                             const BindingDetails& details,
                                             const CaseVariable& variable, int formVersion) {
-  using TelmRoundTrip::BoundState;
+  using TelmXlsx::BoundState;
   Unforceable changed;
   changed.madeState = details.state;
   changed.nowState = variable.state;
@@ -253,7 +250,7 @@ class Planner {
         variables_(plant, unitSet_) {}
 
   ApplyPlan Plan() {
-    const TelmRoundTrip::BindingsDocument& bindings = workbook_.bindings;
+    const TelmXlsx::BindingsDocument& bindings = workbook_.bindings;
     plan_.unitSet = bindings.unitSet;
     plan_.caseName = plant_.Name().Str();
     if (bindings.caseName != plant_.Name().Str()) {
@@ -283,7 +280,7 @@ class Planner {
 
  private:
   // The workbook's unit set in the case; the case's default when the workbook names none.
-  static UnitSet UnitSetOf(const TelmRoundTrip::BindingsDocument& bindings,
+  static UnitSet UnitSetOf(const TelmXlsx::BindingsDocument& bindings,
                            const SimulationCase& plant) {
     return bindings.unitSet.empty() ? plant.DefaultUnitSet() : plant.FindUnitSet(bindings.unitSet);
   }
@@ -313,7 +310,7 @@ class Planner {
   }
 
   void ReadCell(const BindingCell& binding, const CellContent& content) {
-    const TelmRoundTrip::BindingsDocument& bindings = workbook_.bindings;
+    const TelmXlsx::BindingsDocument& bindings = workbook_.bindings;
     const BindingDetails& details = bindings.details.at(binding.details);
     const CellPlace place{bindings.sheets.at(binding.sheet), binding.cell, binding.moniker};
     if (movedSheets_[binding.sheet]) {
@@ -321,7 +318,7 @@ class Planner {
     }
     // The workbook may only make a cell less writable than the case does.
     const bool input =
-        details.access == Access::kInput && details.state != TelmRoundTrip::BoundState::kCalculated;
+        details.access == Access::kInput && details.state != TelmXlsx::BoundState::kCalculated;
     if (content.kind == CellContent::Kind::kMissingSheet) {
       if (input) {
         AddMismatch(Of(MismatchKind::kSheetMissing, {place.sheet}), &place);

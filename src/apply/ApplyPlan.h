@@ -8,7 +8,7 @@
 #include "apply/CellEdits.h"
 #include "host/model/CaseValueLocations.h"
 #include "host/model/SimulationCase.h"
-#include "roundtrip/BoundWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 namespace TelmApply {
 
@@ -54,8 +54,8 @@ struct Mismatch {
   MismatchKind kind = MismatchKind::kNoVariable;
   std::vector<std::string> values;
   // kOtherKind: what the case holds, and what the workbook shows.
-  TelmRoundTrip::ValueKind caseKind = TelmRoundTrip::ValueKind::kUnknown;
-  TelmRoundTrip::ValueKind workbookKind = TelmRoundTrip::ValueKind::kUnknown;
+  TelmXlsx::ValueKind caseKind = TelmXlsx::ValueKind::kUnknown;
+  TelmXlsx::ValueKind workbookKind = TelmXlsx::ValueKind::kUnknown;
   // kNoVariable: why, its values being the mismatch's.
   VariableProblemKind variableProblem = VariableProblemKind::kNone;
   std::vector<CellPlace> cells;
@@ -86,8 +86,8 @@ struct Unforceable {
   CellPlace place;
   UnforceableKind kind = UnforceableKind::kStateChanged;
   std::vector<std::string> values;
-  TelmRoundTrip::BoundState madeState = TelmRoundTrip::BoundState::kCalculated;
-  TelmRoundTrip::BoundState nowState = TelmRoundTrip::BoundState::kCalculated;
+  TelmXlsx::BoundState madeState = TelmXlsx::BoundState::kCalculated;
+  TelmXlsx::BoundState nowState = TelmXlsx::BoundState::kCalculated;
 };
 
 // A variable the workbook gives a new value.
@@ -154,6 +154,6 @@ ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 // Reads every bound cell of `workbook` against `plant`, its numbers in the
 // workbook's unit set. The case need not be active, and no unit set is
 // selected: the process's unit system stays as it was.
-ApplyPlan PlanApply(const TelmRoundTrip::BoundWorkbook& workbook, const SimulationCase& plant);
+ApplyPlan PlanApply(const TelmXlsx::BoundWorkbook& workbook, const SimulationCase& plant);
 
 }  // namespace TelmApply

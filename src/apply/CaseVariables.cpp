@@ -10,13 +10,13 @@
 #include "host/VariableNameInfo.h"
 #include "host/model/AttachmentSteps.h"
 #include "host/model/ModelObject.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmApply {
 
 namespace {
 
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::ValueKind;
 
 // The object's type and name, then `name`: what a problem of the object names.
 std::vector<std::string> ObjectValues(const ModelObject& object, std::string_view name) {
@@ -56,15 +56,15 @@ ValueKind KindOf(VariableKind kind) {
   }
 }
 
-TelmRoundTrip::BoundState BoundStateOf(ModifyState state) {
+TelmXlsx::BoundState BoundStateOf(ModifyState state) {
   switch (state) {
     case MS_Specified:
     case MS_Defaulted:
-      return TelmRoundTrip::BoundState::kSpecified;
+      return TelmXlsx::BoundState::kSpecified;
     case MS_Adjustable:
-      return TelmRoundTrip::BoundState::kAdjustable;
+      return TelmXlsx::BoundState::kAdjustable;
     default:
-      return TelmRoundTrip::BoundState::kCalculated;
+      return TelmXlsx::BoundState::kCalculated;
   }
 }
 
@@ -110,7 +110,7 @@ void ReadValue(const SimulationCase& plant, UnitSet unitSet, const ModelObject& 
     variable.internal = internal;
   }
   // As a cell shows it, so that it compares with what the workbook holds.
-  variable.shown = TelmRoundTrip::SheetValueOf(variable.internal, variable.scale, variable.offset);
+  variable.shown = TelmXlsx::SheetValueOf(variable.internal, variable.scale, variable.offset);
 }
 
 // Which step of the moniker's path leads to no object of the case.

@@ -8,7 +8,7 @@
 #include "host/UnitConversion.h"
 #include "host/model/CaseValueLocations.h"
 #include "host/model/SimulationCase.h"
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace TelmApply {
 
@@ -41,9 +41,9 @@ struct CaseVariable {
   const VariableDefinition* definition = nullptr;
   CaseValueAddress address;  // objects[k].values.VARIABLE, with [i] or [i][j]
 
-  TelmRoundTrip::ValueKind kind = TelmRoundTrip::ValueKind::kUnknown;
+  TelmXlsx::ValueKind kind = TelmXlsx::ValueKind::kUnknown;
   // As the case holds it now, whatever a workbook says.
-  TelmRoundTrip::BoundState state = TelmRoundTrip::BoundState::kCalculated;
+  TelmXlsx::BoundState state = TelmXlsx::BoundState::kCalculated;
   bool hasValue = false;
   double internal = 0.0;  // a number in the case's internal unit
   double shown = 0.0;     // internal * scale + offset

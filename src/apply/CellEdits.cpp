@@ -10,17 +10,17 @@
 #include "host/Quoted.h"
 #include "host/UnitConversion.h"
 #include "host/VariableTypes.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmApply {
 
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BindingCell;
-using TelmRoundTrip::BindingDetails;
-using TelmRoundTrip::CellContent;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BindingCell;
+using TelmXlsx::BindingDetails;
+using TelmXlsx::CellContent;
+using TelmXlsx::ValueKind;
 using Kind = CellContent::Kind;
 
 // The most names of attachable objects a message lists.
@@ -52,14 +52,14 @@ std::optional<double> NumberIn(const CellContent& content) {
     return content.number;
   }
   if (content.kind == Kind::kText) {
-    return TelmRoundTrip::ParseNumberText(Trimmed(content.text));
+    return TelmXlsx::ParseNumberText(Trimmed(content.text));
   }
   return std::nullopt;
 }
 
 // A number as the sheet shows it.
 std::string SheetNumberText(double number) {
-  return TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(number));
+  return TelmXlsx::ShortestText(TelmXlsx::RoundToSheetDigits(number));
 }
 
 // The text in the cell: a text, or a number as the sheet shows it.
@@ -81,8 +81,8 @@ bool SameNumber(const CellContent& content, const std::string& written) {
     return IsBlank(content);
   }
   const std::optional<double> cell = NumberIn(content);
-  const std::optional<double> number = TelmRoundTrip::ParseNumberText(written);
-  return cell && number && TelmRoundTrip::SameSheetNumber(*cell, *number);
+  const std::optional<double> number = TelmXlsx::ParseNumberText(written);
+  return cell && number && TelmXlsx::SameSheetNumber(*cell, *number);
 }
 
 // A text as a cell shows it: a workbook holds no control characters but tab,
@@ -161,7 +161,7 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
                        : NotAValue(content, ValueKind::kNumber));
   }
   NewValue read;
-  read.shown = TelmRoundTrip::RoundToSheetDigits(*number);
+  read.shown = TelmXlsx::RoundToSheetDigits(*number);
   const double internal = InternalShownAs(read.shown, variable.scale, variable.offset);
   if (!std::isfinite(read.shown) || !std::isfinite(internal)) {
     return Problem(CellProblemKind::kTooLarge, {CellWords(content)});
@@ -169,7 +169,7 @@ NewValue NewNumber(const CellContent& content, const CaseVariable& variable) {
   if (internal == kHostEmptyValue) {
     return Problem(CellProblemKind::kStoredAsNoValue, {CellWords(content)});
   }
-  read.value = {true, internal, std::string(), TelmRoundTrip::ShortestText(internal)};
+  read.value = {true, internal, std::string(), TelmXlsx::ShortestText(internal)};
   return read;
 }
 

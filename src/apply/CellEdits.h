@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "apply/CaseVariables.h"
-#include "roundtrip/BindingsForm.h"
-#include "roundtrip/BoundWorkbook.h"
+#include "xlsx/bindings/BindingsForm.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 namespace TelmApply {
 
@@ -48,8 +48,8 @@ enum class CellProblemKind {
 struct CellProblemReason {
   CellProblemKind kind = CellProblemKind::kNone;
   std::vector<std::string> values;
-  TelmRoundTrip::ValueKind expected = TelmRoundTrip::ValueKind::kUnknown;
-  TelmRoundTrip::Access access = TelmRoundTrip::Access::kInput;
+  TelmXlsx::ValueKind expected = TelmXlsx::ValueKind::kUnknown;
+  TelmXlsx::Access access = TelmXlsx::Access::kInput;
 };
 
 // A new value for a variable, or why the cell's content cannot be one.
@@ -62,23 +62,21 @@ struct NewValue {
 // Whether the cell holds something else than the program wrote there. A number
 // that reads back as the one written (to 15 significant digits) is unchanged,
 // whatever program saved the workbook since, and so is a text that reads as it.
-bool CellChanged(const TelmRoundTrip::BindingCell& binding,
-                 const TelmRoundTrip::BindingDetails& details,
-                 const TelmRoundTrip::CellContent& content);
+bool CellChanged(const TelmXlsx::BindingCell& binding, const TelmXlsx::BindingDetails& details,
+                 const TelmXlsx::CellContent& content);
 
 // The value a changed input cell gives its variable: a number converted from
 // the unit it is shown in to the case's internal unit, an entry of the
 // enumeration, an object the case offers for the attachment, a text as it
 // stands; an emptied cell gives no value (the empty text for a text).
-NewValue ReadNewValue(const TelmRoundTrip::BindingDetails& details,
-                      const TelmRoundTrip::CellContent& content, const CaseVariable& variable,
-                      const SimulationCase& plant);
+NewValue ReadNewValue(const TelmXlsx::BindingDetails& details, const TelmXlsx::CellContent& content,
+                      const CaseVariable& variable, const SimulationCase& plant);
 
 // The cell's content as the user sees it, for messages: 12.5, "abc", TRUE, #N/A, (empty),
 // =B6/50 for a formula not calculated, 7.1 (from the formula =B6/50) for one calculated.
-std::string CellWords(const TelmRoundTrip::CellContent& content);
+std::string CellWords(const TelmXlsx::CellContent& content);
 
 // "the formula =B6/50" of a cell that holds one ("a formula" when its text is another cell's).
-std::string FormulaWords(const TelmRoundTrip::CellContent& content);
+std::string FormulaWords(const TelmXlsx::CellContent& content);
 
 }  // namespace TelmApply

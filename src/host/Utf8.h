@@ -2,9 +2,9 @@
 
 #include <string>
 
-// Appends the UTF-8 bytes of one Unicode code point. Header-only, so that the
-// front end and the workbook reader, which do not link the host library, use
-// the same encoding as the host.
+// Appends the UTF-8 bytes of one Unicode code point, for the host's model.
+// The workbook file's side (the front end and the reader, which do not link
+// the host library) has its own in xlsx/sheet/Utf8Text.h.
 inline void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);

@@ -15,13 +15,13 @@
 
 #include "ProgramRun.h"
 #include "TestWorkbook.h"
-#include "roundtrip/BindingsForm.h"
 #include "support/TemplateFiles.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 // Enough streams that the list of their changes passes a page: a run is held
 // there (ProgramRun::onceOutputIsHeld) after it read the case and before it writes.

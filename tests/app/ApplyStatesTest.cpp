@@ -7,12 +7,12 @@
 
 #include "ProgramRun.h"
 #include "TestWorkbook.h"
-#include "roundtrip/BindingsForm.h"
 #include "support/TemplateFiles.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 // One object of five texts whose values stand in every form a value can take; A, C, D and
 // E are defaulted by their variables, B by its own state, F specified.

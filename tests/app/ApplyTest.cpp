@@ -10,13 +10,13 @@
 #include "TestWorkbook.h"
 #include "host/VarDescription.h"
 #include "host/model/CaseFileLoader.h"
-#include "roundtrip/BindingsForm.h"
 #include "support/TemplateFiles.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 // Written as a person would, with a layout apply must keep.
 constexpr const char* kCase = R"({

@@ -19,8 +19,8 @@
 
 #include "ProgramRun.h"
 #include "TestWorkbook.h"
-#include "roundtrip/BindingsForm.h"
 #include "support/TemplateFiles.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 

@@ -17,17 +17,17 @@
 #include "host/UnitSystem.h"
 #include "host/VariableReading.h"
 #include "host/model/CaseFileLoader.h"
-#include "roundtrip/SheetNumbers.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
 
 using namespace TelmApply;
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BindingDetails;
-using TelmRoundTrip::BoundState;
-using TelmRoundTrip::CellContent;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BindingDetails;
+using TelmXlsx::BoundState;
+using TelmXlsx::CellContent;
+using TelmXlsx::ValueKind;
 
 constexpr const char* kCase = R"({
   "name": "Test plant",
@@ -105,9 +105,9 @@ class ApplyPlanTest : public ::testing::Test {
     std::string internal = variable.text;
     std::string shown;
     if (variable.kind == ValueKind::kNumber) {
-      internal = variable.hasValue ? TelmRoundTrip::ShortestText(variable.internal) : "";
+      internal = variable.hasValue ? TelmXlsx::ShortestText(variable.internal) : "";
       shown = variable.hasValue
-                  ? TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(variable.shown))
+                  ? TelmXlsx::ShortestText(TelmXlsx::RoundToSheetDigits(variable.shown))
                   : "";
     }
     BindAs(cell, moniker, details, internal, shown, now);
@@ -131,7 +131,7 @@ class ApplyPlanTest : public ::testing::Test {
   ApplyPlan Plan() { return PlanApply(workbook, *plant); }
 
   std::unique_ptr<SimulationCase> plant;
-  TelmRoundTrip::BoundWorkbook workbook;
+  TelmXlsx::BoundWorkbook workbook;
 };
 
 std::string Whys(const std::vector<CellProblem>& problems) {
@@ -233,25 +233,23 @@ TEST_F(ApplyPlanTest, NumbersShownOverScaleAndOffsetComeBackToWhatTheCaseHeld) {
          {1e-9, 0.001, 1.0, 255.372222, 273.15, 300.0, 6000.0, 1.23456789e9}) {
       SCOPED_TRACE(std::string(quantity) + " held " + std::to_string(internal));
       const double shown =
-          TelmRoundTrip::SheetValueOf(internal, units.Scale(field), units.Offset(field));
+          TelmXlsx::SheetValueOf(internal, units.Scale(field), units.Offset(field));
       const double back = InternalShownAs(shown, units, field);
       EXPECT_NEAR(back, internal, std::fabs(internal) * 1e-13 + 1e-11);
-      EXPECT_EQ(TelmRoundTrip::SheetValueOf(back, units.Scale(field), units.Offset(field)), shown);
+      EXPECT_EQ(TelmXlsx::SheetValueOf(back, units.Scale(field), units.Offset(field)), shown);
     }
     // A typed number is stored as (typed - offset) / scale, and shows as typed again.
     for (const double typed : {-40.0, 0.001, 12.5, 45.0, 90.0, 100.0, 870.2262, 900.0, 1e6}) {
       SCOPED_TRACE(std::string(quantity) + " typed " + std::to_string(typed));
       const double internal = InternalShownAs(typed, units, field);
       EXPECT_EQ(internal, units.FromUnitSet(typed, field));
-      EXPECT_EQ(TelmRoundTrip::SheetValueOf(internal, units.Scale(field), units.Offset(field)),
-                typed);
+      EXPECT_EQ(TelmXlsx::SheetValueOf(internal, units.Scale(field), units.Offset(field)), typed);
     }
   }
   // 900 psia: (900 - 0) / 0.1450377, written as the shortest text of that very double.
   const UnitConvList pressure(
       GetUnitConvTypeFromVarType(UnitSystem::Instance().QuantityType(Text("Pressure"))));
-  EXPECT_EQ(TelmRoundTrip::ShortestText(InternalShownAs(900, pressure, field)),
-            "6205.283178097833");
+  EXPECT_EQ(TelmXlsx::ShortestText(InternalShownAs(900, pressure, field)), "6205.283178097833");
 }
 
 TEST_F(ApplyPlanTest, EveryInvalidCellIsAnErrorThatNamesItAndNothingIsToBeWritten) {
@@ -655,12 +653,11 @@ constexpr const char* kOtherCase = R"({
 
 // A workbook of `plant` shown in `unitSet`, whose one cell, bound to `moniker`
 // (a number held in the case), now holds `now`.
-TelmRoundTrip::BoundWorkbook OneEditedNumber(const SimulationCase& plant,
-                                             const std::string& unitSet, const std::string& moniker,
-                                             double now) {
+TelmXlsx::BoundWorkbook OneEditedNumber(const SimulationCase& plant, const std::string& unitSet,
+                                        const std::string& moniker, double now) {
   const CaseVariable variable = CaseVariables(plant, plant.FindUnitSet(unitSet)).Find(moniker);
   EXPECT_EQ(variable.problem.kind, VariableProblemKind::kNone) << moniker;
-  TelmRoundTrip::BoundWorkbook workbook;
+  TelmXlsx::BoundWorkbook workbook;
   workbook.bindings.version = 1;
   workbook.bindings.caseName = plant.Name().Str();
   workbook.bindings.unitSet = unitSet;
@@ -672,8 +669,8 @@ TelmRoundTrip::BoundWorkbook OneEditedNumber(const SimulationCase& plant,
        "A1",
        0,
        moniker,
-       TelmRoundTrip::ShortestText(variable.internal),
-       TelmRoundTrip::ShortestText(TelmRoundTrip::RoundToSheetDigits(variable.shown)),
+       TelmXlsx::ShortestText(variable.internal),
+       TelmXlsx::ShortestText(TelmXlsx::RoundToSheetDigits(variable.shown)),
        {}});
   workbook.cells.push_back(Number(now));
   return workbook;
@@ -683,9 +680,8 @@ TEST(ApplyPlanSideBySide, TwoCasesArePlannedInTheirOwnUnitSetsAndTheProcessKeeps
   const std::unique_ptr<SimulationCase> first = LoadCaseText(kCase, "plant.case.json");
   const std::unique_ptr<SimulationCase> second = LoadCaseText(kOtherCase, "pilot.case.json");
   const UnitSet shownBefore = DefaultUnits();
-  const TelmRoundTrip::BoundWorkbook inField =
-      OneEditedNumber(*first, "Field", "/S1:Temperature", 90);
-  const TelmRoundTrip::BoundWorkbook inLab = OneEditedNumber(*second, "Lab", "/R1:Temperature", 50);
+  const TelmXlsx::BoundWorkbook inField = OneEditedNumber(*first, "Field", "/S1:Temperature", 90);
+  const TelmXlsx::BoundWorkbook inLab = OneEditedNumber(*second, "Lab", "/R1:Temperature", 50);
 
   // The first case is not the active one, and neither workbook's unit set is selected.
   const ApplyPlan fieldPlan = PlanApply(inField, *first);
@@ -723,11 +719,25 @@ struct HostReading {
   auto operator<=>(const HostReading&) const = default;
 };
 
+ValueKind ValueKindOfHostKind(int hostKind) {
+  switch (hostKind) {
+    case ZANTH_KIND_NUMBER:
+      return ValueKind::kNumber;
+    case ZANTH_KIND_TEXT:
+      return ValueKind::kText;
+    case ZANTH_KIND_ENUMERATION:
+      return ValueKind::kEnumeration;
+    case ZANTH_KIND_ATTACHMENT:
+      return ValueKind::kAttachment;
+    default:
+      return ValueKind::kUnknown;
+  }
+}
+
 HostReading ReadByHost(const std::string& moniker) {
   ZanthVariableDetails details{};
   details.size = sizeof details;
-  const ValueKind kind =
-      TelmRoundTrip::ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
+  const ValueKind kind = ValueKindOfHostKind(Zanth_ReadVariableDetails(moniker.c_str(), &details));
   const BoundState state = details.state == 2   ? BoundState::kAdjustable
                            : details.state == 1 ? BoundState::kSpecified
                                                 : BoundState::kCalculated;
@@ -735,7 +745,7 @@ HostReading ReadByHost(const std::string& moniker) {
           state,
           details.hasValue != 0,
           details.internal,
-          TelmRoundTrip::SheetValueOf(details.internal, details.scale, details.offset),
+          TelmXlsx::SheetValueOf(details.internal, details.scale, details.offset),
           details.scale,
           details.offset,
           details.text,

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "host/ModifyStateWords.h"
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 
-using TelmRoundTrip::BoundState;
+using TelmXlsx::BoundState;
 
 TEST(StateWords, BindingsSpellEachStateAsTheCaseFile) {
   const struct {
@@ -21,7 +21,7 @@ TEST(StateWords, BindingsSpellEachStateAsTheCaseFile) {
       {BoundState::kAdjustable, MS_Adjustable},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(std::string_view(TelmRoundTrip::BoundStateWord(c.bound)), WordOfState(c.state));
+    EXPECT_EQ(std::string_view(TelmXlsx::BoundStateWord(c.bound)), WordOfState(c.state));
   }
 }
 

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <string>
 
-#include "roundtrip/BindingsForm.h"
+#include "xlsx/bindings/BindingsForm.h"
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 void PrintLine(std::initializer_list<std::string> fields) {
   std::string line;

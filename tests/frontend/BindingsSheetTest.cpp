@@ -8,17 +8,17 @@
 #include <tuple>
 #include <vector>
 
-#include "BindingsSheet.h"
-#include "CellReference.h"
-#include "roundtrip/BindingsForm.h"
-#include "roundtrip/LayoutDigest.h"
+#include "sheets/BindingsSheet.h"
+#include "xlsx/bindings/BindingsForm.h"
+#include "xlsx/bindings/LayoutDigest.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 namespace {
 
-using TelmRoundTrip::Access;
-using TelmRoundTrip::BoundState;
-using TelmRoundTrip::ValueKind;
+using TelmXlsx::Access;
+using TelmXlsx::BoundState;
+using TelmXlsx::ValueKind;
 
 std::string Joined(const Bindings& bindings) {
   std::string text;
@@ -30,7 +30,7 @@ std::string Joined(const Bindings& bindings) {
 
 TEST(Bindings, MoreBindingsThanASheetHasRowsAllSurviveInOrder) {
   constexpr std::size_t kCount = 1'100'000;
-  static_assert(kCount > static_cast<std::size_t>(kSheetRows));
+  static_assert(kCount > static_cast<std::size_t>(TelmXlsx::kSheetRows));
   Bindings bindings("Plant", "SI");
   const std::uint32_t sheet = bindings.AddSheet("Streams");
   CellBinding number;
@@ -46,17 +46,17 @@ TEST(Bindings, MoreBindingsThanASheetHasRowsAllSurviveInOrder) {
   EXPECT_EQ(bindings.Count(), kCount);
   EXPECT_GT(bindings.Form().CellTexts().size(), 1u);
 
-  const TelmRoundTrip::BindingsDocument read = TelmRoundTrip::ParseBindings(Joined(bindings));
+  const TelmXlsx::BindingsDocument read = TelmXlsx::ParseBindings(Joined(bindings));
   EXPECT_EQ(read.caseName, "Plant");
   EXPECT_EQ(read.unitSet, "SI");
   ASSERT_EQ(read.cells.size(), kCount);
   ASSERT_EQ(read.details.size(), 1u);
   EXPECT_EQ(read.details[0], number.details);
   for (const std::size_t i : {std::size_t{0}, std::size_t{999}, std::size_t{1000},
-                              static_cast<std::size_t>(kSheetRows), kCount - 1}) {
-    const TelmRoundTrip::BindingCell& cell = read.cells[i];
-    EXPECT_EQ(cell.cell, CellReference(static_cast<std::int64_t>(i % 1000),
-                                       static_cast<std::int64_t>(i / 1000)));
+                              static_cast<std::size_t>(TelmXlsx::kSheetRows), kCount - 1}) {
+    const TelmXlsx::BindingCell& cell = read.cells[i];
+    EXPECT_EQ(cell.cell, TelmXlsx::CellReference(static_cast<std::int64_t>(i % 1000),
+                                                 static_cast<std::int64_t>(i / 1000)));
     EXPECT_EQ(cell.internal, std::to_string(i) + ".5");
     EXPECT_EQ(cell.shown, cell.internal);
     EXPECT_EQ(cell.moniker, "/S:T");
@@ -78,7 +78,7 @@ TEST(Bindings, ValuesOtherThanNumbersAndCellsWithoutOneAreRecordedAsTheyAre) {
   none.details.access = Access::kUnknown;
   bindings.Add(sheet, 3, 0, none, nullptr);
 
-  const TelmRoundTrip::BindingsDocument read = TelmRoundTrip::ParseBindings(Joined(bindings));
+  const TelmXlsx::BindingsDocument read = TelmXlsx::ParseBindings(Joined(bindings));
   EXPECT_EQ(read.caseName, "Bad \xEF\xBF\xBD name");  // the form holds valid UTF-8 only
   ASSERT_EQ(read.cells.size(), 2u);
   EXPECT_EQ(read.cells[0].internal, text.text);
@@ -121,12 +121,12 @@ TEST(Bindings, FixedCellsAreRecordedWhereTheyStandAndPathsWithTheirCells) {
   bindings.Add(first, 2, 1, through, nullptr);
   bindings.EndLayout();
 
-  const TelmRoundTrip::BindingsDocument read = TelmRoundTrip::ParseBindings(Joined(bindings));
+  const TelmXlsx::BindingsDocument read = TelmXlsx::ParseBindings(Joined(bindings));
   ASSERT_EQ(read.cells.size(), 1u);
   EXPECT_EQ(read.cells[0].pathObjects, (std::vector<std::string>{"Inlet-Gas", "FP|1"}));
   std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::string>> found;
-  for (const TelmRoundTrip::LayoutCells& line : read.layout) {
-    for (const TelmRoundTrip::LayoutDigestAt& at : TelmRoundTrip::LayoutDigests(line.digests)) {
+  for (const TelmXlsx::LayoutCells& line : read.layout) {
+    for (const TelmXlsx::LayoutDigestAt& at : TelmXlsx::LayoutDigests(line.digests)) {
       found.emplace_back(line.sheet + 1, line.row + at.rowOffset - 1,
                          line.column + at.columnOffset - 1, std::string(at.digest));
     }
@@ -136,7 +136,7 @@ TEST(Bindings, FixedCellsAreRecordedWhereTheyStandAndPathsWithTheirCells) {
   for (const auto& cell : fixed) {
     if (!cell.shown.empty()) {
       expected.emplace_back(cell.sheet, cell.row, cell.column,
-                            TelmRoundTrip::LayoutDigestOfText(cell.shown));
+                            TelmXlsx::LayoutDigestOfText(cell.shown));
     }
   }
   std::sort(expected.begin(), expected.end());
@@ -146,11 +146,11 @@ TEST(Bindings, FixedCellsAreRecordedWhereTheyStandAndPathsWithTheirCells) {
 
 TEST(Bindings, TheTextGoesDownColumnAThenOnInColumnB) {
   const CellPlace first = BindingsTextPlace(0);
-  EXPECT_EQ(CellReference(first.row, first.column), "A2");
-  const CellPlace last = BindingsTextPlace(static_cast<std::size_t>(kSheetRows) - 2);
-  EXPECT_EQ(CellReference(last.row, last.column), "A1048576");
-  const CellPlace next = BindingsTextPlace(static_cast<std::size_t>(kSheetRows) - 1);
-  EXPECT_EQ(CellReference(next.row, next.column), "B2");
+  EXPECT_EQ(TelmXlsx::CellReference(first.row, first.column), "A2");
+  const CellPlace last = BindingsTextPlace(static_cast<std::size_t>(TelmXlsx::kSheetRows) - 2);
+  EXPECT_EQ(TelmXlsx::CellReference(last.row, last.column), "A1048576");
+  const CellPlace next = BindingsTextPlace(static_cast<std::size_t>(TelmXlsx::kSheetRows) - 1);
+  EXPECT_EQ(TelmXlsx::CellReference(next.row, next.column), "B2");
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "CellReference.h"
-#include "DescriptionModel.h"
-#include "DropDowns.h"
-#include "FrontPage.h"
-#include "SheetNames.h"
-#include "Tables.h"
-#include "TextChecks.h"
+#include "sheets/DescriptionModel.h"
+#include "sheets/DropDowns.h"
+#include "sheets/FrontPage.h"
+#include "sheets/SheetNames.h"
+#include "sheets/Tables.h"
+#include "sheets/TextChecks.h"
+#include "xlsx/sheet/CellReference.h"
 
 namespace TelmFrontEnd {
 namespace {
@@ -71,15 +71,15 @@ TEST(SheetNames, ACutNeverSplitsACharacter) {
 }
 
 TEST(CellReference, LettersAndRanges) {
-  EXPECT_EQ(CellReference(0, 0), "A1");
-  EXPECT_EQ(CellReference(2, 25), "Z3");
-  EXPECT_EQ(CellReference(0, 26), "AA1");
-  EXPECT_EQ(CellReference(1048575, 16383), "XFD1048576");
-  EXPECT_EQ(ColumnRange("It's", 1, 0, 9), "'It''s'!$B$1:$B$10");
-  EXPECT_TRUE(OnSheet(1048575, 16383));
-  EXPECT_FALSE(OnSheet(1048576, 0));
-  EXPECT_FALSE(OnSheet(0, 16384));
-  EXPECT_FALSE(OnSheet(-1, 0));
+  EXPECT_EQ(TelmXlsx::CellReference(0, 0), "A1");
+  EXPECT_EQ(TelmXlsx::CellReference(2, 25), "Z3");
+  EXPECT_EQ(TelmXlsx::CellReference(0, 26), "AA1");
+  EXPECT_EQ(TelmXlsx::CellReference(1048575, 16383), "XFD1048576");
+  EXPECT_EQ(TelmXlsx::ColumnRange("It's", 1, 0, 9), "'It''s'!$B$1:$B$10");
+  EXPECT_TRUE(TelmXlsx::OnSheet(1048575, 16383));
+  EXPECT_FALSE(TelmXlsx::OnSheet(1048576, 0));
+  EXPECT_FALSE(TelmXlsx::OnSheet(0, 16384));
+  EXPECT_FALSE(TelmXlsx::OnSheet(-1, 0));
 }
 
 TEST(CellReference, ALinkQuotesEveryNameAndDoublesItsApostrophes) {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "PackageRewrite.h"
 #include "files/SafeReplacement.h"
+#include "package/PackageRewrite.h"
 
 namespace TelmFrontEnd {
 namespace {

@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "NumberFormats.h"
-#include "NumberInputs.h"
-#include "PrintSetup.h"
-#include "PrintTitles.h"
-#include "TextChecks.h"
+#include "sheets/NumberFormats.h"
+#include "sheets/NumberInputs.h"
+#include "sheets/PrintSetup.h"
+#include "sheets/PrintTitles.h"
+#include "sheets/TextChecks.h"
 
 namespace TelmFrontEnd {
 namespace {

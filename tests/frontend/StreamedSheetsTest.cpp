@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "BindingsSheet.h"
-#include "SheetCells.h"
-#include "SheetDataSplice.h"
-#include "StatusReporter.h"
-#include "StreamedSheets.h"
-#include "roundtrip/BindingsForm.h"
+#include "package/SheetDataSplice.h"
+#include "sheets/BindingsSheet.h"
+#include "sheets/SheetCells.h"
+#include "sheets/StatusReporter.h"
+#include "sheets/StreamedSheets.h"
+#include "xlsx/bindings/BindingsForm.h"
+#include "xlsx/package/PartNames.h"
 
 namespace TelmFrontEnd {
 namespace {
@@ -145,7 +146,7 @@ TEST(SheetDataSplice, OnlyAPartWrittenWithoutCellsIsSplit) {
                                 head + "<sheetData><row r=\"1\"/></sheetData>" + tail}) {
     EXPECT_FALSE(SplitAroundRows(part, "A1:B2", before, after)) << part;
   }
-  EXPECT_EQ(WorksheetPart(1), "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(TelmXlsx::WorksheetPart(1), "xl/worksheets/sheet1.xml");
 }
 
 // The texts of the inline cells below row 1, joined in order.
@@ -180,8 +181,8 @@ TEST(Bindings, WholeTextsKeptInAFileAllComeBackInOrder) {
   bindings.SpillTo(folder.Path());
   const std::uint32_t sheet = bindings.AddSheet("Streams");
   CellBinding number;
-  number.details = {TelmRoundTrip::ValueKind::kNumber, TelmRoundTrip::BoundState::kSpecified,
-                    "Temperature", "K", TelmRoundTrip::Access::kInput};
+  number.details = {TelmXlsx::ValueKind::kNumber, TelmXlsx::BoundState::kSpecified, "Temperature",
+                    "K", TelmXlsx::Access::kInput};
   number.internal = CellBinding::Internal::kNumber;
   std::vector<std::string> monikers;
   for (std::size_t i = 0; i < kCount; ++i) {
@@ -202,8 +203,8 @@ TEST(Bindings, WholeTextsKeptInAFileAllComeBackInOrder) {
   }
   rows.Finish();
   EXPECT_EQ(bindings.Problem(), "");
-  const TelmRoundTrip::BindingsDocument read =
-      TelmRoundTrip::ParseBindings(JoinedBindings(RowsOf(rows, rows.Sheets()[0])));
+  const TelmXlsx::BindingsDocument read =
+      TelmXlsx::ParseBindings(JoinedBindings(RowsOf(rows, rows.Sheets()[0])));
   ASSERT_EQ(read.cells.size(), kCount);
   for (const std::size_t i : {std::size_t{0}, std::size_t{4321}, kCount - 1}) {
     EXPECT_EQ(read.cells[i].moniker, monikers[i]);

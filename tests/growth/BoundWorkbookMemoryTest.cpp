@@ -3,13 +3,13 @@
 #include <string>
 
 #include "growth/AllocationMeter.h"
-#include "roundtrip/BoundWorkbook.h"
-#include "roundtrip/TestWorkbook.h"
 #include "support/TemplateFiles.h"
+#include "xlsx/TestWorkbook.h"
+#include "xlsx/read/BoundWorkbook.h"
 
 namespace {
 
-using namespace TelmRoundTrip;
+using namespace TelmXlsx;
 
 // A workbook whose sheet Feed has `rows` rows of numbers and shared strings,
 // three cells of which are bound.

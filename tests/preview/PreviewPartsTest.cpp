@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "FormattedNumber.h"
-#include "HtmlText.h"
-#include "PreviewReports.h"
-#include "SheetGrid.h"
+#include "preview/FormattedNumber.h"
+#include "preview/HtmlText.h"
+#include "preview/PreviewReports.h"
+#include "preview/SheetGrid.h"
 
 namespace TelmFrontEnd {
 namespace {

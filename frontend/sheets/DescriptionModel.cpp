@@ -1,0 +1,272 @@
+#include "sheets/DescriptionModel.h"
+
+#include <cstring>
+#include <limits>
+
+#include "writer/DescriptionVocabulary.h"
+#include "xlsx/sheet/CellReference.h"
+
+namespace TelmFrontEnd {
+
+namespace {
+
+namespace Description = OrvexToExcelTransform::Description;
+
+bool Is(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+std::optional<std::string> Attribute(const xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+std::string Content(const xmlNode* node) {
+  xmlChar* value = xmlNodeGetContent(node);
+  if (value == nullptr) {
+    return std::string();
+  }
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+// The element's text without a copy when it is one text node, as a moniker
+// almost always is; otherwise joined into a copy that `copies` keeps.
+std::string_view ContentView(const xmlNode* node, std::deque<std::string>& copies) {
+  const xmlNode* only = node->children;
+  if (only == nullptr) {
+    return std::string_view();
+  }
+  if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
+    return reinterpret_cast<const char*>(only->content);
+  }
+  return copies.emplace_back(Content(node));
+}
+
+std::optional<std::int64_t> Number(const xmlNode* node, const char* name) {
+  const std::optional<std::string> text = Attribute(node, name);
+  return text.has_value() ? ParseWholeNumber(*text) : std::nullopt;
+}
+
+// Element children only; other elements are counted, text and comments are not.
+template <typename Visit>
+void ForEachElement(const xmlNode* parent, StatusReporter& report, Visit visit) {
+  for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE && !visit(child)) {
+      report.Count("unknown elements");
+    }
+  }
+}
+
+BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, std::deque<std::string>& copies) {
+  BoundCell bound;
+  bool haveMoniker = false;
+  ForEachElement(cell, report, [&](const xmlNode* child) {
+    if (Is(child, Description::kMoniker)) {
+      if (haveMoniker) {
+        report.Count("extra monikers in a cell");
+        return true;
+      }
+      haveMoniker = true;
+      bound.moniker = ContentView(child, copies);
+      const std::optional<std::string> state = Attribute(child, Description::kModifyState);
+      if (state == Description::kSpecified) {
+        bound.state = ModifyState::kSpecified;
+      } else if (state == Description::kAdjustable) {
+        bound.state = ModifyState::kAdjustable;
+      } else if (state != Description::kCalculated) {
+        report.Count("cells with a missing or unknown ModifyState (taken as Calculated)");
+      }
+      return true;
+    }
+    if (Is(child, Description::kPossibleValue)) {
+      bound.possibleValues.push_back(Content(child));
+      return true;
+    }
+    return false;
+  });
+  if (bound.moniker.empty()) {
+    report.Count("cells without a moniker (left empty)");
+  }
+  if (bound.state == ModifyState::kCalculated && !bound.possibleValues.empty()) {
+    report.Count("possible values of calculated cells");
+    bound.possibleValues.clear();
+  }
+  return bound;
+}
+
+std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& report,
+                                          std::deque<std::string>& copies) {
+  const std::optional<std::int64_t> top = Number(node, Description::kTop);
+  const std::optional<std::int64_t> left = Number(node, Description::kLeft);
+  if (!top.has_value() || !left.has_value()) {
+    report.Count("tables without a valid Top or Left");
+    return std::nullopt;
+  }
+  TableDescription table;
+  table.top = *top;
+  table.left = *left;
+  table.title = Attribute(node, Description::kTitle).value_or(std::string());
+  const std::optional<std::string> vertical = Attribute(node, Description::kVertical);
+  if (vertical == Description::kFalse) {
+    table.vertical = false;
+  } else if (vertical != Description::kTrue) {
+    report.Count("tables with a missing or unknown Vertical (taken as True)");
+  }
+  ForEachElement(node, report, [&](const xmlNode* child) {
+    if (Is(child, Description::kLabelColumn)) {
+      if (table.hasLabelColumn) {
+        report.Count("extra label columns in a table");
+        return true;
+      }
+      table.hasLabelColumn = true;
+      ForEachElement(child, report, [&](const xmlNode* label) {
+        if (!Is(label, Description::kLabel)) {
+          return false;
+        }
+        table.labels.push_back(Content(label));
+        return true;
+      });
+      return true;
+    }
+    if (Is(child, Description::kColumn)) {
+      TableColumn column;
+      column.label = Attribute(child, Description::kLabel);
+      ForEachElement(child, report, [&](const xmlNode* cell) {
+        if (!Is(cell, Description::kCell)) {
+          return false;
+        }
+        column.cells.push_back(ReadCell(cell, report, copies));
+        return true;
+      });
+      table.columns.push_back(std::move(column));
+      return true;
+    }
+    return false;
+  });
+  if (table.columns.empty() && table.labels.empty()) {
+    report.Count("empty tables");
+    return std::nullopt;
+  }
+  return table;
+}
+
+std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporter& report) {
+  const std::optional<std::int64_t> top = Number(node, Description::kTop);
+  const std::optional<std::int64_t> left = Number(node, Description::kLeft);
+  if (!top.has_value() || !left.has_value() || *top == kNotPlaced || *left == kNotPlaced) {
+    report.Count("messages without a position");
+    return std::nullopt;
+  }
+  if (!TelmXlsx::OnSheet(*top, *left)) {
+    report.Count("messages outside the sheet");
+    return std::nullopt;
+  }
+  return MessageDescription{Content(node), *top, *left};
+}
+
+SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
+                           std::deque<std::string>& copies) {
+  SheetDescription sheet;
+  sheet.name = Attribute(node, Description::kName).value_or(std::string());
+  ForEachElement(node, report, [&](const xmlNode* child) {
+    if (Is(child, Description::kMessage)) {
+      if (sheet.object.empty()) {
+        sheet.object =
+            ObjectOfMoniker(Attribute(child, Description::kObject).value_or(std::string()));
+      }
+      if (std::optional<MessageDescription> message = ReadMessage(child, report)) {
+        sheet.messages.push_back(std::move(*message));
+      }
+      return true;
+    }
+    if (Is(child, Description::kTable)) {
+      if (std::optional<TableDescription> table = ReadTable(child, report, copies)) {
+        sheet.tables.push_back(std::move(*table));
+      }
+      return true;
+    }
+    return false;
+  });
+  for (const TableDescription& table : sheet.tables) {
+    for (const TableColumn& column : table.columns) {
+      for (const BoundCell& cell : column.cells) {
+        if (sheet.object.empty() && !cell.moniker.empty()) {
+          sheet.object = ObjectOfMoniker(std::string(cell.moniker));
+        }
+      }
+    }
+  }
+  return sheet;
+}
+
+}  // namespace
+
+std::string ObjectOfMoniker(const std::string& moniker) {
+  std::size_t start = 0;
+  while (start < moniker.size() && moniker[start] == '/') {
+    ++start;
+  }
+  const std::size_t end = moniker.find_first_of("/:", start);
+  return moniker.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+const char* ModifyStateName(ModifyState state) {
+  switch (state) {
+    case ModifyState::kSpecified:
+      return Description::kSpecified;
+    case ModifyState::kAdjustable:
+      return Description::kAdjustable;
+    case ModifyState::kCalculated:
+      break;
+  }
+  return Description::kCalculated;
+}
+
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    i = 1;
+  }
+  if (i == text.size()) {
+    return std::nullopt;
+  }
+  std::int64_t value = 0;
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10 - 9;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9' || value > kLimit) {
+      return std::nullopt;
+    }
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+DescriptionSheets::DescriptionSheets(xmlDocPtr document, StatusReporter& report) : report_(report) {
+  const xmlNode* root = document == nullptr ? nullptr : xmlDocGetRootElement(document);
+  if (root == nullptr) {
+    report.Count("descriptions without a root element");
+    return;
+  }
+  ForEachElement(root, report, [&](const xmlNode* child) {
+    if (!Is(child, Description::kWorkSheet)) {
+      return false;
+    }
+    sheets_.push_back(child);
+    return true;
+  });
+}
+
+SheetDescription DescriptionSheets::Read(std::size_t index) {
+  return ReadSheet(sheets_.at(index), report_, copiedTexts_);
+}
+
+}  // namespace TelmFrontEnd

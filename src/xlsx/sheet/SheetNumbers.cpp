@@ -1,0 +1,72 @@
+#include "xlsx/sheet/SheetNumbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+
+namespace TelmXlsx {
+
+double RoundToSheetDigits(double value) {
+  if (!std::isfinite(value) || value == 0.0) {
+    return value;
+  }
+  // d.dddddddddddddde±NNN: one digit before the point and 14 after.
+  char digits[40];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), value,
+                                     std::chars_format::scientific, kSheetDigits - 1);
+  double rounded = value;
+  std::from_chars(digits, written.ptr, rounded);
+  return rounded;
+}
+
+double SheetValueOf(double internal, double scale, double offset) {
+  const double scaled = internal * scale;
+  const double shown = scaled + offset;
+  const double magnitude = std::max(std::fabs(scaled), std::fabs(offset));
+  if (!std::isfinite(shown) || magnitude == 0.0 || offset == 0.0) {
+    return RoundToSheetDigits(shown);
+  }
+  // The place of the largest term's 15th digit; the sum is rounded to it.
+  const int decimals = kSheetDigits - 1 - static_cast<int>(std::floor(std::log10(magnitude)));
+  if (decimals < 0 || decimals > 300) {
+    return RoundToSheetDigits(shown);
+  }
+  char digits[400];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), shown,
+                                     std::chars_format::fixed, decimals);
+  double rounded = shown;
+  std::from_chars(digits, written.ptr, rounded);
+  return RoundToSheetDigits(rounded);
+}
+
+std::string ShortestText(double value) {
+  char digits[40];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+  return std::string(digits, written.ptr);
+}
+
+std::optional<double> ParseNumberText(std::string_view text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);  // from_chars takes no plus sign
+    if (!text.empty() && text.front() == '-') {
+      return std::nullopt;
+    }
+  }
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool SameSheetNumber(double cell, double written) {
+  return RoundToSheetDigits(cell) == RoundToSheetDigits(written);
+}
+
+}  // namespace TelmXlsx
