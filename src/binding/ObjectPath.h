@@ -1,10 +1,10 @@
 #pragma once
 
+#include "binding/PageObject.h"
 #include "host/HVector.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/Text.h"
 #include "host/VariableNameInfo.h"
-#include "layout/PageObject.h"
 
 namespace OrvexToExcelTransform {
 

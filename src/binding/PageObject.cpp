@@ -1,4 +1,4 @@
-#include "layout/PageObject.h"
+#include "binding/PageObject.h"
 
 #include "host/Document.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "binding/ObjectPath.h"
+#include "binding/PageObject.h"
 #include "host/Text.h"
 #include "host/VarDescription.h"
-#include "layout/PageObject.h"
 #include "xml/XMLElement.h"
 
 namespace OrvexToExcelTransform {

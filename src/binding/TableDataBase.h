@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "binding/PageObject.h"
 #include "binding/SharedVarDescription.h"
 #include "host/Text.h"
 #include "host/VarDescription.h"
-#include "layout/PageObject.h"
 #include "writer/CellContainers.h"
 #include "xml/XMLElement.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "binding/PageObject.h"
 #include "layout/ExcelElementBase.h"
-#include "layout/PageObject.h"
 #include "xml/XMLElement.h"
 
 namespace OrvexToExcelTransform {

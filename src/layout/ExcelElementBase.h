@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "binding/PageObject.h"
 #include "host/Text.h"
-#include "layout/PageObject.h"
 #include "layout/PlacementRect.h"
 #include "xml/AttributeMap.h"
 #include "xml/XMLElement.h"

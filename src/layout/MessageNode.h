@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "binding/PageObject.h"
 #include "host/Text.h"
-#include "layout/PageObject.h"
 #include "xml/XMLElement.h"
 
 namespace OrvexToExcelTransform {

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "binding/PageObject.h"
 #include "host/HVector.h"
 #include "host/Text.h"
 #include "host/Viewable.h"
 #include "layout/ExcelElementBase.h"
 #include "layout/MessageNode.h"
-#include "layout/PageObject.h"
 #include "xml/XMLElement.h"
 
 namespace OrvexToExcelTransform {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "binding/PageObject.h"
 #include "binding/PathFilter.h"
-#include "layout/PageObject.h"
 #include "support/SmallCasePages.h"
 #include "xml/XMLDOM.h"
 

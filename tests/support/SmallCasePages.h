@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "layout/PageObject.h"
+#include "binding/PageObject.h"
 #include "support/SmallCase.h"
 
 // The small case with a page object for each of its objects, made on first
