@@ -120,39 +120,30 @@ std::string Unmet(const SimulationCase& loaded, const std::vector<ValueChange>& 
 
 std::string UpdatedCaseText(const std::string& text, const std::string& sourceName,
                             const std::vector<ValueChange>& changes) {
-  SimulationCase* active = SimulationCase::Active();
   std::string updated;
   std::string problem;
   try {
-    try {
-      const CaseValueLocations locations(text);
-      std::vector<CaseValueWrite> writes;
-      for (const ValueChange& change : changes) {
-        if (!change.alreadyInCase) {
-          writes.push_back({locations.Locate(change.address), change.newValue.json});
-        }
+    const CaseValueLocations locations(text);
+    std::vector<CaseValueWrite> writes;
+    for (const ValueChange& change : changes) {
+      if (!change.alreadyInCase) {
+        writes.push_back({locations.Locate(change.address), change.newValue.json});
       }
-      updated = SpliceCaseValues(text, writes);
-      std::unique_ptr<SimulationCase> loaded = LoadCaseText(updated, sourceName);
-      const std::vector<CaseValueAddress> specified = DefaultedTypedOver(*loaded, changes);
-      if (!specified.empty()) {
-        loaded.reset();
-        updated = SpecifiedStates(updated, specified);
-        loaded = LoadCaseText(updated, sourceName);
-      }
-      problem = Unmet(*loaded, changes, specified);
-    } catch (const CaseFileError& error) {
-      problem = "it does not load: " + std::string(error.what());
     }
+    updated = SpliceCaseValues(text, writes);
+    std::unique_ptr<SimulationCase> loaded = LoadInactiveCaseText(updated, sourceName);
+    const std::vector<CaseValueAddress> specified = DefaultedTypedOver(*loaded, changes);
+    if (!specified.empty()) {
+      loaded.reset();
+      updated = SpecifiedStates(updated, specified);
+      loaded = LoadInactiveCaseText(updated, sourceName);
+    }
+    problem = Unmet(*loaded, changes, specified);
+  } catch (const CaseFileError& error) {
+    problem = "it does not load: " + std::string(error.what());
   } catch (const std::exception& error) {
-    if (active != nullptr) {
-      active->Activate();
-    }
     throw std::runtime_error("the new values could not be placed in the case file's text: " +
                              std::string(error.what()));
-  }
-  if (active != nullptr) {
-    active->Activate();
   }
   if (!problem.empty()) {
     throw std::runtime_error("the updated case was checked before writing, and " + problem);

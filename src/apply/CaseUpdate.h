@@ -11,7 +11,9 @@ namespace TelmApply {
 // nothing else changed, checked before anyone sees it: the text must load as
 // a case and hold every new value. Raises std::runtime_error saying what
 // failed (which would be a fault of this program, not of the user's files).
-// The case that was active stays active.
+// The text is checked as a case that is never made active: the active case,
+// its catalogue and the unit system (with the unit set selected in it) are
+// left as they were.
 std::string UpdatedCaseText(const std::string& text, const std::string& sourceName,
                             const std::vector<ValueChange>& changes);
 

@@ -36,6 +36,16 @@ void AppendNumber(Text& text, std::int32_t number) {
 VarDescription::VarDescription(const Text& moniker, int descriptionType)
     : descriptionType_(descriptionType) {
   Parse(moniker);
+  if (HasUnwrittenDimensions()) {
+    RunEveryDimensionOf(Definition());
+  }
+}
+
+VarDescription::VarDescription(const Text& moniker, const DefinitionLookup& definitions) {
+  Parse(moniker);
+  if (HasUnwrittenDimensions()) {
+    RunEveryDimensionOf(definitions(variableName_.View()));
+  }
 }
 
 VarDescription::VarDescription(const char* moniker, int descriptionType)
@@ -97,13 +107,17 @@ void VarDescription::Parse(const Text& moniker) {
     *this = VarDescription();
     verbatim_ = moniker;
     wellFormed_ = false;
-    return;
   }
-  if (hasVariable_ && dimensions_.empty()) {
-    // Without brackets every flexible dimension of the variable is running.
-    if (const VariableDefinition* definition = Definition()) {
-      dimensions_.assign(static_cast<std::size_t>(definition->DimensionCount()), kRunning);
-    }
+}
+
+bool VarDescription::HasUnwrittenDimensions() const {
+  return hasVariable_ && !variableName_.IsEmpty() && dimensions_.empty();
+}
+
+// Without brackets every flexible dimension of the variable is running.
+void VarDescription::RunEveryDimensionOf(const VariableDefinition* definition) {
+  if (definition != nullptr) {
+    dimensions_.assign(static_cast<std::size_t>(definition->DimensionCount()), kRunning);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,18 @@ class ZANTH_API VarDescription {
  public:
   static constexpr std::int32_t kRunning = -1;
   static constexpr std::int32_t kNoIndex = -1;
+  // What a variable name names, for a moniker read against variables that are not the host's
+  // catalogue's (those of a case being read); null for a name it does not know.
+  using DefinitionLookup = std::function<const VariableDefinition*(std::string_view name)>;
 
   VarDescription() = default;
   // `descriptionType` 0 reads the text as a moniker; it is kept but no
   // other value changes the reading.
   explicit VarDescription(const Text& moniker, int descriptionType = 0);
   explicit VarDescription(const char* moniker, int descriptionType = 0);
+  // As VarDescription(moniker), with the flexible dimensions of a variable written without
+  // brackets taken from `definitions` instead of the host's catalogue.
+  VarDescription(const Text& moniker, const DefinitionLookup& definitions);
 
   // No object path and no variable: the empty text, or exactly ":".
   bool IsEmpty() const;
@@ -47,6 +54,8 @@ class ZANTH_API VarDescription {
   bool HasVariable() const { return hasVariable_; }
   // The index written in the moniker, else the catalogue's, else kNoIndex.
   std::int32_t VariableIndex() const;
+  // The index written in the moniker; kNoIndex when it gives none.
+  std::int32_t WrittenIndex() const { return writtenIndex_; }
 
   bool IsAbsolute() const { return absolute_; }
   bool HasObjectPath() const { return !objectPath_.IsEmpty(); }
@@ -78,6 +87,9 @@ class ZANTH_API VarDescription {
 
  private:
   void Parse(const Text& moniker);
+  // A variable written without brackets, which the dimensions of its definition then fill.
+  bool HasUnwrittenDimensions() const;
+  void RunEveryDimensionOf(const VariableDefinition* definition);
   Text Format(bool withVariableIndex) const;
 
   Text verbatim_;  // the text as given, kept only for text that does not parse

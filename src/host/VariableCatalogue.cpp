@@ -51,6 +51,18 @@ const VariableDefinition& VariableCatalogue::NameVariable() {
   return name;
 }
 
+const VariableDefinition* VariableCatalogue::FindHostVariable(std::string_view name) {
+  if (NameVariable().name.View() == name) {
+    return &NameVariable();
+  }
+  for (const VariableDefinition& variable : ProgressViewVariables()) {
+    if (variable.name.View() == name) {
+      return &variable;
+    }
+  }
+  return nullptr;
+}
+
 const VariableDefinition* VariableCatalogue::Find(std::string_view name) const {
   const auto found = byName_.find(name);
   return found == byName_.end() ? nullptr : found->second;

@@ -21,6 +21,10 @@ class ZANTH_API VariableCatalogue {
 
   // The text variable every object answers with its own name.
   static const VariableDefinition& NameVariable();
+  // The host's own variable of that name (Name, or one of a progress view's); null for any
+  // other name. What a case is read against besides its own variables, whether or not it is
+  // the active case.
+  static const VariableDefinition* FindHostVariable(std::string_view name);
   // The variables of a progress view, all of type kNumberVariableType:
   // CurrentStatus (index 100: the status text, and the progress as a
   // number), ProgressMinimum (101) and ProgressMaximum (102).

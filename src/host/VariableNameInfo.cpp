@@ -4,16 +4,11 @@ namespace {
 
 const VarDescription kNoLabelVariable;
 
-// ":Name", with every flexible dimension spelled out so that the description
-// does not depend on the catalogue knowing the name.
+// ":Name" with every flexible dimension running, read against `definition` itself: the
+// description does not depend on the catalogue knowing the name, nor on which case is active.
 VarDescription DescriptionOf(const VariableDefinition& definition) {
-  Text moniker = Text(":") + definition.name;
-  if (definition.DimensionCount() == 1) {
-    moniker.Append("[*]");
-  } else if (definition.DimensionCount() == 2) {
-    moniker.Append("[*,*]");
-  }
-  return VarDescription(moniker);
+  return VarDescription(Text(":") + definition.name,
+                        [&definition](std::string_view) { return &definition; });
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "apply/CaseUpdate.h"
 #include "apply/CaseVariables.h"
 #include "apply/ShownNumbers.h"
+#include "host/Document.h"
 #include "host/UnitConversion.h"
 #include "host/UnitSystem.h"
+#include "host/VariableCatalogue.h"
 #include "host/VariableReading.h"
 #include "host/model/CaseFileLoader.h"
 #include "xlsx/sheet/SheetNumbers.h"
@@ -702,6 +704,43 @@ TEST(ApplyPlanSideBySide, TwoCasesArePlannedInTheirOwnUnitSetsAndTheProcessKeeps
   EXPECT_EQ(labPlan.changes[0].newValue.json, "323.15");  // 50 C
   EXPECT_EQ(labPlan.changes[0].oldShown, "46.85 C");
   EXPECT_EQ(labPlan.changes[0].objectType, "Reactor");
+}
+
+// What the process holds as active: the case, its document, its variables in the host's
+// catalogue, and its unit sets with the one selected.
+struct ActiveState {
+  const SimulationCase* active;
+  const Viewable* document;
+  const VariableDefinition* temperature;
+  std::vector<Text> unitSets;
+  int selectedUnitSet;
+  bool operator==(const ActiveState&) const = default;
+};
+
+ActiveState ActiveNow() {
+  return {SimulationCase::Active(), ActiveDocument(),
+          VariableCatalogue::Instance().Find("Temperature"), UnitSystem::Instance().UnitSetNames(),
+          UnitSystem::Instance().DefaultUnitSet()};
+}
+
+TEST(UpdatedCaseTextSideBySide, IsCheckedWithoutTouchingTheActiveCaseOrItsSelectedUnitSet) {
+  const std::unique_ptr<SimulationCase> plant = LoadCaseText(kCase, "plant.case.json");
+  const ApplyPlan plan = PlanApply(OneEditedNumber(*plant, "Field", "/S1:Temperature", 90), *plant);
+  ASSERT_EQ(plan.changes.size(), 1U);
+  const std::unique_ptr<SimulationCase> other = LoadCaseText(kOtherCase, "pilot.case.json");
+  // The case whose text is updated, another case, and none; each in a unit set not its default.
+  for (SimulationCase* active : {plant.get(), other.get(), static_cast<SimulationCase*>(nullptr)}) {
+    if (active != nullptr) {
+      active->Activate();
+      ASSERT_TRUE(UnitSystem::Instance().SelectUnitSet(active->UnitSetNames().back()));
+    } else {
+      SimulationCase::Active()->Deactivate();
+    }
+    const ActiveState before = ActiveNow();
+    const std::string updated = UpdatedCaseText(kCase, "plant.case.json", plan.changes);
+    EXPECT_NE(updated.find("305.37222222222226"), std::string::npos);
+    EXPECT_TRUE(ActiveNow() == before) << (active != nullptr ? active->Name().Str() : "none");
+  }
 }
 
 // What the host's own lookup reads for a moniker of the active case, as a CaseVariable holds it.

@@ -39,6 +39,26 @@ TEST_P(BadCaseFile, IsRejectedWithAClearMessage) {
   EXPECT_EQ(SimulationCase::Active(), nullptr);
 }
 
+// Read aside while a case with names of its own is active: the same message, and the
+// active case, its catalogue and its selected unit set as they were.
+TEST_P(BadCaseFile, IsRejectedAlikeWhenReadInactiveWhileAnotherCaseIsActive) {
+  const BadCase& bad = GetParam();
+  const auto plant = LoadCaseText(kSmallCase, "small.case.json");
+  ASSERT_TRUE(UnitSystem::Instance().SelectUnitSet(Text("Field")));
+  try {
+    LoadInactiveCaseText(bad.text, "bad.case.json");
+    FAIL() << "loaded although " << bad.why;
+  } catch (const CaseFileError& error) {
+    const std::string message = error.what();
+    EXPECT_TRUE(message.starts_with("bad.case.json:")) << message;
+    EXPECT_NE(message.find(bad.expected), std::string::npos) << message;
+  }
+  EXPECT_EQ(SimulationCase::Active(), plant.get());
+  EXPECT_EQ(ActiveDocument(), &plant->Document());
+  EXPECT_EQ(VarDescription(":KValue").NFlexDimensions(), 2);
+  EXPECT_EQ(UnitSystem::Instance().DefaultUnitSet(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CaseFiles, BadCaseFile,
     ::testing::Values(

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/Document.h"
 #include "host/ObjectTypeInfo.h"
 #include "host/UnitConversion.h"
+#include "host/UnitSystem.h"
 #include "host/VariableNameInfo.h"
 #include "support/SmallCase.h"
 
@@ -190,6 +194,70 @@ TEST(CaseActivation, OnlyTheActiveCaseIsInTheCatalogue) {
   EXPECT_EQ(VarDescription(":KValue").Type(), kNoVariableType);
   first->Activate();
   EXPECT_EQ(VarDescription(":KValue").NFlexDimensions(), 2);
+}
+
+// What a case makes of its own names as it is read: for every object, each variable's
+// description, type, label variables and refined type, and each tag's monikers. Read from
+// the case alone, so that a case that is not active summarises as well as one that is.
+std::string ReadingOf(const SimulationCase& plant) {
+  std::string reading;
+  const auto moniker = [](const VarDescription& description) {
+    return description.GetMoniker().Str() + "(" + std::to_string(description.NFlexDimensions()) +
+           ")";
+  };
+  for (const ModelObject* object : plant.Objects()) {
+    reading += object->GetName().Str() + ":";
+    VariableNameIterator variables(object->TypeInfo()->GetVariables());
+    for (const VariableNameInfo* info = variables.Next(); info != nullptr;
+         info = variables.Next()) {
+      reading +=
+          " " + moniker(info->Description()) + " type " + std::to_string(info->Definition().type);
+      for (int k = 0; k < VariableNameInfo::kLabelVariableCount; ++k) {
+        if (!info->LabelVariable(k).IsEmpty()) {
+          reading += " label " + moniker(info->LabelVariable(k));
+        }
+      }
+      const VariableValue* value = object->FindValue(info->Name().View());
+      if (value != nullptr && value->refinedType != kNoVariableType) {
+        reading += " refined " + std::to_string(value->refinedType);
+      }
+    }
+    for (const TaggedVariable& tag : object->Tags()) {
+      reading += " tag " + moniker(tag.variable) + " " + moniker(tag.labelVariable);
+    }
+    reading += "\n";
+  }
+  return reading;
+}
+
+// An active case whose names are the small case's, but that means other things by them.
+constexpr const char* kOtherMeanings = R"({
+  "unitSets": ["Lab"],
+  "quantities": [{"name": "Power", "units": {"Lab": "W"}}],
+  "variables": [
+    {"name": "KValue"},
+    {"name": "StageName", "dimensions": ["Tray", "Side"]},
+    {"name": "Temperature", "dimensions": ["Point"]},
+    {"name": "Note", "type": "Power"}
+  ]
+})";
+
+TEST(CaseReadInactive, ReadsAsWhenActiveAndLeavesTheActiveCaseAsItWas) {
+  const std::string alone = ReadingOf(*LoadCaseText(kSmallCase, "small.case.json"));
+  const auto other = LoadCaseText(kOtherMeanings, "other.case.json");
+  const auto plant = LoadInactiveCaseText(kSmallCase, "small.case.json");
+  EXPECT_EQ(ReadingOf(*plant), alone);
+  EXPECT_NE(alone.find("C1: :StageTemperature[*](1) type"), std::string::npos) << alone;
+
+  EXPECT_FALSE(plant->IsActive());
+  EXPECT_EQ(SimulationCase::Active(), other.get());
+  EXPECT_EQ(ActiveDocument(), &other->Document());
+  EXPECT_EQ(VarDescription(":KValue").NFlexDimensions(), 0);
+  EXPECT_EQ(UnitSystem::Instance().UnitSetNames(), std::vector<Text>{Text("Lab")});
+
+  plant->Activate();
+  EXPECT_EQ(VarDescription(":KValue").NFlexDimensions(), 2);
+  EXPECT_EQ(plant->FindObject("H1")->Value(VarDescription("Feed:Temperature")), 300.0);
 }
 
 }  // namespace

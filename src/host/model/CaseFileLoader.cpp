@@ -20,22 +20,19 @@ std::string StemOf(const std::string& sourceName) {
 
 }  // namespace
 
+std::unique_ptr<SimulationCase> LoadInactiveCaseText(const std::string& text,
+                                                     const std::string& sourceName) {
+  const nlohmann::json root = ParseCaseJson(text, sourceName);
+  auto loaded = std::make_unique<SimulationCase>(Text(StemOf(sourceName)));
+  CaseReader(*loaded, sourceName).Read(root);
+  return loaded;
+}
+
 std::unique_ptr<SimulationCase> LoadCaseText(const std::string& text,
                                              const std::string& sourceName) {
-  const nlohmann::json root = ParseCaseJson(text, sourceName);
-  SimulationCase* previous = SimulationCase::Active();
-  auto loaded = std::make_unique<SimulationCase>(Text(StemOf(sourceName)));
-  // Active while it is read, so that monikers resolve against its variables.
+  // Read first, activated only when whole: a text that does not load leaves the active case be.
+  std::unique_ptr<SimulationCase> loaded = LoadInactiveCaseText(text, sourceName);
   loaded->Activate();
-  try {
-    CaseReader(*loaded, sourceName).Read(root);
-  } catch (...) {
-    loaded.reset();
-    if (previous != nullptr) {
-      previous->Activate();
-    }
-    throw;
-  }
   return loaded;
 }
 

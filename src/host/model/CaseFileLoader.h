@@ -15,3 +15,10 @@ ZANTH_API std::unique_ptr<SimulationCase> LoadCaseFile(const std::string& path);
 // As LoadCaseFile, from the text of a case file; `sourceName` names it in messages.
 ZANTH_API std::unique_ptr<SimulationCase> LoadCaseText(const std::string& text,
                                                        const std::string& sourceName);
+
+// As LoadCaseText, but the case does not become the active one: the active case, the
+// host's catalogue, the unit system (and the unit set selected in it) and the active
+// document stay as they were, whether the text loads or not. For a case that is only
+// looked at, such as an updated text checked before it is written.
+ZANTH_API std::unique_ptr<SimulationCase> LoadInactiveCaseText(const std::string& text,
+                                                               const std::string& sourceName);

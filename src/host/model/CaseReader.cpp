@@ -6,7 +6,6 @@
 
 #include "host/ModifyStateWords.h"
 #include "host/Quoted.h"
-#include "host/UnitSystem.h"
 #include "host/VariableCatalogue.h"
 #include "host/model/CaseFileError.h"
 
@@ -45,6 +44,11 @@ bool IsKind(const json& value, json::value_t kind) {
 
 CaseReader::CaseReader(SimulationCase& target, std::string sourceName)
     : case_(target), sourceName_(std::move(sourceName)) {}
+
+const VariableDefinition* CaseReader::FindVariable(std::string_view name) const {
+  const VariableDefinition* own = case_.FindDefinition(name);
+  return own != nullptr ? own : VariableCatalogue::FindHostVariable(name);
+}
 
 CaseReader::Where CaseReader::Where::Key(const std::string& key) const {
   return Where{path.empty() ? key : path + "." + key};
@@ -255,8 +259,7 @@ void CaseReader::ReadVariables(const json& variables, const Where& where) {
     const Where here = where.Index(i, name);
     const json& entry = variables[i];
     ExpectKeys(entry, here, {"name", "type", "dimensions", "enumeration", "attaches", "state"});
-    if (case_.FindDefinition(name) != nullptr ||
-        VariableCatalogue::Instance().Find(name) != nullptr) {
+    if (FindVariable(name) != nullptr) {
       Fail(here, "the variable " + Quoted(name) + " is declared twice (or is the host's own)");
     }
     VariableDefinition definition;
@@ -320,7 +323,7 @@ VariableType CaseReader::ReadVariableType(const json& variable, const Where& whe
   if (name == "ObjectDependent") {
     return kObjectDependentVariableType;
   }
-  const VariableType quantity = UnitSystem::Instance().QuantityType(Text(name));
+  const VariableType quantity = case_.QuantityType(name);
   if (quantity == kNoVariableType) {
     Fail(where.Key("type"),
          Quoted(name) + " is neither Number, Text, ObjectDependent nor a declared quantity");
@@ -438,7 +441,8 @@ VarDescription CaseReader::ReadRelativeMoniker(const json& text, const Where& wh
   if (moniker.find(':') == std::string::npos) {
     moniker = ":" + moniker;  // a bare name is a variable of the object itself
   }
-  VarDescription description{Text(moniker)};
+  const VarDescription description(Text(moniker),
+                                   [this](std::string_view name) { return FindVariable(name); });
   if (!description.IsWellFormed() || description.IsAbsolute() || !description.HasVariable()) {
     Fail(where, Quoted(moniker) + " is not a moniker relative to the object");
   }
@@ -462,12 +466,13 @@ void CaseReader::CheckRelativeMoniker(const VarDescription& moniker, const Objec
     Fail(where, Quoted(text) + ": the type " + Quoted(reached->Name().Str()) + " has no variable " +
                     Quoted(moniker.VariableName().Str()));
   }
-  const VariableDefinition& definition = *moniker.Definition();
+  const VariableDefinition& definition = *FindVariable(moniker.VariableName().View());
   if (moniker.NFlexDimensions() != definition.DimensionCount()) {
     Fail(where, Quoted(text) + ": " + Quoted(definition.name.Str()) + " has " +
                     std::to_string(definition.DimensionCount()) + " flexible dimension(s)");
   }
-  if (moniker.VariableIndex() != definition.index) {
+  if (moniker.WrittenIndex() != VarDescription::kNoIndex &&
+      moniker.WrittenIndex() != definition.index) {
     Fail(where, Quoted(text) + ": the index of " + Quoted(definition.name.Str()) + " is " +
                     std::to_string(definition.index));
   }
@@ -537,7 +542,7 @@ VariableValue CaseReader::ReadValue(const VariableDefinition& definition, const 
       if (definition.type != kObjectDependentVariableType) {
         Fail(where.Key("type"), "only an ObjectDependent variable takes a type per object");
       }
-      value.refinedType = UnitSystem::Instance().QuantityType(Text(refined->get<std::string>()));
+      value.refinedType = case_.QuantityType(refined->get_ref<const std::string&>());
       if (value.refinedType == kNoVariableType) {
         Fail(where.Key("type"),
              Quoted(refined->get<std::string>()) + " is not a declared quantity");

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "host/model/SimulationCase.h"
 
-// Fills an active, empty SimulationCase from the JSON of a case file,
-// checking every entry. The first problem raises CaseFileError, naming the
-// file, the entry (such as objects[2] (Heater1).values.Feed) and what is wrong.
+// Fills an empty SimulationCase from the JSON of a case file, checking every
+// entry. The first problem raises CaseFileError, naming the file, the entry
+// (such as objects[2] (Heater1).values.Feed) and what is wrong. Names resolve
+// against the case being filled (its variables and quantities, and the host's
+// own variables), never against the active case: the case reads the same
+// whether or not it, or another one, is active.
 class CaseReader {
  public:
   CaseReader(SimulationCase& target, std::string sourceName);
@@ -23,6 +27,8 @@ class CaseReader {
     Where Index(std::size_t index, const std::string& name = "") const;
   };
 
+  // The case's variable of that name, or the host's own; null for neither.
+  const VariableDefinition* FindVariable(std::string_view name) const;
   [[noreturn]] void Fail(const Where& where, const std::string& what) const;
   void ExpectKeys(const nlohmann::json& entry, const Where& where,
                   std::initializer_list<const char*> allowed) const;

@@ -87,6 +87,16 @@ const Quantity* SimulationCase::FindQuantity(UnitConvType conversion) const {
   return &quantities_[static_cast<std::size_t>(conversion)];
 }
 
+// As UnitSystem::QuantityType does for the active case.
+VariableType SimulationCase::QuantityType(std::string_view name) const {
+  for (std::size_t k = 0; k < quantities_.size(); ++k) {
+    if (quantities_[k].name.View() == name) {
+      return kFirstCaseQuantityType + static_cast<VariableType>(k);
+    }
+  }
+  return kNoVariableType;
+}
+
 // As GetUnitConvTypeFromVarType does for the active case.
 UnitConvType SimulationCase::ConversionOf(VariableType type) const {
   const UnitConvType candidate = type - kFirstCaseQuantityType;

@@ -52,6 +52,8 @@ class ZANTH_API SimulationCase {
   UnitSet FindUnitSet(std::string_view name) const;
   // The quantity of the unit conversion `conversion`; null when the case has none.
   const Quantity* FindQuantity(UnitConvType conversion) const;
+  // The variable type of the case's quantity named `name`; kNoVariableType when it has none.
+  VariableType QuantityType(std::string_view name) const;
   // The unit conversion of a variable of `type`; kNoUnitConversion for no quantity.
   UnitConvType ConversionOf(VariableType type) const;
 
