@@ -87,7 +87,7 @@ std::unique_ptr<SimulationCase> LoadCase(const std::string& text, const std::str
                                          ProgressDisplay& display) {
   display.StartPhase("Reading the case " + path);
   try {
-    std::unique_ptr<SimulationCase> plant = LoadCaseText(text, path);
+    std::unique_ptr<SimulationCase> plant = LoadInactiveCaseText(text, path);
     display.EndPhase("Read the case \"" + plant->Name().Str() +
                      "\": " + Counted(static_cast<long long>(plant->Objects().size()), "object"));
     return plant;
