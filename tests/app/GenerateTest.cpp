@@ -142,4 +142,49 @@ TEST(GenerateWithTheFrontEnd, AFailedSaveSaysWhyInItsOwnWordsAndKeepsTheOldWorkb
   EXPECT_EQ(folder.Read("book.xlsx"), "old workbook");
 }
 
+// A case of `objects` objects N0, N1, ... of one type with one variable.
+std::string ManyObjectsCase(int objects) {
+  std::string json = R"({"name": "Many", "variables": [{"name": "Temperature"}],
+    "types": [{"name": "Node", "variables": ["Temperature"]}], "objects": [)";
+  for (int i = 0; i < objects; ++i) {
+    json += (i == 0 ? "" : ",") + std::string(R"({"name": "N)") + std::to_string(i) +
+            R"(", "type": "Node"})";
+  }
+  return json + "]}";
+}
+
+struct TooManySheets {
+  const char* name;
+  int objects;
+  const char* sheets;  // the template's worksheets, for each object
+  const char* counted;
+};
+
+// The sheets are counted from the templates and the objects before anything is
+// assembled: the run is refused in the front end's words, with no description made.
+TEST_F(Generate, MoreWorksheetsThanAWorkbookHoldsAreRefusedBeforeTheyAreAssembled) {
+  const std::vector<TooManySheets> cases = {
+      {"one sheet for each object", 65'001,
+       R"(<WorkSheet Name="Node"><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet>)", "65001"},
+      {"two sheets, one inside the other", 32'501,
+       R"(<WorkSheet Name="A"><WorkSheet Name="B"/></WorkSheet>)", "65002"},
+  };
+  for (const TooManySheets& tooMany : cases) {
+    const std::string casePath = folder.Write("many.case.json", ManyObjectsCase(tooMany.objects));
+    const std::string templatePath =
+        folder.Write("many.xml", std::string("<Workbook>") + tooMany.sheets + "</Workbook>");
+    const ProgramResult run = RunProgram({"generate", "--case", casePath, "--template",
+                                          templatePath, "--match", "N*", "--output", Book()});
+    EXPECT_EQ(run.exitCode, 1) << tooMany.name << "\n" << run.err;
+    EXPECT_NE(run.err.find(std::string("the description has ") + tooMany.counted +
+                           " worksheets, and a workbook can be written with at most 65000; "
+                           "write the objects into several workbooks; no workbook was written"),
+              std::string::npos)
+        << tooMany.name << "\n"
+        << run.err;
+    EXPECT_EQ(run.err.find("Assembling"), std::string::npos) << tooMany.name << "\n" << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Book())) << tooMany.name;
+  }
+}
+
 }  // namespace
