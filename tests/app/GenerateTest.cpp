@@ -187,4 +187,36 @@ TEST_F(Generate, MoreWorksheetsThanAWorkbookHoldsAreRefusedBeforeTheyAreAssemble
   }
 }
 
+// `count` times `part`, then `rest`.
+std::string Repeated(const std::string& part, int count, const std::string& rest) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += part;
+  }
+  return text + rest;
+}
+
+// The partial file and the rewrite of its package beside it add to the workbook's name:
+// every name the file system takes is written, with nothing left beside it.
+TEST_F(Generate, AWorkbookOfANameAsLongAsTheFileSystemTakesIsWritten) {
+  const std::vector<std::string> names = {
+      Repeated("w", 245, ".xlsx"),        // 250 bytes
+      Repeated("w", 250, ".xlsx"),        // 255 bytes, the most a name may have
+      Repeated("\u00e9", 122, "w.xlsx"),  // 250 bytes in two-byte characters
+  };
+  for (const std::string& name : names) {
+    const std::filesystem::path book = folder.Path() / name;
+    const ProgramResult run = RunProgram({"generate", "--case", kCase, "--template", kTemplate,
+                                          "--object", "Inlet-Gas", "--output", book.string()});
+    EXPECT_EQ(run.exitCode, 0) << name.size() << " bytes\n" << run.err;
+    EXPECT_EQ(folder.Read(name).substr(0, 2), "PK") << name.size() << " bytes";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{name}) << name.size() << " bytes";
+    std::filesystem::remove(book);
+  }
+}
+
 }  // namespace
