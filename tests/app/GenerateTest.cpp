@@ -219,4 +219,20 @@ TEST_F(Generate, AWorkbookOfANameAsLongAsTheFileSystemTakesIsWritten) {
   }
 }
 
+// A name longer than the folder takes is refused before the case is read, with the
+// longest that works, rather than failing once everything is written.
+TEST_F(Generate, AWorkbookNameLongerThanTheFileSystemTakesIsRefusedBeforeTheRun) {
+  const std::string name = Repeated("w", 251, ".xlsx");  // 256 bytes
+  const ProgramResult run =
+      RunProgram({"generate", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas",
+                  "--output", (folder.Path() / name).string()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find(name + " is 256 bytes long, and its folder takes names of at most 255 "
+                                "bytes: choose a shorter name"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("Reading the case"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
 }  // namespace
