@@ -14,6 +14,7 @@
 #include "TemplateReport.h"
 #include "TerminalSession.h"
 #include "WorkbookFileName.h"
+#include "WorksheetCount.h"
 #include "driver/ExcelProgressView.h"
 #include "driver/FrontEndEntry.h"
 
@@ -159,6 +160,7 @@ ExitCode RunGenerate(const GenerateOptions& options) {
   const std::string output = WorkbookOutput(options, display);
   ApplyLimits(options.request);
   const WorkbookInputs inputs = LoadWorkbookInputs(options.request, display);
+  CheckWorksheetCount(inputs);
   // With --strict the templates are checked first, and a run with reports writes nothing.
   // Otherwise the plug-in reads them once, and what it reports is shown after its run.
   if (options.strict && TemplatesReport(inputs, display)) {

@@ -1,6 +1,7 @@
 #include "OutputPath.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -49,10 +50,29 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.exists ? a.device == b.device && a.inode == b.inode : a.where == b.where;
 }
 
+// The most bytes a file's name may have in `folder`, as its file system says.
+std::size_t LongestNameIn(const std::string& folder) {
+  const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
+// Told before the run, rather than as "File name too long" once all is written.
+std::string NameLengthProblem(const TelmFiles::ReplacementTarget& target) {
+  const std::string name = fs::path(target.path).filename().string();
+  const std::size_t longest = LongestNameIn(target.folder);
+  if (name.size() <= longest) {
+    return std::string();
+  }
+  return "the name of " + target.path + " is " + std::to_string(name.size()) +
+         " bytes long, and its folder takes names of at most " + std::to_string(longest) +
+         " bytes: choose a shorter name";
+}
+
 }  // namespace
 
 std::string OutputPathProblem(const std::string& path, TelmFiles::LinkHandling links) {
-  return TelmFiles::ResolveReplacementTarget(path, links).problem;
+  const TelmFiles::ReplacementTarget target = TelmFiles::ResolveReplacementTarget(path, links);
+  return target.problem.empty() ? NameLengthProblem(target) : target.problem;
 }
 
 void CheckOutputPath(const std::string& path, TelmFiles::LinkHandling links) {

@@ -186,10 +186,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   report.Send("Reading the workbook description");
   DescriptionSheets description(request.description, report);
   if (!preview.Only() && description.Count() > kMostWorksheets) {
-    report.Fail("the description has " + std::to_string(description.Count()) +
-                " worksheets, and a workbook can be written with at most " +
-                std::to_string(kMostWorksheets) +
-                "; write the objects into several workbooks; no workbook was written");
+    report.Fail(TelmXlsx::TooManyWorksheets(description.Count()));
     return false;
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sheets/StatusReporter.h"
+#include "xlsx/package/WorksheetLimit.h"
 
 // The whole workbook from the description: sheets, messages, tables, values,
 // drop-downs, protection and the hidden sheets, saved through a temporary
@@ -19,10 +20,7 @@ struct WorkbookRequest {
   std::uint32_t processId = 0;
 };
 
-// The most worksheets a workbook is written with: each is a part of the
-// package, which the workbook library writes as a zip file of at most 65,535
-// parts, and the workbook has a few parts of its own.
-inline constexpr std::size_t kMostWorksheets = 65'000;
+inline constexpr std::size_t kMostWorksheets = TelmXlsx::kMostWorksheets;
 
 // True when the workbook was saved.
 bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report);

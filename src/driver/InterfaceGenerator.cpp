@@ -108,6 +108,11 @@ bool InterfaceGenerator::AddPage(const Text& templatePath, Viewable* object) {
   return true;
 }
 
+long InterfaceGenerator::WorksheetsIn(const Text& templatePath) {
+  const MSXMLWrapper::XMLDOM document(templatePath.Str());
+  return document.GetRoot().GetElementsByTagName("WorkSheet").Length();
+}
+
 void InterfaceGenerator::LetPagesGoOnceWritten() {
   letPagesGo = true;
 }

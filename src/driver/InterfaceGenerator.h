@@ -30,6 +30,11 @@ class InterfaceGenerator {
   // number in it std::invalid_argument.
   TELM_API bool AddPage(const Text& templatePath, Viewable* object);
 
+  // The pages AddPage makes of a template for each object: its WorkSheet
+  // elements, counted without making them. Raises as AddPage does for a
+  // template that cannot be read.
+  TELM_API static long WorksheetsIn(const Text& templatePath);
+
   // Builds the description, hands it to the front end with the progress view
   // showing its statuses, and unloads the front end. False when there is no
   // front end (nothing is shown then); true otherwise. A description that

@@ -19,6 +19,9 @@ namespace {
 constexpr std::string_view kMarker = ".telm-partial-";
 constexpr std::string_view kNamespaceMarker = "-ns";
 constexpr std::size_t kLongestName = 255;
+// A workbook's partial file is rewritten in place by the zip library, through a
+// file of its own beside it: the partial file's name with ".XXXXXX" added.
+constexpr std::size_t kRewriteSuffix = 7;
 constexpr std::chrono::hours kOneDay{24};
 
 bool Alive(pid_t pid) {
@@ -52,7 +55,7 @@ std::string PartialFileName(const std::string& target, pid_t pid) {
     suffix += std::string(kNamespaceMarker) + std::to_string(space);
   }
   std::string name = path.filename().string();
-  const std::size_t room = kLongestName - 1 - suffix.size();
+  const std::size_t room = kLongestName - kRewriteSuffix - 1 - suffix.size();
   if (name.size() > room) {
     std::size_t keep = room;
     while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) {

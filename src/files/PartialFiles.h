@@ -19,7 +19,8 @@ namespace TelmFiles {
 
 // The partial file of process `pid` (of this process's PID namespace) for `target`, in the
 // target's folder. NAME is cut, at a character boundary, where the whole name would pass
-// the file system's 255 bytes.
+// the file system's 255 bytes less the 7 that the rewrite of a workbook's package adds
+// for a file of its own beside it ("PARTIAL.XXXXXX").
 std::string PartialFileName(const std::string& target, pid_t pid);
 
 // Who wrote a partial file, by its name.

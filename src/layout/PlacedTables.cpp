@@ -8,10 +8,6 @@ namespace {
 
 thread_local PlacedTables* current = nullptr;
 
-bool Overlap(const PlacementRect& a, const PlacementRect& b) {
-  return a.top < b.bottom && b.top < a.bottom && a.left < b.right && b.left < a.right;
-}
-
 }  // namespace
 
 PlacedTables::PlacedTables(std::shared_ptr<const std::string> templatePath,
@@ -38,19 +34,19 @@ void PlacedTables::Note(const PlacementRect& room, long line, const Text& title)
   if (!TemplateProblemsWatched()) {
     return;
   }
-  for (const Placed& earlier : page->placed_) {
-    if (Overlap(earlier.room, room)) {
-      TemplateProblem problem;
-      problem.kind = TemplateProblemKind::kOverlap;
-      problem.element = "TABLE";
-      problem.line = line;
-      problem.value = title.Str();
-      problem.text = earlier.title;
-      problem.readAs = std::to_string(earlier.line);
-      ReportTemplateProblem(std::move(problem));
-    }
+  for (const std::size_t index : page->rooms_.Overlapping(room)) {
+    const Placed& earlier = page->placed_[index];
+    TemplateProblem problem;
+    problem.kind = TemplateProblemKind::kOverlap;
+    problem.element = "TABLE";
+    problem.line = line;
+    problem.value = title.Str();
+    problem.text = earlier.title;
+    problem.readAs = std::to_string(earlier.line);
+    ReportTemplateProblem(std::move(problem));
   }
-  page->placed_.push_back(Placed{room, line, title.Str()});
+  page->rooms_.Add(room);
+  page->placed_.push_back(Placed{line, title.Str()});
 }
 
 }  // namespace OrvexToExcelTransform

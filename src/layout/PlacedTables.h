@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Text.h"
+#include "layout/OverlapIndex.h"
 #include "layout/PlacementRect.h"
 
 // The tables placed on the worksheet being written, for a listening problem
@@ -28,14 +29,14 @@ class PlacedTables {
 
  private:
   struct Placed {
-    PlacementRect room;
     long line;
     std::string title;
   };
 
   std::shared_ptr<const std::string> templatePath_;
   std::string object_;
-  std::vector<Placed> placed_;
+  std::vector<Placed> placed_;  // in the order of `rooms_`
+  OverlapIndex rooms_;
   PlacedTables* outer_;
 };
 

@@ -142,4 +142,97 @@ TEST(GenerateWithTheFrontEnd, AFailedSaveSaysWhyInItsOwnWordsAndKeepsTheOldWorkb
   EXPECT_EQ(folder.Read("book.xlsx"), "old workbook");
 }
 
+// A case of `objects` objects N0, N1, ... of one type with one variable.
+std::string ManyObjectsCase(int objects) {
+  std::string json = R"({"name": "Many", "variables": [{"name": "Temperature"}],
+    "types": [{"name": "Node", "variables": ["Temperature"]}], "objects": [)";
+  for (int i = 0; i < objects; ++i) {
+    json += (i == 0 ? "" : ",") + std::string(R"({"name": "N)") + std::to_string(i) +
+            R"(", "type": "Node"})";
+  }
+  return json + "]}";
+}
+
+struct TooManySheets {
+  const char* name;
+  int objects;
+  const char* sheets;  // the template's worksheets, for each object
+  const char* counted;
+};
+
+// The sheets are counted from the templates and the objects before anything is
+// assembled: the run is refused in the front end's words, with no description made.
+TEST_F(Generate, MoreWorksheetsThanAWorkbookHoldsAreRefusedBeforeTheyAreAssembled) {
+  const std::vector<TooManySheets> cases = {
+      {"one sheet for each object", 65'001,
+       R"(<WorkSheet Name="Node"><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet>)", "65001"},
+      {"two sheets, one inside the other", 32'501,
+       R"(<WorkSheet Name="A"><WorkSheet Name="B"/></WorkSheet>)", "65002"},
+  };
+  for (const TooManySheets& tooMany : cases) {
+    const std::string casePath = folder.Write("many.case.json", ManyObjectsCase(tooMany.objects));
+    const std::string templatePath =
+        folder.Write("many.xml", std::string("<Workbook>") + tooMany.sheets + "</Workbook>");
+    const ProgramResult run = RunProgram({"generate", "--case", casePath, "--template",
+                                          templatePath, "--match", "N*", "--output", Book()});
+    EXPECT_EQ(run.exitCode, 1) << tooMany.name << "\n" << run.err;
+    EXPECT_NE(run.err.find(std::string("the description has ") + tooMany.counted +
+                           " worksheets, and a workbook can be written with at most 65000; "
+                           "write the objects into several workbooks; no workbook was written"),
+              std::string::npos)
+        << tooMany.name << "\n"
+        << run.err;
+    EXPECT_EQ(run.err.find("Assembling"), std::string::npos) << tooMany.name << "\n" << run.err;
+    EXPECT_FALSE(std::filesystem::exists(Book())) << tooMany.name;
+  }
+}
+
+// `count` times `part`, then `rest`.
+std::string Repeated(const std::string& part, int count, const std::string& rest) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += part;
+  }
+  return text + rest;
+}
+
+// The partial file and the rewrite of its package beside it add to the workbook's name:
+// every name the file system takes is written, with nothing left beside it.
+TEST_F(Generate, AWorkbookOfANameAsLongAsTheFileSystemTakesIsWritten) {
+  const std::vector<std::string> names = {
+      Repeated("w", 245, ".xlsx"),        // 250 bytes
+      Repeated("w", 250, ".xlsx"),        // 255 bytes, the most a name may have
+      Repeated("\u00e9", 122, "w.xlsx"),  // 250 bytes in two-byte characters
+  };
+  for (const std::string& name : names) {
+    const std::filesystem::path book = folder.Path() / name;
+    const ProgramResult run = RunProgram({"generate", "--case", kCase, "--template", kTemplate,
+                                          "--object", "Inlet-Gas", "--output", book.string()});
+    EXPECT_EQ(run.exitCode, 0) << name.size() << " bytes\n" << run.err;
+    EXPECT_EQ(folder.Read(name).substr(0, 2), "PK") << name.size() << " bytes";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{name}) << name.size() << " bytes";
+    std::filesystem::remove(book);
+  }
+}
+
+// A name longer than the folder takes is refused before the case is read, with the
+// longest that works, rather than failing once everything is written.
+TEST_F(Generate, AWorkbookNameLongerThanTheFileSystemTakesIsRefusedBeforeTheRun) {
+  const std::string name = Repeated("w", 251, ".xlsx");  // 256 bytes
+  const ProgramResult run =
+      RunProgram({"generate", "--case", kCase, "--template", kTemplate, "--object", "Inlet-Gas",
+                  "--output", (folder.Path() / name).string()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find(name + " is 256 bytes long, and its folder takes names of at most 255 "
+                                "bytes: choose a shorter name"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("Reading the case"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
 }  // namespace

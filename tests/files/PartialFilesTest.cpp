@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/TemplateFiles.h"
 
@@ -30,6 +32,28 @@ TEST(PartialFiles, TheNameSaysTheProcessAndItsPidNamespace) {
                       (space == 0 ? std::string() : "-ns" + std::to_string(space)));
   EXPECT_EQ(PartialFileOwner(name).pid, 4242);
   EXPECT_EQ(PartialFileOwner(name).pidNamespace, space);
+}
+
+// A target's name as long as the file system takes leaves a partial file that the
+// rewrite of a workbook's package can still add ".XXXXXX" to, cut between characters,
+// and still told by its name.
+TEST(PartialFiles, TheNameLeavesRoomForTheRewriteOfLongNames) {
+  std::string twoByteCharacters;
+  for (int i = 0; i < 124; ++i) {
+    twoByteCharacters += "\u00e9";
+  }
+  const std::vector<std::string> targets = {std::string(250, 'w') + ".xlsx",
+                                            "ww" + twoByteCharacters + ".xlsx"};
+  for (const std::string& target : targets) {
+    const std::string name =
+        fs::path(TelmFiles::PartialFileName("/tmp/" + target, 4242)).filename().string();
+    EXPECT_LE(name.size() + 7, 255u) << target.size() << " bytes";
+    const std::size_t cut = name.find(".telm-partial-");
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_NE(static_cast<unsigned char>(name[cut - 1]) & 0xC0, 0xC0) << "cut inside a character";
+    EXPECT_EQ(target.substr(0, cut - 1), name.substr(1, cut - 1));
+    EXPECT_EQ(PartialFileOwner(name).pid, 4242);
+  }
 }
 
 TEST(PartialFiles, OnlyPartialFileNamesHaveAnOwner) {
