@@ -50,6 +50,11 @@ std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& par
   ReadSheetCells(
       package, sheet->part, [](CellPosition position) { return position.row >= kFirstBindingsRow; },
       [&](CellPosition position, SheetCell&& cell) {
+        // An empty cell adds nothing to the text; kept, millions of them would
+        // take memory that no binding needs.
+        if (cell.content.kind == CellContent::Kind::kEmpty) {
+          return;
+        }
         if (cell.sharedString) {
           strings.Need(*cell.sharedString);
         }
@@ -62,9 +67,6 @@ std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& par
   });
   std::string text;
   for (const auto& [position, cell] : cells) {
-    if (cell.content.kind == CellContent::Kind::kEmpty) {
-      continue;
-    }
     if (cell.content.kind != CellContent::Kind::kText) {
       throw WorkbookReadError(BindingsChanged(
           package.Path(), "its cell " + CellReferenceText(position) + " holds " +
