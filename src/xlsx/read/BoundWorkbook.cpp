@@ -72,7 +72,7 @@ std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& par
           package.Path(), "its cell " + CellReferenceText(position) + " holds " +
                               KindName(cell.content.kind) + ", where the bindings are text"));
     }
-    text += cell.sharedString ? strings.Text(*cell.sharedString) : cell.content.text;
+    text += cell.sharedString ? strings.Text(*cell.sharedString).Str() : cell.content.text.Str();
   }
   return text;
 }
