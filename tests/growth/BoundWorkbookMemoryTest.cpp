@@ -143,4 +143,45 @@ TEST(BoundWorkbookMemory, EmptyCellsCostNothing) {
   EXPECT_LT(largePeak, smallPeak + 16 * 1024) << "small " << smallPeak << ", large " << largePeak;
 }
 
+// A workbook whose `cells` bound cells all show one shared string of 32,000 characters.
+std::string WriteOneStringWorkbook(const ScratchFolder& folder, int cells) {
+  std::string rows;
+  std::vector<std::pair<std::string, std::string>> bound;
+  for (int row = 1; row <= cells; ++row) {
+    const std::string cell = "A" + std::to_string(row);
+    rows +=
+        "<row r=\"" + std::to_string(row) + "\"><c r=\"" + cell + "\" t=\"s\"><v>0</v></c></row>";
+    bound.emplace_back("Feed", cell);
+  }
+  const std::string path =
+      (folder.Path() / ("one-string" + std::to_string(cells) + ".xlsx")).string();
+  TestWorkbook()
+      .Sheet({"Feed", rows, "", ""})
+      .Sheet(BindingsSheet(BindingsTexts(bound)))
+      .SharedStrings("<si><t>" + std::string(32000, 'x') + "</t></si>")
+      .Write(path);
+  return path;
+}
+
+// A shared string shown by many bound cells is held once: a cell more costs
+// its binding, not another copy of the string's 32,000 characters.
+TEST(BoundWorkbookMemory, AStringSharedByManyCellsIsHeldOnce) {
+  const ScratchFolder folder;
+  const std::string small = WriteOneStringWorkbook(folder, 200);
+  const std::string large = WriteOneStringWorkbook(folder, 2000);
+  std::int64_t smallPeak = 0;
+  {
+    const AllocationMeter meter;
+    const BoundWorkbook workbook = ReadBoundWorkbook(small);
+    smallPeak = meter.PeakBytes();
+  }
+  const AllocationMeter meter;
+  const BoundWorkbook workbook = ReadBoundWorkbook(large);
+  const std::int64_t largePeak = meter.PeakBytes();
+  EXPECT_LT(largePeak, smallPeak + 1800 * 2048) << "small " << smallPeak << ", large " << largePeak;
+  ASSERT_EQ(workbook.cells.size(), 2000u);
+  EXPECT_EQ(workbook.cells.back().text, std::string(32000, 'x'));
+  EXPECT_EQ(&workbook.cells.front().text.Str(), &workbook.cells.back().text.Str());
+}
+
 }  // namespace
