@@ -65,14 +65,23 @@ std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& par
   std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
     return std::pair(a.first.column, a.first.row) < std::pair(b.first.column, b.first.row);
   });
-  std::string text;
+  const auto cellText = [&](const SheetCell& cell) -> const std::string& {
+    return cell.sharedString ? strings.Text(*cell.sharedString).Str() : cell.content.text.Str();
+  };
+  // The text is sized once: grown as it is joined, it would take up to twice its size.
+  std::size_t size = 0;
   for (const auto& [position, cell] : cells) {
     if (cell.content.kind != CellContent::Kind::kText) {
       throw WorkbookReadError(BindingsChanged(
           package.Path(), "its cell " + CellReferenceText(position) + " holds " +
                               KindName(cell.content.kind) + ", where the bindings are text"));
     }
-    text += cell.sharedString ? strings.Text(*cell.sharedString).Str() : cell.content.text.Str();
+    size += cellText(cell).size();
+  }
+  std::string text;
+  text.reserve(size);
+  for (const auto& [position, cell] : cells) {
+    text += cellText(cell);
   }
   return text;
 }
