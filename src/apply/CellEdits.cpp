@@ -282,7 +282,7 @@ std::string ValueWords(const CellContent& content) {
     case Kind::kEmpty:
       return "(empty)";
     case Kind::kNumber:
-      return std::isfinite(content.number) ? SheetNumberText(content.number) : content.text;
+      return std::isfinite(content.number) ? SheetNumberText(content.number) : content.text.Str();
     case Kind::kBoolean:
       return content.number != 0.0 ? "TRUE" : "FALSE";
     case Kind::kError:

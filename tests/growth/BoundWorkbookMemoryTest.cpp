@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "growth/AllocationMeter.h"
 #include "support/TemplateFiles.h"
@@ -60,6 +61,127 @@ TEST(BoundWorkbookMemory, FollowsTheBindingsNotTheSheets) {
   const BoundWorkbook read = ReadBoundWorkbook(large);
   EXPECT_EQ(read.cells[1].text, "the first text of row 10000");
   EXPECT_EQ(read.cells[2].text, "the second text of row 20000");
+}
+
+// A bindings text of the given lines after the first three.
+std::string BindingsOf(const std::string& lines) {
+  return "telm-bindings|2\ncase|C\nunit-set|SI\n" + lines;
+}
+
+std::string WriteBindingsWorkbook(const ScratchFolder& folder, const std::string& name,
+                                  const std::string& feedCells, const TestSheet& bindings) {
+  const std::string path = (folder.Path() / (name + ".xlsx")).string();
+  TestWorkbook().Sheet({"Feed", feedCells, "", ""}).Sheet(bindings).Write(path);
+  return path;
+}
+
+struct NumberBeyondTheLines {
+  std::string lines;
+  std::string error;
+};
+
+// A number of a "sheet" or "details" line is refused by its line when no
+// such many lines are present, before anything is held for it.
+TEST(BoundWorkbookMemory, ANumberBeyondTheLinesIsAnErrorOfItsLine) {
+  const std::string details = "details|1|number|specified|T|K|input\n";
+  const std::string cell = "cell|1|A1|1|/Feed:A1|1|1\n";
+  const std::vector<NumberBeyondTheLines> cases = {
+      {"sheet|400000000|Feed\n" + details + cell,
+       "line 4 of the bindings: sheet number 400000000, but the bindings name 1 sheet"},
+      {"sheet|1|Feed\nsheet|4294967295|Other\n" + details + cell,
+       "line 5 of the bindings: sheet number 4294967295, but the bindings name 2 sheets"},
+      {"sheet|1|Feed\n" + cell + "details|400000000|number|specified|T|K|input\n",
+       "line 6 of the bindings: details number 400000000, but the bindings name 1 details"},
+  };
+  const ScratchFolder folder;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string path = WriteBindingsWorkbook(folder, "numbers" + std::to_string(i), "",
+                                                   BindingsSheet({BindingsOf(cases[i].lines)}));
+    const AllocationMeter meter;
+    try {
+      ReadBoundWorkbook(path);
+      ADD_FAILURE() << cases[i].lines << " was read";
+    } catch (const WorkbookReadError& error) {
+      EXPECT_NE(std::string(error.what()).find(cases[i].error), std::string::npos) << error.what();
+    }
+    EXPECT_LT(meter.PeakBytes(), 1024 * 1024) << cases[i].lines;
+  }
+}
+
+// Rows of `perRow` empty cells, from row `first` on.
+std::string EmptyRows(int first, int rows, int perRow) {
+  std::string row;
+  for (int i = 0; i < perRow; ++i) {
+    row += "<c s=\"1\"/>";
+  }
+  std::string out;
+  for (int r = first; r < first + rows; ++r) {
+    out += "<row r=\"" + std::to_string(r) + "\">" + row + "</row>";
+  }
+  return out;
+}
+
+std::int64_t EmptyCellsPeak(const ScratchFolder& folder, int rows) {
+  const std::vector<std::string> texts = BindingsTexts({{"Feed", "B2"}});
+  TestSheet bindings = BindingsSheet(texts);
+  bindings.sheetData += EmptyRows(static_cast<int>(texts.size()) + 2, rows, 10000);
+  const std::string path = WriteBindingsWorkbook(
+      folder, "empty" + std::to_string(rows),
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>" + EmptyRows(2, rows, 10000), bindings);
+  const AllocationMeter meter;
+  const BoundWorkbook workbook = ReadBoundWorkbook(path);
+  EXPECT_EQ(workbook.cells.size(), 1u);
+  return meter.PeakBytes();
+}
+
+// Empty cells, in the bindings sheet and in a bound sheet, are passed over:
+// ten times as many hold no more.
+TEST(BoundWorkbookMemory, EmptyCellsCostNothing) {
+  const ScratchFolder folder;
+  const std::int64_t smallPeak = EmptyCellsPeak(folder, 10);
+  const std::int64_t largePeak = EmptyCellsPeak(folder, 100);
+  EXPECT_LT(largePeak, smallPeak + 16 * 1024) << "small " << smallPeak << ", large " << largePeak;
+}
+
+// A workbook whose `cells` bound cells all show one shared string of 32,000 characters.
+std::string WriteOneStringWorkbook(const ScratchFolder& folder, int cells) {
+  std::string rows;
+  std::vector<std::pair<std::string, std::string>> bound;
+  for (int row = 1; row <= cells; ++row) {
+    const std::string cell = "A" + std::to_string(row);
+    rows +=
+        "<row r=\"" + std::to_string(row) + "\"><c r=\"" + cell + "\" t=\"s\"><v>0</v></c></row>";
+    bound.emplace_back("Feed", cell);
+  }
+  const std::string path =
+      (folder.Path() / ("one-string" + std::to_string(cells) + ".xlsx")).string();
+  TestWorkbook()
+      .Sheet({"Feed", rows, "", ""})
+      .Sheet(BindingsSheet(BindingsTexts(bound)))
+      .SharedStrings("<si><t>" + std::string(32000, 'x') + "</t></si>")
+      .Write(path);
+  return path;
+}
+
+// A shared string shown by many bound cells is held once: a cell more costs
+// its binding, not another copy of the string's 32,000 characters.
+TEST(BoundWorkbookMemory, AStringSharedByManyCellsIsHeldOnce) {
+  const ScratchFolder folder;
+  const std::string small = WriteOneStringWorkbook(folder, 200);
+  const std::string large = WriteOneStringWorkbook(folder, 2000);
+  std::int64_t smallPeak = 0;
+  {
+    const AllocationMeter meter;
+    const BoundWorkbook workbook = ReadBoundWorkbook(small);
+    smallPeak = meter.PeakBytes();
+  }
+  const AllocationMeter meter;
+  const BoundWorkbook workbook = ReadBoundWorkbook(large);
+  const std::int64_t largePeak = meter.PeakBytes();
+  EXPECT_LT(largePeak, smallPeak + 1800 * 2048) << "small " << smallPeak << ", large " << largePeak;
+  ASSERT_EQ(workbook.cells.size(), 2000u);
+  EXPECT_EQ(workbook.cells.back().text, std::string(32000, 'x'));
+  EXPECT_EQ(&workbook.cells.front().text.Str(), &workbook.cells.back().text.Str());
 }
 
 }  // namespace

@@ -23,14 +23,14 @@ std::string DescribedValue(const CellContent& content) {
     case CellContent::Kind::kNumber: {
       char text[32];
       std::snprintf(text, sizeof text, "number %.17g", content.number);
-      return std::isfinite(content.number) ? text : text + (" " + content.text);
+      return std::isfinite(content.number) ? text : text + (" " + content.text.Str());
     }
     case CellContent::Kind::kText:
-      return "text " + content.text;
+      return "text " + content.text.Str();
     case CellContent::Kind::kBoolean:
       return content.number != 0 ? "boolean true" : "boolean false";
     case CellContent::Kind::kError:
-      return "error " + content.text;
+      return "error " + content.text.Str();
     case CellContent::Kind::kUncalculated:
       return "uncalculated";
     case CellContent::Kind::kMissingSheet:

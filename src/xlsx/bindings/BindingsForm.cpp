@@ -89,6 +89,8 @@ class BindingsParser {
     if (document_.version == 0) {
       throw BindingsFormError("the bindings are empty: no line \"telm-bindings\" was found");
     }
+    Place(sheetLines_, document_.sheets, sheetsGiven_, "sheet", "sheets");
+    Place(detailsLines_, document_.details, detailsGiven_, "details", "details");
     CheckReferences();
     return std::move(document_);
   }
@@ -175,8 +177,7 @@ class BindingsParser {
       document_.unitSet = Unescaped(fields[1]);
     } else if (type == "sheet") {
       Expect(fields, 3);
-      Slot(document_.sheets, sheetsGiven_, Number(fields[1], "sheet"), "sheet") =
-          Unescaped(fields[2]);
+      sheetLines_.push_back({Number(fields[1], "sheet"), lineNumber_, Unescaped(fields[2])});
     } else if (type == "details") {
       Expect(fields, 7);
       BindingDetails details;
@@ -185,8 +186,7 @@ class BindingsParser {
       details.quantity = Unescaped(fields[4]);
       details.unit = Unescaped(fields[5]);
       details.access = Word<Access>(fields[6], kAccessWords, "access");
-      Slot(document_.details, detailsGiven_, Number(fields[1], "details"), "details") =
-          std::move(details);
+      detailsLines_.push_back({Number(fields[1], "details"), lineNumber_, std::move(details)});
     } else if (type == "cell") {
       ReadCell(fields);
     } else if (type == "layout" && document_.version >= 2) {
@@ -230,18 +230,41 @@ class BindingsParser {
     document_.layout.push_back(std::move(row));
   }
 
+  // What a "sheet" or "details" line gives, placed by its number once every
+  // line is read.
   template <typename Item>
-  Item& Slot(std::vector<Item>& items, std::vector<bool>& given, std::uint32_t number,
-             const char* what) {
-    if (number > items.size()) {
-      items.resize(number);
-      given.resize(number, false);
+  struct NumberedLine {
+    std::uint32_t number = 0;  // from 1
+    std::size_t line = 0;
+    Item item;
+  };
+
+  // A number is at most the count of lines that give such items, so that
+  // what the items take follows the lines present and not a number written.
+  template <typename Item>
+  void Place(std::vector<NumberedLine<Item>>& lines, std::vector<Item>& items,
+             std::vector<bool>& given, const char* what, const char* many) {
+    std::uint32_t highest = 0;
+    for (const NumberedLine<Item>& line : lines) {
+      if (line.number > lines.size()) {
+        lineNumber_ = line.line;
+        Fail(std::string(what) + " number " + std::to_string(line.number) +
+             ", but the bindings name " + std::to_string(lines.size()) + " " +
+             (lines.size() == 1 ? what : many));
+      }
+      highest = std::max(highest, line.number);
     }
-    if (given[number - 1]) {
-      Fail(std::string(what) + " " + std::to_string(number) + " is given twice");
+    items.resize(highest);
+    given.resize(highest, false);
+    for (NumberedLine<Item>& line : lines) {
+      if (given[line.number - 1]) {
+        lineNumber_ = line.line;
+        Fail(std::string(what) + " " + std::to_string(line.number) + " is given twice");
+      }
+      given[line.number - 1] = true;
+      items[line.number - 1] = std::move(line.item);
     }
-    given[number - 1] = true;
-    return items[number - 1];
+    lines.clear();
   }
 
   void CheckReferences() {
@@ -272,6 +295,8 @@ class BindingsParser {
   char separator_ = kFieldSeparator;
   std::vector<std::size_t> cellLines_;
   std::vector<std::size_t> layoutLines_;
+  std::vector<NumberedLine<std::string>> sheetLines_;
+  std::vector<NumberedLine<BindingDetails>> detailsLines_;
   std::vector<bool> sheetsGiven_;
   std::vector<bool> detailsGiven_;
 };

@@ -50,6 +50,11 @@ std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& par
   ReadSheetCells(
       package, sheet->part, [](CellPosition position) { return position.row >= kFirstBindingsRow; },
       [&](CellPosition position, SheetCell&& cell) {
+        // An empty cell adds nothing to the text; kept, millions of them would
+        // take memory that no binding needs.
+        if (cell.content.kind == CellContent::Kind::kEmpty) {
+          return;
+        }
         if (cell.sharedString) {
           strings.Need(*cell.sharedString);
         }
@@ -60,17 +65,23 @@ std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& par
   std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
     return std::pair(a.first.column, a.first.row) < std::pair(b.first.column, b.first.row);
   });
-  std::string text;
+  const auto cellText = [&](const SheetCell& cell) -> const std::string& {
+    return cell.sharedString ? strings.Text(*cell.sharedString).Str() : cell.content.text.Str();
+  };
+  // The text is sized once: grown as it is joined, it would take up to twice its size.
+  std::size_t size = 0;
   for (const auto& [position, cell] : cells) {
-    if (cell.content.kind == CellContent::Kind::kEmpty) {
-      continue;
-    }
     if (cell.content.kind != CellContent::Kind::kText) {
       throw WorkbookReadError(BindingsChanged(
           package.Path(), "its cell " + CellReferenceText(position) + " holds " +
                               KindName(cell.content.kind) + ", where the bindings are text"));
     }
-    text += cell.sharedString ? strings.Text(*cell.sharedString) : cell.content.text;
+    size += cellText(cell).size();
+  }
+  std::string text;
+  text.reserve(size);
+  for (const auto& [position, cell] : cells) {
+    text += cellText(cell);
   }
   return text;
 }

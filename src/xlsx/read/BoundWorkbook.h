@@ -6,6 +6,7 @@
 
 #include "xlsx/bindings/BindingsForm.h"
 #include "xlsx/package/WorkbookReadErrors.h"
+#include "xlsx/read/SharedText.h"
 
 // What a workbook holds in its bound cells, read back from any conformant
 // .xlsx or .xlsm: written by this program, then maybe edited and re-saved by
@@ -26,7 +27,7 @@ struct CellContent {
   };
   Kind kind = Kind::kEmpty;
   double number = 0.0;
-  std::string text;
+  SharedText text;  // held once for all the cells that show one shared string
   // The cell's formula as written, without its "=" ("B6/50"), when it holds one: the value
   // is then the one the formula gave when it was last calculated. Empty for a cell without
   // a formula, and for a shared formula's cell that refers to another cell's text.

@@ -14,7 +14,7 @@ namespace {
 // Counts the items <si> and keeps the text of those needed.
 class SharedStringsHandler : public PartXmlHandler {
  public:
-  SharedStringsHandler(const std::vector<std::uint32_t>& needed, std::vector<std::string>& texts)
+  SharedStringsHandler(const std::vector<std::uint32_t>& needed, std::vector<SharedText>& texts)
       : needed_(needed), texts_(texts) {}
 
   void StartElement(std::string_view name, const XmlAttributes&) override {
@@ -49,7 +49,7 @@ class SharedStringsHandler : public PartXmlHandler {
 
  private:
   const std::vector<std::uint32_t>& needed_;
-  std::vector<std::string>& texts_;
+  std::vector<SharedText>& texts_;
   std::size_t next_ = 0;  // into needed_
   std::uint64_t count_ = 0;
   bool keeping_ = false;
@@ -80,7 +80,7 @@ void NeededSharedStrings::Read(const ZipPackage& package, const std::optional<st
   }
 }
 
-const std::string& NeededSharedStrings::Text(std::uint32_t index) const {
+const SharedText& NeededSharedStrings::Text(std::uint32_t index) const {
   const auto found = std::lower_bound(indices_.begin(), indices_.end(), index);
   if (found == indices_.end() || *found != index ||
       static_cast<std::size_t>(found - indices_.begin()) >= texts_.size()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "xlsx/package/ZipPackage.h"
+#include "xlsx/read/SharedText.h"
 
 // The shared strings some cells need, read from the shared strings part
 // keeping those alone, so that memory follows the cells and not the table.
@@ -21,12 +22,12 @@ class NeededSharedStrings {
   // hold every string needed.
   void Read(const ZipPackage& package, const std::optional<std::string>& part);
 
-  // A needed string's text, once read.
-  const std::string& Text(std::uint32_t index) const;
+  // A needed string's text, once read; held once, however many cells take it.
+  const SharedText& Text(std::uint32_t index) const;
 
  private:
   std::vector<std::uint32_t> indices_;  // sorted and unique once read
-  std::vector<std::string> texts_;      // of indices_, in their order
+  std::vector<SharedText> texts_;       // of indices_, in their order
 };
 
 }  // namespace TelmXlsx
