@@ -52,16 +52,19 @@ CLI::App* AddApplyOptions(CLI::App& app, ApplyOptions& options) {
       "  telm-workbook apply --case plant.case.json --workbook plant.xlsx --dry-run --in-place\n"
       "  telm-workbook apply --case plant.case.json --workbook plant.xlsx --output new.case.json\n"
       "  telm-workbook apply --case plant.case.json --workbook plant.xlsx --in-place\n\n"
-      "Every input cell (specified or adjustable) whose content differs from what the\n"
-      "workbook was made with is an edit. Numbers are converted from the unit the workbook\n"
-      "shows them in to the case's own; an emptied cell means no value. A formula gives\n"
-      "the value it was last calculated to; one saved without it is an error: open and save\n"
-      "the workbook in a spreadsheet program first. An entry must be\n"
-      "one of its list, an attachment an object the case offers there. Edits of calculated\n"
-      "cells are listed and not applied. Any cell that cannot be applied is listed with its\n"
-      "sheet, cell and moniker, and nothing is written. A workbook made from another case\n"
-      "is refused unless --other-case. The case file is written with only the edited\n"
-      "values changed: its order, spelling and layout stay as they are.\n\n" +
+      "Every cell of a variable the case holds as an input (specified or adjustable)\n"
+      "whose content differs from what the workbook was made with is an edit: the case,\n"
+      "not the workbook, decides what is an input. Numbers are converted from the unit\n"
+      "the workbook shows them in to the case's own; an emptied cell means no value. A\n"
+      "formula gives the value it was last calculated to; one saved without it is an\n"
+      "error: open and save the workbook in a spreadsheet program first. An entry must\n"
+      "be one of its list, an attachment an object the case offers there. Edits of\n"
+      "calculated cells are listed and not applied. Any cell that cannot be applied is\n"
+      "listed with its sheet, cell and moniker, and nothing is written. A sheet whose\n"
+      "labels and titles moved (rows or columns inserted, deleted or sorted, cells cut\n"
+      "and pasted) is refused, and a workbook made from another case unless\n"
+      "--other-case. The case file is written with only the edited values changed: its\n"
+      "order, spelling and layout stay as they are.\n\n" +
       ExitCodesHelp({kExitDone, kExitError, kExitUsage, kExitConflicts, kExitMismatch},
                     kApplyErrorMeaning));
   return command;

@@ -27,10 +27,13 @@ constexpr ExitCodeHelp kExitCodeMeanings[] = {
      "     not installed beside the plug-in"},
     {kExitConflicts,
      "the case changed since the workbook was made: an edited cell would\n"
-     "     replace a value the workbook did not show; nothing written (--force)"},
+     "     replace a value the workbook did not show, or write a variable that\n"
+     "     is no input now or through a path that leads elsewhere; or the case\n"
+     "     file changed while apply ran; nothing written (--force, --partial)"},
     {kExitMismatch,
      "the workbook does not match the case (another case, unit set, unit,\n"
-     "     object or variable); nothing written (--other-case, --partial)"},
+     "     object or variable), or cells of a sheet moved; nothing written\n"
+     "     (--other-case, --partial)"},
 };
 
 }  // namespace
