@@ -9,27 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "apply/HostValueKind.h"
 #include "host/VariableReading.h"
 #include "xlsx/bindings/BindingsForm.h"
 #include "xlsx/sheet/SheetNumbers.h"
 
 namespace {
 
-// The bindings' kind of a ZanthVariableKind, as the front end maps its host's.
-TelmXlsx::ValueKind ValueKindOfHostKind(int hostKind) {
-  switch (hostKind) {
-    case ZANTH_KIND_NUMBER:
-      return TelmXlsx::ValueKind::kNumber;
-    case ZANTH_KIND_TEXT:
-      return TelmXlsx::ValueKind::kText;
-    case ZANTH_KIND_ENUMERATION:
-      return TelmXlsx::ValueKind::kEnumeration;
-    case ZANTH_KIND_ATTACHMENT:
-      return TelmXlsx::ValueKind::kAttachment;
-    default:
-      return TelmXlsx::ValueKind::kUnknown;
-  }
-}
+using TelmApply::ValueKindOfHostKind;
 
 std::string Content(xmlNodePtr node) {
   xmlChar* text = xmlNodeGetContent(node);

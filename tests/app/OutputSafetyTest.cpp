@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "ExampleRun.h"
 #include "ProgramRun.h"
 #include "support/TemplateFiles.h"
 
@@ -21,16 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string kCase = TELM_EXAMPLES_DIR "/gas-plant.case.json";
 const std::string kTemplate = TELM_EXAMPLES_DIR "/templates/layouts.xml";
-
-std::vector<std::string> Describe(const std::string& output) {
-  return {"describe", "--case",    kCase,      "--template", kTemplate,
-          "--object", "Inlet-Gas", "--output", output,       "--quiet"};
-}
-
-std::vector<std::string> Generate(const std::string& output) {
-  return {"generate", "--case",    kCase,      "--template", kTemplate,
-          "--object", "Inlet-Gas", "--output", output,       "--quiet"};
-}
 
 // The partial files in a folder.
 std::vector<std::string> Partials(const fs::path& folder) {
@@ -46,8 +37,10 @@ std::vector<std::string> Partials(const fs::path& folder) {
 TEST(OutputSafety, ASymbolicLinkStaysALinkAndTheFileItPointsToIsReplaced) {
   const ScratchFolder folder;
   for (const auto& [name, arguments] :
-       {std::pair{std::string("description.xml"), Describe((folder.Path() / "link.xml").string())},
-        std::pair{std::string("book.xlsx"), Generate((folder.Path() / "link.xlsx").string())}}) {
+       {std::pair{std::string("description.xml"),
+                  ExampleDescribe((folder.Path() / "link.xml").string())},
+        std::pair{std::string("book.xlsx"),
+                  ExampleGenerate((folder.Path() / "link.xlsx").string())}}) {
     SCOPED_TRACE(name);
     fs::create_directory(folder.Path() / "real");
     folder.Write("real/" + name, "old");
@@ -69,7 +62,7 @@ TEST(OutputSafety, AReadOnlyFileIsRefusedByEveryCommandAndLeftAsItWas) {
     folder.Write(file.filename().string(), "kept");
     chmod(file.c_str(), 0444);
     const ProgramResult run =
-        RunProgram(workbook ? Generate(file.string()) : Describe(file.string()));
+        RunProgram(workbook ? ExampleGenerate(file.string()) : ExampleDescribe(file.string()));
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("telm-workbook: error: cannot replace " + file.string() +
                            ": it is read-only; make it writable or choose another name"),
@@ -133,7 +126,7 @@ TEST(OutputSafety, AWorkbookNameGetsTheEndingThatIsWritten) {
                         Case{"data.json", "", "this program writes .xlsx or .xlsm"}}) {
     SCOPED_TRACE(c.given);
     folder.Write("plant.xlsx", "untouched");
-    const ProgramResult run = RunProgram(Generate((folder.Path() / c.given).string()));
+    const ProgramResult run = RunProgram(ExampleGenerate((folder.Path() / c.given).string()));
     if (c.written.empty()) {
       EXPECT_EQ(run.exitCode, 2) << run.err;
     } else {
@@ -169,7 +162,8 @@ TEST(OutputSafety, PartialFilesOfStoppedRunsAreRemovedOnceTheyAreAnHourOldAndSai
   const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
   fs::last_write_time(folder.Path() / old, twoHoursAgo);
   fs::last_write_time(folder.Path() / alive, twoHoursAgo);
-  const ProgramResult run = RunProgram(Describe((folder.Path() / "description.xml").string()));
+  const ProgramResult run =
+      RunProgram(ExampleDescribe((folder.Path() / "description.xml").string()));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(fs::exists(folder.Path() / old));
   EXPECT_TRUE(fs::exists(folder.Path() / recent)) << "less than an hour old";
@@ -232,7 +226,7 @@ TEST(OutputSafety, AStoppedRunSaysCancelledLeavesNoPartialFileAndKeepsTheOldWork
 TEST(OutputSafety, TheRunsLimitsStopItBeforeItWritesAnything) {
   const ScratchFolder folder;
   const std::string description = (folder.Path() / "description.xml").string();
-  std::vector<std::string> tooManyCells = Describe(description);
+  std::vector<std::string> tooManyCells = ExampleDescribe(description);
   tooManyCells.insert(tooManyCells.end(), {"--max-cells", "5"});
   ProgramResult run = RunProgram(tooManyCells);
   EXPECT_EQ(run.exitCode, 1);
@@ -241,14 +235,14 @@ TEST(OutputSafety, TheRunsLimitsStopItBeforeItWritesAnything) {
       << run.err;
   EXPECT_FALSE(fs::exists(description));
 
-  std::vector<std::string> generate = Generate((folder.Path() / "book.xlsx").string());
+  std::vector<std::string> generate = ExampleGenerate((folder.Path() / "book.xlsx").string());
   generate.insert(generate.end(), {"--max-cells", "5"});
   run = RunProgram(generate);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("would hold more than 5 cells"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(folder.Path() / "book.xlsx"));
 
-  std::vector<std::string> largeTemplate = Describe(description);
+  std::vector<std::string> largeTemplate = ExampleDescribe(description);
   largeTemplate.insert(largeTemplate.end(), {"--max-template-size", "1KB"});
   run = RunProgram(largeTemplate);
   EXPECT_EQ(run.exitCode, 1);

@@ -17,6 +17,7 @@
 #include <regex>
 #include <thread>
 
+#include "ExampleRun.h"
 #include "ProgramRun.h"
 #include "TestWorkbook.h"
 #include "support/TemplateFiles.h"
@@ -95,20 +96,10 @@ class SharedFolder : public ::testing::Test {
   std::string victim;
 };
 
-std::vector<std::string> Describe(const std::string& output) {
-  return {"describe", "--case",    kCase,      "--template", kTemplate,
-          "--object", "Inlet-Gas", "--output", output,       "--quiet"};
-}
-
-std::vector<std::string> Generate(const std::string& output) {
-  return {"generate", "--case",    kCase,      "--template", kTemplate,
-          "--object", "Inlet-Gas", "--output", output,       "--quiet"};
-}
-
 TEST_F(SharedFolder, ALinkAnotherUserPlantedForANamedOutputIsRefused) {
   for (const auto& [name, arguments] :
-       {std::pair{std::string("out.xml"), Describe((shared / "out.xml").string())},
-        std::pair{std::string("book.xlsx"), Generate((shared / "book.xlsx").string())}}) {
+       {std::pair{std::string("out.xml"), ExampleDescribe((shared / "out.xml").string())},
+        std::pair{std::string("book.xlsx"), ExampleGenerate((shared / "book.xlsx").string())}}) {
     SCOPED_TRACE(name);
     Plant(name);
     const ProgramResult run = RunProgram(arguments);
@@ -123,14 +114,14 @@ TEST_F(SharedFolder, ALinkAnotherUserPlantedForANamedOutputIsRefused) {
 TEST_F(SharedFolder, ALinkOfTheUserOrOfTheFoldersOwnerIsFollowedAsTheSystemWould) {
   // The user's own link.
   fs::create_symlink(victim, shared / "mine.xml");
-  ProgramResult run = RunProgram(Describe((shared / "mine.xml").string()));
+  ProgramResult run = RunProgram(ExampleDescribe((shared / "mine.xml").string()));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(folder.Read("victim.txt"), "precious");
   // A link of the folder's owner, in a folder nobody owns.
   folder.Write("victim.txt", "precious");
   ASSERT_EQ(chown(shared.c_str(), kNobody, static_cast<gid_t>(-1)), 0);
   Plant("owners.xml");
-  run = RunProgram(Describe((shared / "owners.xml").string()));
+  run = RunProgram(ExampleDescribe((shared / "owners.xml").string()));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(folder.Read("victim.txt"), "precious");
 }

@@ -12,6 +12,7 @@
 #include "apply/ApplyPlan.h"
 #include "apply/CaseUpdate.h"
 #include "apply/CaseVariables.h"
+#include "apply/HostValueKind.h"
 #include "apply/ShownNumbers.h"
 #include "host/Document.h"
 #include "host/UnitConversion.h"
@@ -758,20 +759,7 @@ struct HostReading {
   auto operator<=>(const HostReading&) const = default;
 };
 
-ValueKind ValueKindOfHostKind(int hostKind) {
-  switch (hostKind) {
-    case ZANTH_KIND_NUMBER:
-      return ValueKind::kNumber;
-    case ZANTH_KIND_TEXT:
-      return ValueKind::kText;
-    case ZANTH_KIND_ENUMERATION:
-      return ValueKind::kEnumeration;
-    case ZANTH_KIND_ATTACHMENT:
-      return ValueKind::kAttachment;
-    default:
-      return ValueKind::kUnknown;
-  }
-}
+using TelmApply::ValueKindOfHostKind;
 
 HostReading ReadByHost(const std::string& moniker) {
   ZanthVariableDetails details{};

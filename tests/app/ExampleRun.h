@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The smallest whole run of the program on the examples: the layouts template
+// laid out for Inlet-Gas of the gas plant, written to `output`.
+inline std::vector<std::string> ExampleDescribe(const std::string& output) {
+  return {"describe",
+          "--case",
+          TELM_EXAMPLES_DIR "/gas-plant.case.json",
+          "--template",
+          TELM_EXAMPLES_DIR "/templates/layouts.xml",
+          "--object",
+          "Inlet-Gas",
+          "--output",
+          output,
+          "--quiet"};
+}
+
+inline std::vector<std::string> ExampleGenerate(const std::string& output) {
+  return {"generate",
+          "--case",
+          TELM_EXAMPLES_DIR "/gas-plant.case.json",
+          "--template",
+          TELM_EXAMPLES_DIR "/templates/layouts.xml",
+          "--object",
+          "Inlet-Gas",
+          "--output",
+          output,
+          "--quiet"};
+}
