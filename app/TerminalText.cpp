@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "apply/ControlCharacters.h"
+#include "xlsx/sheet/Utf8Text.h"
 
 namespace {
 
-using TelmApply::CharacterAt;
 using TelmApply::IsC0OrDelete;
 using TelmApply::IsC1;
-using TelmApply::Utf8Character;
+using TelmXlsx::Utf8Character;
 
 bool IsBidirectionalControl(char32_t code) {
   return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
@@ -27,7 +27,7 @@ std::string TerminalSafe(std::string_view text) {
   std::string safe;
   safe.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const Utf8Character character = CharacterAt(text, at);
+    const Utf8Character character = TelmXlsx::Utf8CharacterAt(text, at);
     if (character.length == 0) {
       AppendEscape(safe, "\\x%02x", static_cast<unsigned char>(text[at]));
       ++at;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 // Control characters in texts read from a workbook: a moniker holding one names
@@ -8,15 +7,6 @@
 // terminal shows them escaped.
 
 namespace TelmApply {
-
-// A character of a UTF-8 text: its code point and its length in bytes; length 0
-// for a byte that starts no well-formed character.
-struct Utf8Character {
-  char32_t code = 0;
-  std::size_t length = 0;
-};
-
-Utf8Character CharacterAt(std::string_view text, std::size_t at);
 
 inline bool IsC0OrDelete(char32_t code) {
   return code < 0x20 || code == 0x7F;

@@ -5,14 +5,14 @@
 namespace TelmXlsx {
 
 // The length of the valid UTF-8 sequence at `i`, or 0 when it is not one.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+Utf8Character Utf8CharacterAt(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char first = byte(i);
   if (first < 0x80) {
-    return 1;
+    return {first, 1};
   }
   std::size_t length = 0;
-  std::uint32_t point = 0;
+  char32_t point = 0;
   if (first >= 0xC2 && first <= 0xDF) {
     length = 2;
     point = first & 0x1Fu;
@@ -23,23 +23,27 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
     length = 4;
     point = first & 0x07u;
   } else {
-    return 0;
+    return {};
   }
   if (i + length > text.size()) {
-    return 0;
+    return {};
   }
   for (std::size_t k = 1; k < length; ++k) {
     if ((byte(i + k) & 0xC0u) != 0x80u) {
-      return 0;
+      return {};
     }
     point = (point << 6) | (byte(i + k) & 0x3Fu);
   }
   const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
   const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
   if (overlong || surrogate || point > 0x10FFFF) {
-    return 0;
+    return {};
   }
-  return length;
+  return {point, length};
+}
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+  return Utf8CharacterAt(text, i).length;
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -11,6 +11,16 @@ namespace TelmXlsx {
 // U+FFFD, which takes the place of each byte that is not valid UTF-8.
 inline constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";
 
+// A character of a UTF-8 text: its code point and its length in bytes; length 0
+// for a byte that starts no well-formed character.
+struct Utf8Character {
+  char32_t code = 0;
+  std::size_t length = 0;
+};
+
+// The character whose sequence starts at `i`.
+Utf8Character Utf8CharacterAt(std::string_view text, std::size_t i);
+
 // The length of the valid UTF-8 sequence at `i`, or 0 when it is not one.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 
