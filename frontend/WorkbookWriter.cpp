@@ -190,6 +190,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
 
+  if (preview.Wanted() && !preview.Begin(report)) {
+    return false;
+  }
   // A preview page alone lays the sheets out in a workbook that is never saved.
   std::optional<TelmFiles::SafeReplacement> saved;
   if (!preview.Only()) {
@@ -249,8 +252,6 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     bindings.SpillTo(saved->Folder());
   }
   std::vector<PrintTitle> printTitles;
-  // The preview page views the cells' texts and lists until it is written.
-  std::vector<SheetDescription> previewed;
   const int sheetCount = static_cast<int>(description.Count());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
@@ -281,8 +282,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     cells.FitColumns();
     SetUpPrinting(cells, wanted, facts.caseName, printTitles);
     Protect(cells);
-    if (preview.Wanted()) {
-      previewed.push_back(std::move(wanted));
+    // The page's part of the sheet is out before the sheet's description goes.
+    if (!preview.SheetWritten(cells, report)) {
+      return false;
     }
   }
   if (page) {
