@@ -67,6 +67,11 @@ bool PreviewPage::Begin(StatusReporter& report) {
   return true;
 }
 
+const std::string& PreviewPage::Folder() const {
+  static const std::string kNotBegun;
+  return file_ != nullptr ? file_->Folder() : kNotBegun;
+}
+
 void PreviewPage::AddSheet(SheetCells& cells, const std::string& name, const std::string& object,
                            const CellStyles& styles) {
   if (!Wanted()) {

@@ -45,9 +45,9 @@ class PreviewPage {
   // Makes the page's partial file and the file the sheets' parts wait in;
   // false, with the cause reported as a failure, when either cannot be made.
   bool Begin(StatusReporter& report);
-  // The page's folder, once begun: where a preview alone keeps what the
-  // workbook library need not hold in memory.
-  const std::string& Folder() const { return file_->Folder(); }
+  // The page's folder, once begun (empty before: the current folder): where
+  // a preview alone keeps what the workbook library need not hold in memory.
+  const std::string& Folder() const;
 
   // The next worksheet, by the name the workbook gives it and the object it shows: its
   // cells are heard from `cells` as they are finally written.
