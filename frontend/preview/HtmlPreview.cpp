@@ -1,8 +1,8 @@
 #include "preview/HtmlPreview.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "preview/HtmlText.h"
 #include "preview/PreviewAssets.h"
@@ -122,7 +122,6 @@ class Pieces {
   }
 
  protected:
-  bool Ok() const { return ok_; }
   void Flush() {
     if (ok_ && !out_.empty()) {
       ok_ = write_(out_);
