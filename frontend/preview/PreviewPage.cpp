@@ -115,25 +115,33 @@ std::string PreviewPage::WriteWhole(const PageTop& top) {
   if (!parts_->Problem().empty()) {
     return failed(parts_->Problem().c_str());
   }
-  const int page = file_->Descriptor();
-  const PageWrite write = [page](std::string_view piece) { return WriteAll(page, piece); };
+  int failure = 0;  // the system's reason, kept as the write fails
+  const PageWrite write = [this, &failure](std::string_view piece) {
+    if (WriteAll(file_->Descriptor(), piece)) {
+      return true;
+    }
+    failure = errno;
+    return false;
+  };
   if (!WritePageTop(top, write)) {
-    return failed(std::strerror(errno));
+    return failed(std::strerror(failure));
   }
   std::string piece(kCopyBytes, '\0');
   for (std::uint64_t done = 0; done < parts_->Size();) {
     const std::size_t size =
         static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBytes, parts_->Size() - done));
     if (!parts_->Read(done, piece.data(), size)) {
-      return failed("the sheets' parts could not be read back from the temporary file beside it");
+      return failed(
+          "the sheets already written could not be read back from the temporary file beside it "
+          "(is the disk failing?)");
     }
-    if (!WriteAll(page, std::string_view(piece.data(), size))) {
-      return failed(std::strerror(errno));
+    if (!write(std::string_view(piece.data(), size))) {
+      return failed(std::strerror(failure));
     }
     done += size;
   }
   if (!WritePageEnd(write)) {
-    return failed(std::strerror(errno));
+    return failed(std::strerror(failure));
   }
   return std::string();
 }
