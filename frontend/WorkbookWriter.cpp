@@ -190,6 +190,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
 
+  if (preview.Wanted() && !preview.Begin(report)) {
+    return false;
+  }
   // A preview page alone lays the sheets out in a workbook that is never saved.
   std::optional<TelmFiles::SafeReplacement> saved;
   if (!preview.Only()) {
@@ -218,12 +221,15 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   // The cells of the sheets of the description and of the bindings go to a
-  // file of their own as each sheet is done, not into the library's memory.
+  // file of their own as each sheet is done, not into the library's memory;
+  // for a preview alone the file is beside the page, and never read back.
+  const std::string& scratchFolder = saved ? saved->Folder() : preview.Folder();
   std::optional<StreamedSheets> streamed;
-  if (saved) {
-    streamed.emplace(saved->Folder(), SharedStringsOf(workbook.get()));
+  if (saved || preview.Only()) {
+    streamed.emplace(scratchFolder, SharedStringsOf(workbook.get()));
     if (!streamed->Problem().empty()) {
-      report.Fail("the workbook cannot be written: " + streamed->Problem());
+      report.Fail(std::string(saved ? "the workbook" : "the preview") +
+                  " cannot be written: " + streamed->Problem());
       return false;
     }
   }
@@ -245,12 +251,10 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   // case file's; the title the caller gave may differ.
   Bindings bindings(facts.ownCaseName.empty() ? request.caseName : facts.ownCaseName,
                     facts.unitSet);
-  if (saved) {
-    bindings.SpillTo(saved->Folder());
+  if (saved || preview.Only()) {
+    bindings.SpillTo(scratchFolder);
   }
   std::vector<PrintTitle> printTitles;
-  // The preview page views the cells' texts and lists until it is written.
-  std::vector<SheetDescription> previewed;
   const int sheetCount = static_cast<int>(description.Count());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
@@ -281,8 +285,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     cells.FitColumns();
     SetUpPrinting(cells, wanted, facts.caseName, printTitles);
     Protect(cells);
-    if (preview.Wanted()) {
-      previewed.push_back(std::move(wanted));
+    // The page's part of the sheet is out before the sheet's description goes.
+    if (!preview.SheetWritten(cells, report)) {
+      return false;
     }
   }
   if (page) {

@@ -1,8 +1,8 @@
 #include "preview/HtmlPreview.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "preview/HtmlText.h"
 #include "preview/PreviewAssets.h"
@@ -22,8 +22,6 @@ using TelmXlsx::BoundState;
 
 // The page goes to its writer in pieces of about this size.
 constexpr std::size_t kPieceBytes = 1 << 20;
-// Places a report names before it only counts them.
-constexpr std::size_t kPlacesNamed = 10;
 
 const char* StateWords(BoundState state) {
   switch (state) {
@@ -104,38 +102,26 @@ std::string SheetId(std::size_t sheet) {
   return "sheet-" + std::to_string(sheet + 1);
 }
 
-std::string CellId(std::size_t sheet, const PictureCell& cell) {
-  return "s" + std::to_string(sheet + 1) + "-" + TelmXlsx::CellReference(cell.row, cell.column);
+std::string CellId(std::size_t sheet, std::uint32_t row, std::uint16_t column) {
+  return "s" + std::to_string(sheet + 1) + "-" + TelmXlsx::CellReference(row, column);
 }
 
 std::string GapTitle(const char* what, const std::string& first, const std::string& last) {
   return std::string(what) + " " + first + " to " + last + " are empty";
 }
 
-class PageWriter {
+// The page's text as it is made, handed to its writer in pieces.
+class Pieces {
  public:
-  PageWriter(const PreviewContent& content, const std::function<bool(std::string_view)>& write)
-      : content_(content), write_(write), marks_(content.sheets, content.reports) {}
+  explicit Pieces(const PageWrite& write) : write_(write) {}
 
-  bool Write() {
-    Head();
-    out_ += "<body>\n<header>\n";
-    Summary();
-    Reports();
-    Notes();
-    Index();
-    out_ += "</header>\n<main>\n";
-    for (std::size_t s = 0; s < content_.sheets.size() && ok_; ++s) {
-      Sheet(s);
-    }
-    out_ += "</main>\n<script>";
-    out_ += kPreviewScript;
-    out_ += "</script>\n</body>\n</html>\n";
+  // Hands over what is left; false when the writer refused a piece.
+  bool Finish() {
     Flush();
     return ok_;
   }
 
- private:
+ protected:
   void Flush() {
     if (ok_ && !out_.empty()) {
       ok_ = write_(out_);
@@ -150,56 +136,65 @@ class PageWriter {
   void Text(std::string_view text) { AppendHtmlText(out_, text); }
   void Attribute(std::string_view text) { AppendHtmlAttribute(out_, text); }
 
+  std::string out_;
+
+ private:
+  const PageWrite& write_;
+  bool ok_ = true;
+};
+
+// The head of the page and the top of its body: the summary, the reports, the
+// notes and the index of the sheets, up to where the sheets' parts begin.
+class TopWriter : public Pieces {
+ public:
+  TopWriter(const PageTop& top, const PageWrite& write) : Pieces(write), top_(top) {}
+
+  bool Write() {
+    Head();
+    out_ += "<body>\n<header>\n";
+    Summary();
+    Reports();
+    Notes();
+    Index();
+    out_ += "</header>\n<main>\n";
+    return Finish();
+  }
+
+ private:
   void Head() {
     out_ += "<!DOCTYPE html>\n<html lang=\"en\"";
-    if (!content_.stamp.empty() && !content_.stampFile.empty()) {
+    if (!top_.stamp.empty() && !top_.stampFile.empty()) {
       out_ += " data-stamp=\"";
-      Attribute(content_.stamp);
+      Attribute(top_.stamp);
       out_ += "\" data-stamp-file=\"";
-      Attribute(content_.stampFile);
+      Attribute(top_.stampFile);
       out_ += "\"";
     }
     out_ += ">\n<head>\n<meta charset=\"utf-8\">\n";
     out_ += "<meta name=\"generator\" content=\"telm-workbook preview\">\n<title>";
-    Text(content_.caseName.empty() ? std::string("Workbook preview")
-                                   : content_.caseName + ": workbook preview");
+    Text(top_.caseName.empty() ? std::string("Workbook preview")
+                               : top_.caseName + ": workbook preview");
     out_ += "</title>\n<script>document.documentElement.classList.add('js');</script>\n<style>";
     out_ += kPreviewStyle;
     for (std::size_t role = 0; role < kCellRoles; ++role) {
-      if (const RoleLook* look = LookOf(static_cast<CellRole>(role))) {
+      if (const RoleLook* look = top_.outline.LookOf(static_cast<CellRole>(role))) {
         out_ += RoleRule(static_cast<CellRole>(role), *look);
       }
     }
     out_ += "</style>\n</head>\n";
   }
 
-  // The look of a role from the first sheet that has a cell of it; null when none has.
-  const RoleLook* LookOf(CellRole role) const {
-    for (const SheetPicture* sheet : content_.sheets) {
-      if (sheet->Look(role).seen) {
-        return &sheet->Look(role);
-      }
-    }
-    return nullptr;
-  }
-
   void Summary() {
     out_ += "<h1>";
-    Text(content_.caseName.empty() ? std::string("The workbook")
-                                   : "The workbook for \u201c" + content_.caseName + "\u201d");
+    Text(top_.caseName.empty() ? std::string("The workbook")
+                               : "The workbook for \u201c" + top_.caseName + "\u201d");
     out_ += "</h1>\n<p class=\"summary\">";
-    long long cells = 0;
-    long long inputs = 0;
-    for (const SheetPicture* sheet : content_.sheets) {
-      cells += static_cast<long long>(sheet->Cells().size());
-      inputs += InputCount(*sheet);
-    }
-    Text(Counted(static_cast<long long>(content_.sheets.size()), "worksheet") + ", " +
-         Counted(cells, "cell") + ", " + Counted(inputs, "input") +
+    Text(Counted(static_cast<long long>(top_.outline.Sheets().size()), "worksheet") + ", " +
+         Counted(top_.outline.Cells(), "cell") + ", " + Counted(top_.outline.Inputs(), "input") +
          ": each sheet as the workbook lays it out. Hover a bound cell for its variable.");
     out_ += "</p>\n<p class=\"legend\">Cells: ";
     for (std::size_t role = 0; role < kCellRoles; ++role) {
-      if (LookOf(static_cast<CellRole>(role)) != nullptr) {
+      if (top_.outline.LookOf(static_cast<CellRole>(role)) != nullptr) {
         out_ += "<span class=\"";
         out_ += RoleClass(static_cast<CellRole>(role));
         out_ += "\">";
@@ -210,28 +205,21 @@ class PageWriter {
     out_ += "</p>\n";
   }
 
-  static long long InputCount(const SheetPicture& sheet) {
-    return static_cast<long long>(
-        std::count_if(sheet.Cells().begin(), sheet.Cells().end(), [](const PictureCell& cell) {
-          return cell.role == CellRole::kSpecified || cell.role == CellRole::kAdjustable;
-        }));
-  }
-
   void Reports() {
+    const std::vector<PreviewReport>& reports = top_.reports;
     out_ += "<section id=\"reports\">\n<h2>";
-    Text(content_.reports.empty()
-             ? std::string("Template reports")
-             : "Template reports (" + std::to_string(content_.reports.size()) + ")");
+    Text(reports.empty() ? std::string("Template reports")
+                         : "Template reports (" + std::to_string(reports.size()) + ")");
     out_ += "</h2>\n";
-    if (content_.reports.empty()) {
+    if (reports.empty()) {
       out_ +=
           "<p class=\"none\">None: every name, element and attribute of the templates was "
           "understood.</p>\n</section>\n";
       return;
     }
     out_ += "<ol>\n";
-    for (std::size_t r = 0; r < content_.reports.size(); ++r) {
-      const PreviewReport& report = content_.reports[r];
+    for (std::size_t r = 0; r < reports.size(); ++r) {
+      const PreviewReport& report = reports[r];
       out_ += "<li id=\"report-" + std::to_string(r + 1) + "\">";
       if (!report.where.empty()) {
         out_ += "<span class=\"where\">";
@@ -241,72 +229,134 @@ class PageWriter {
       Text(report.text);
       ReportPlaces(r);
       out_ += "</li>\n";
+      MaybeFlush();
     }
     out_ += "</ol>\n</section>\n";
   }
 
   // Links to the cells a report names, or else to the sheets of its objects.
   void ReportPlaces(std::size_t r) {
-    const std::vector<Place>& places = marks_.Places(r);
-    const std::vector<std::size_t>& sheets = marks_.SheetsOf(r);
-    if (places.empty() && sheets.empty()) {
+    const TelmFrontEnd::ReportPlaces& cells = top_.marks.Places(r);
+    const TelmFrontEnd::ReportPlaces& sheets = top_.marks.SheetsOf(r);
+    if (cells.count == 0 && sheets.count == 0) {
       return;
     }
+    const bool atCells = cells.count != 0;
+    const TelmFrontEnd::ReportPlaces& named = atCells ? cells : sheets;
     out_ += " <span class=\"places\">(";
-    out_ += places.empty() ? (sheets.size() == 1 ? "sheet " : "sheets ") : "marked at ";
-    const std::size_t count = places.empty() ? sheets.size() : places.size();
-    for (std::size_t i = 0; i < count && i < kPlacesNamed; ++i) {
+    out_ += atCells ? "marked at " : (sheets.count == 1 ? "sheet " : "sheets ");
+    for (std::size_t i = 0; i < named.first.size(); ++i) {
       out_ += i == 0 ? "" : ", ";
-      const std::size_t sheet = places.empty() ? sheets[i] : places[i].sheet;
-      const SheetPicture& picture = *content_.sheets[sheet];
+      const Place& place = named.first[i];
+      const std::string& name = top_.outline.Sheets()[place.sheet].name;
       out_ += "<a href=\"#";
-      if (places.empty()) {
-        out_ += SheetId(sheet) + "\">";
-        Text(picture.Name());
+      if (atCells) {
+        out_ += CellId(place.sheet, place.row, place.column) + "\">";
+        Text(name + "!" + TelmXlsx::CellReference(place.row, place.column));
       } else {
-        const PictureCell& cell = picture.Cells()[places[i].cell];
-        out_ += CellId(sheet, cell) + "\">";
-        Text(picture.Name() + "!" + TelmXlsx::CellReference(cell.row, cell.column));
+        out_ += SheetId(place.sheet) + "\">";
+        Text(name);
       }
       out_ += "</a>";
     }
-    if (count > kPlacesNamed) {
-      out_ += " and " + std::to_string(count - kPlacesNamed) + " more";
+    if (named.count > kPlacesNamed) {
+      out_ += " and " + std::to_string(named.count - kPlacesNamed) + " more";
     }
     out_ += ")</span>";
   }
 
   void Notes() {
-    if (content_.notes.empty()) {
+    if (top_.notes.empty()) {
       return;
     }
     out_ += "<section id=\"notes\">\n<h2>Adjusted by the front end</h2>\n<ul>\n";
-    for (const std::string& note : content_.notes) {
+    for (const std::string& note : top_.notes) {
       out_ += "<li>";
       Text(note);
       out_ += "</li>\n";
+      MaybeFlush();
     }
     out_ += "</ul>\n</section>\n";
   }
 
   void Index() {
+    const std::vector<OutlinedSheet>& sheets = top_.outline.Sheets();
     out_ += "<nav id=\"sheets\"><ol>\n";
-    for (std::size_t s = 0; s < content_.sheets.size(); ++s) {
-      const SheetPicture& sheet = *content_.sheets[s];
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+      const OutlinedSheet& sheet = sheets[s];
       out_ += "<li><a href=\"#" + SheetId(s) + "\" title=\"";
-      Attribute((sheet.Object().empty() ? std::string() : sheet.Object() + ": ") +
-                Counted(static_cast<long long>(sheet.Cells().size()), "cell") + ", " +
-                Counted(InputCount(sheet), "input"));
+      Attribute((sheet.object.empty() ? std::string() : sheet.object + ": ") +
+                Counted(sheet.cells, "cell") + ", " + Counted(sheet.inputs, "input"));
       out_ += "\">";
-      Text(sheet.Name());
+      Text(sheet.name);
       out_ += "</a></li>\n";
+      MaybeFlush();
     }
     out_ += "</ol></nav>\n";
-    if (content_.sheets.empty()) {
+    if (sheets.empty()) {
       out_ += "<p>The templates gave no worksheet.</p>\n";
     }
   }
 
+  const PageTop& top_;
+};
+
+// One sheet's part of the page: its grid, or its JSON for a sheet the page's
+// script draws when it is opened.
+class SheetWriter : public Pieces {
+ public:
+  SheetWriter(const std::vector<PreviewReport>& reports, std::size_t number,
+              const SheetPicture& sheet, const SheetMarks& marks, std::size_t& drawnCells,
+              const PageWrite& write)
+      : Pieces(write),
+        reports_(reports),
+        s_(number),
+        sheet_(sheet),
+        marks_(marks),
+        drawnCells_(drawnCells) {}
+
+  bool Write() {
+    std::vector<std::uint32_t> rows;
+    std::vector<std::uint32_t> columns;
+    rows.reserve(sheet_.Cells().size());
+    columns.reserve(sheet_.Cells().size());
+    for (const PictureCell& cell : sheet_.Cells()) {
+      rows.push_back(cell.row);
+      columns.push_back(cell.column);
+    }
+    const std::vector<GridLine> rowLines = GridLines(std::move(rows));
+    const std::vector<GridLine> columnLines = GridLines(std::move(columns));
+    const bool large = sheet_.Cells().size() > kLargestDrawnSheet ||
+                       rowLines.size() * columnLines.size() > kLargestDrawnGrid ||
+                       drawnCells_ + sheet_.Cells().size() > kLargestDrawnPage;
+    if (!large) {
+      drawnCells_ += sheet_.Cells().size();
+    }
+
+    out_ += "<section class=\"sheet\" id=\"" + SheetId(s_) + "\">\n<h2>";
+    Text(sheet_.Name());
+    if (!sheet_.Object().empty()) {
+      out_ += " <span class=\"object\">";
+      Text("(" + sheet_.Object() + ")");
+      out_ += "</span>";
+    }
+    out_ += "</h2>\n";
+    if (large) {
+      out_ += "<p class=\"drawing\">";
+      Text(Counted(static_cast<long long>(sheet_.Cells().size()), "cell") +
+           ": the sheet is drawn when it is opened.");
+      out_ += "</p>\n<div class=\"grid-place\"></div>\n";
+      SheetJson(rowLines, columnLines);
+    } else if (!sheet_.Cells().empty()) {
+      Grid(rowLines, columnLines);
+    } else {
+      out_ += "<p>The sheet is empty.</p>\n";
+    }
+    out_ += "</section>\n";
+    return Finish();
+  }
+
+ private:
   // The class of a cell and what its title says besides its binding (the reports that mark
   // it), as the page's grid and its JSON give them.
   struct CellFace {
@@ -314,17 +364,17 @@ class PageWriter {
     std::string marks;
   };
 
-  CellFace Face(std::size_t s, std::size_t c) const {
-    const PictureCell& cell = content_.sheets[s]->Cells()[c];
+  CellFace Face(std::size_t c) const {
+    const PictureCell& cell = sheet_.Cells()[c];
     CellFace face;
     face.kind = RoleClass(cell.role);
     if (cell.isNumber) {
       face.kind += " n";
     }
-    if (const std::vector<std::size_t>* reports = marks_.Of(s, c)) {
+    if (const auto marked = marks_.find(c); marked != marks_.end()) {
       face.kind += " marked";
-      for (const std::size_t r : *reports) {
-        const PreviewReport& report = content_.reports[r];
+      for (const std::size_t r : marked->second) {
+        const PreviewReport& report = reports_[r];
         face.marks += (face.marks.empty() ? "" : "\n") + std::string("Report ") +
                       std::to_string(r + 1) + ": " +
                       (report.where.empty() ? report.text : report.where + ": " + report.text);
@@ -334,10 +384,10 @@ class PageWriter {
   }
 
   // A cell's title: its binding, then the reports that mark it.
-  std::string Title(std::size_t s, const PictureCell& cell, const CellFace& face) const {
+  std::string Title(const PictureCell& cell, const CellFace& face) const {
     std::string title;
     if (!cell.moniker.empty()) {
-      title = BoundCellTitle(cell, content_.sheets[s]->Details()[cell.details]);
+      title = BoundCellTitle(cell, sheet_.Details()[cell.details]);
     }
     if (!face.marks.empty()) {
       title += (title.empty() ? "" : "\n") + face.marks;
@@ -345,51 +395,8 @@ class PageWriter {
     return title;
   }
 
-  void Sheet(std::size_t s) {
-    const SheetPicture& sheet = *content_.sheets[s];
-    std::vector<std::uint32_t> rows;
-    std::vector<std::uint32_t> columns;
-    rows.reserve(sheet.Cells().size());
-    columns.reserve(sheet.Cells().size());
-    for (const PictureCell& cell : sheet.Cells()) {
-      rows.push_back(cell.row);
-      columns.push_back(cell.column);
-    }
-    const std::vector<GridLine> rowLines = GridLines(std::move(rows));
-    const std::vector<GridLine> columnLines = GridLines(std::move(columns));
-    const bool large = sheet.Cells().size() > kLargestDrawnSheet ||
-                       rowLines.size() * columnLines.size() > kLargestDrawnGrid ||
-                       drawnCells_ + sheet.Cells().size() > kLargestDrawnPage;
-    if (!large) {
-      drawnCells_ += sheet.Cells().size();
-    }
-
-    out_ += "<section class=\"sheet\" id=\"" + SheetId(s) + "\">\n<h2>";
-    Text(sheet.Name());
-    if (!sheet.Object().empty()) {
-      out_ += " <span class=\"object\">";
-      Text("(" + sheet.Object() + ")");
-      out_ += "</span>";
-    }
-    out_ += "</h2>\n";
-    if (large) {
-      out_ += "<p class=\"drawing\">";
-      Text(Counted(static_cast<long long>(sheet.Cells().size()), "cell") +
-           ": the sheet is drawn when it is opened.");
-      out_ += "</p>\n<div class=\"grid-place\"></div>\n";
-      SheetJson(s, rowLines, columnLines);
-    } else if (!sheet.Cells().empty()) {
-      Grid(s, rowLines, columnLines);
-    } else {
-      out_ += "<p>The sheet is empty.</p>\n";
-    }
-    out_ += "</section>\n";
-    MaybeFlush();
-  }
-
-  void Grid(std::size_t s, const std::vector<GridLine>& rowLines,
-            const std::vector<GridLine>& columnLines) {
-    const std::vector<PictureCell>& cells = content_.sheets[s]->Cells();
+  void Grid(const std::vector<GridLine>& rowLines, const std::vector<GridLine>& columnLines) {
+    const std::vector<PictureCell>& cells = sheet_.Cells();
     out_ += "<table class=\"grid\"><thead><tr><th class=\"corner\"></th>";
     for (const GridLine& column : columnLines) {
       if (column.Gap()) {
@@ -419,7 +426,7 @@ class PageWriter {
         }
         if (next < cells.size() && cells[next].row == row.first &&
             cells[next].column == column.first) {
-          CellHtml(s, next++);
+          CellHtml(next++);
         } else {
           out_ += "<td></td>";
         }
@@ -430,13 +437,13 @@ class PageWriter {
     out_ += "</tbody></table>\n";
   }
 
-  void CellHtml(std::size_t s, std::size_t c) {
-    const PictureCell& cell = content_.sheets[s]->Cells()[c];
-    const CellFace face = Face(s, c);
-    const std::string title = Title(s, cell, face);
+  void CellHtml(std::size_t c) {
+    const PictureCell& cell = sheet_.Cells()[c];
+    const CellFace face = Face(c);
+    const std::string title = Title(cell, face);
     out_ += "<td class=\"" + face.kind + "\"";
     if (!face.marks.empty()) {
-      out_ += " id=\"" + CellId(s, cell) + "\"";
+      out_ += " id=\"" + CellId(s_, cell.row, cell.column) + "\"";
     }
     out_ += " data-ref=\"" + TelmXlsx::CellReference(cell.row, cell.column) + "\"";
     if (cell.isNumber) {
@@ -468,9 +475,7 @@ class PageWriter {
   //  "classes": [...], "tips": [...]}
   // A bound cell's title is its moniker, a line feed and its tip (BoundCellTitle), then its
   // marks; the classes and tips come last, so that the cells go out as they are made.
-  void SheetJson(std::size_t s, const std::vector<GridLine>& rowLines,
-                 const std::vector<GridLine>& columnLines) {
-    const SheetPicture& sheet = *content_.sheets[s];
+  void SheetJson(const std::vector<GridLine>& rowLines, const std::vector<GridLine>& columnLines) {
     out_ += "<script type=\"application/json\" class=\"cells\">{\"rows\":";
     LinesJson(out_, rowLines);
     out_ += ",\"cols\":";
@@ -478,9 +483,9 @@ class PageWriter {
     out_ += ",\"cells\":[";
     std::map<std::string, std::size_t> classes;
     std::map<std::pair<std::uint32_t, const std::vector<std::string>*>, std::size_t> tips;
-    for (std::size_t c = 0; c < sheet.Cells().size(); ++c) {
-      const PictureCell& cell = sheet.Cells()[c];
-      const CellFace face = Face(s, c);
+    for (std::size_t c = 0; c < sheet_.Cells().size(); ++c) {
+      const PictureCell& cell = sheet_.Cells()[c];
+      const CellFace face = Face(c);
       const std::size_t kind = classes.emplace(face.kind, classes.size()).first->second;
       out_ += c == 0 ? "[" : ",[";
       out_ += std::to_string(cell.row) + "," + std::to_string(cell.column) + "," +
@@ -516,7 +521,7 @@ class PageWriter {
     out_ += "],\"tips\":[";
     std::vector<std::string> tipTexts(tips.size());
     for (const auto& [key, number] : tips) {
-      tipTexts[number] = BindingTip(sheet.Details()[key.first], key.second);
+      tipTexts[number] = BindingTip(sheet_.Details()[key.first], key.second);
     }
     for (std::size_t i = 0; i < tipTexts.size(); ++i) {
       out_ += i == 0 ? "" : ",";
@@ -525,12 +530,11 @@ class PageWriter {
     out_ += "]}</script>\n";
   }
 
-  const PreviewContent& content_;
-  const std::function<bool(std::string_view)>& write_;
-  ReportMarks marks_;
-  std::string out_;
-  std::size_t drawnCells_ = 0;  // in the grids the page holds as they are
-  bool ok_ = true;
+  const std::vector<PreviewReport>& reports_;
+  const std::size_t s_;  // the sheet's number on the page, from 0
+  const SheetPicture& sheet_;
+  const SheetMarks& marks_;
+  std::size_t& drawnCells_;  // in the grids the page holds as they are
 };
 
 }  // namespace
@@ -560,9 +564,20 @@ std::string BoundCellTitle(const PictureCell& cell, const BindingDetails& detail
   return std::string(cell.moniker) + "\n" + BindingTip(details, cell.entries);
 }
 
-bool WritePreviewPage(const PreviewContent& content,
-                      const std::function<bool(std::string_view)>& write) {
-  return PageWriter(content, write).Write();
+bool WritePageTop(const PageTop& top, const PageWrite& write) {
+  return TopWriter(top, write).Write();
+}
+
+bool SheetSections::Write(std::size_t number, const SheetPicture& sheet, const SheetMarks& marks,
+                          const PageWrite& write) {
+  return SheetWriter(reports_, number, sheet, marks, drawnCells_, write).Write();
+}
+
+bool WritePageEnd(const PageWrite& write) {
+  std::string end = "</main>\n<script>";
+  end += kPreviewScript;
+  end += "</script>\n</body>\n</html>\n";
+  return write(end);
 }
 
 }  // namespace TelmFrontEnd

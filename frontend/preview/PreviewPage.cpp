@@ -2,18 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "files/SafeReplacement.h"
 #include "host/PreviewSettings.h"
-#include "preview/HtmlPreview.h"
-#include "preview/PreviewReports.h"
 #include "sheets/CellValues.h"
 
 namespace TelmFrontEnd {
 
 namespace {
+
+// The sheets' parts are copied into the page in pieces of this size.
+constexpr std::size_t kCopyBytes = 1 << 20;
 
 // Writes all of `piece`; false (with errno) when the system refuses.
 bool WriteAll(int descriptor, std::string_view piece) {
@@ -35,13 +36,40 @@ bool WriteAll(int descriptor, std::string_view piece) {
 
 }  // namespace
 
-PreviewPage::PreviewPage(std::uint32_t processId) {
-  const ValueLookup host(processId);
-  path_ = host.Setting(kPreviewFileSetting);
-  only_ = host.Setting(kPreviewOnlySetting) == "yes";
-  reports_ = host.Setting(kPreviewReportsSetting);
-  stamp_ = host.Setting(kPreviewStampSetting);
-  stampFile_ = host.Setting(kPreviewStampFileSetting);
+PreviewPage::PreviewPage(std::uint32_t processId) : PreviewPage(ValueLookup(processId)) {}
+
+PreviewPage::PreviewPage(const ValueLookup& host)
+    : path_(host.Setting(kPreviewFileSetting)),
+      only_(host.Setting(kPreviewOnlySetting) == "yes"),
+      stamp_(host.Setting(kPreviewStampSetting)),
+      stampFile_(host.Setting(kPreviewStampFileSetting)),
+      reports_(path_.empty() ? std::vector<PreviewReport>()
+                             : ReadPreviewReports(host.Setting(kPreviewReportsSetting))),
+      marks_(reports_),
+      sections_(reports_) {}
+
+bool PreviewPage::Begin(StatusReporter& report) {
+  if (file_ != nullptr) {
+    return true;
+  }
+  auto file = std::make_unique<TelmFiles::SafeReplacement>(path_);
+  if (!file->Ready()) {
+    report.Fail("the preview cannot be written: " + file->Problem());
+    return false;
+  }
+  auto parts = std::make_unique<TemporaryFile>(file->Folder());
+  if (!parts->Problem().empty()) {
+    report.Fail("the preview cannot be written: " + parts->Problem());
+    return false;
+  }
+  file_ = std::move(file);
+  parts_ = std::move(parts);
+  return true;
+}
+
+const std::string& PreviewPage::Folder() const {
+  static const std::string kNotBegun;
+  return file_ != nullptr ? file_->Folder() : kNotBegun;
 }
 
 void PreviewPage::AddSheet(SheetCells& cells, const std::string& name, const std::string& object,
@@ -49,49 +77,92 @@ void PreviewPage::AddSheet(SheetCells& cells, const std::string& name, const std
   if (!Wanted()) {
     return;
   }
-  cells.TellWrittenCells(&sheets_.emplace_back(name, object, styles));
+  sheet_ = std::make_unique<SheetPicture>(name, object, styles);
+  cells.TellWrittenCells(sheet_.get());
 }
 
-bool PreviewPage::Write(const std::string& caseName, StatusReporter& report) {
-  PreviewContent content;
-  content.caseName = caseName;
-  long long cells = 0;
-  for (SheetPicture& sheet : sheets_) {
-    sheet.Settle();
-    content.sheets.push_back(&sheet);
-    cells += static_cast<long long>(sheet.Cells().size());
+bool PreviewPage::SheetWritten(SheetCells& cells, StatusReporter& report) {
+  if (sheet_ == nullptr) {
+    return true;
   }
-  content.reports = ReadPreviewReports(reports_);
-  content.notes = report.Warnings();
-  content.stamp = stamp_;
-  content.stampFile = stampFile_;
-
-  report.Send("Writing the preview " + path_);
-  TelmFiles::SafeReplacement file(path_);
-  if (!file.Ready()) {
-    report.Fail("the preview cannot be written: " + file.Problem());
+  cells.TellWrittenCells(nullptr);
+  const std::unique_ptr<SheetPicture> sheet = std::move(sheet_);
+  if (!Begin(report)) {
     return false;
   }
-  int failure = 0;
-  const bool written = WritePreviewPage(content, [&](std::string_view piece) {
-    if (WriteAll(file.Descriptor(), piece)) {
+  sheet->Settle();
+  const std::size_t number = outline_.Sheets().size();
+  const SheetMarks marks = marks_.MarkSheet(number, *sheet);
+  outline_.Add(*sheet);
+  sections_.Write(number, *sheet, marks, [this](std::string_view piece) {
+    parts_->Append(piece);
+    return parts_->Problem().empty();
+  });
+  if (!parts_->Problem().empty()) {
+    report.Fail("writing the preview " + file_->Target() + " failed: " + parts_->Problem() +
+                "; an earlier file of that name is left as it was");
+    return false;
+  }
+  return true;
+}
+
+std::string PreviewPage::WriteWhole(const PageTop& top) {
+  const auto failed = [this](const char* why) {
+    return "writing the preview " + file_->Target() + " failed: " + why +
+           "; an earlier file of that name is left as it was";
+  };
+  parts_->Flush();
+  if (!parts_->Problem().empty()) {
+    return failed(parts_->Problem().c_str());
+  }
+  int failure = 0;  // the system's reason, kept as the write fails
+  const PageWrite write = [this, &failure](std::string_view piece) {
+    if (WriteAll(file_->Descriptor(), piece)) {
       return true;
     }
     failure = errno;
     return false;
-  });
-  if (!written) {
-    report.Fail("writing the preview " + file.Target() + " failed: " + std::strerror(failure) +
-                "; an earlier file of that name is left as it was");
+  };
+  if (!WritePageTop(top, write)) {
+    return failed(std::strerror(failure));
+  }
+  std::string piece(kCopyBytes, '\0');
+  for (std::uint64_t done = 0; done < parts_->Size();) {
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBytes, parts_->Size() - done));
+    if (!parts_->Read(done, piece.data(), size)) {
+      return failed(
+          "the sheets already written could not be read back from the temporary file beside it "
+          "(is the disk failing?)");
+    }
+    if (!write(std::string_view(piece.data(), size))) {
+      return failed(std::strerror(failure));
+    }
+    done += size;
+  }
+  if (!WritePageEnd(write)) {
+    return failed(std::strerror(failure));
+  }
+  return std::string();
+}
+
+bool PreviewPage::Write(const std::string& caseName, StatusReporter& report) {
+  report.Send("Writing the preview " + path_);
+  if (!Begin(report)) {
     return false;
   }
-  if (!file.Commit()) {
-    report.Fail("the preview could not be written: " + file.Problem());
+  const PageTop top{caseName, outline_, reports_, marks_, report.Warnings(), stamp_, stampFile_};
+  if (const std::string problem = WriteWhole(top); !problem.empty()) {
+    report.Fail(problem);
     return false;
   }
-  report.Send("Wrote the preview " + file.Target() + ": " +
-              Counted(static_cast<long long>(sheets_.size()), "worksheet") + ", " +
-              Counted(cells, "cell"));
+  if (!file_->Commit()) {
+    report.Fail("the preview could not be written: " + file_->Problem());
+    return false;
+  }
+  report.Send("Wrote the preview " + file_->Target() + ": " +
+              Counted(static_cast<long long>(outline_.Sheets().size()), "worksheet") + ", " +
+              Counted(outline_.Cells(), "cell"));
   return true;
 }
 

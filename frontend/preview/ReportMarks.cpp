@@ -1,77 +1,89 @@
 #include "preview/ReportMarks.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 
 namespace TelmFrontEnd {
 
-ReportMarks::ReportMarks(const std::vector<const SheetPicture*>& sheets,
-                         const std::vector<PreviewReport>& reports)
-    : sheets_(sheets),
-      places_(reports.size()),
-      sheetsOf_(reports.size()),
-      marks_(sheets.size()),
-      indexes_(sheets.size()) {
-  std::unordered_map<std::string_view, std::vector<std::size_t>> sheetsOfObject;
-  for (std::size_t s = 0; s < sheets.size(); ++s) {
-    sheetsOfObject[sheets[s]->Object()].push_back(s);
+namespace {
+
+void AddPlace(ReportPlaces& places, const Place& place) {
+  if (places.first.size() < kPlacesNamed) {
+    places.first.push_back(place);
   }
-  for (std::size_t r = 0; r < reports.size(); ++r) {
-    std::set<std::size_t> found;
-    for (const std::string& object : reports[r].objects) {
-      const auto of = sheetsOfObject.find(object);
-      if (of != sheetsOfObject.end()) {
-        found.insert(of->second.begin(), of->second.end());
-      }
-    }
-    sheetsOf_[r].assign(found.begin(), found.end());
-    for (const std::size_t s : sheetsOf_[r]) {
-      Mark(r, s, reports[r]);
-    }
-  }
+  ++places.count;
 }
 
-const std::vector<std::size_t>* ReportMarks::Of(std::size_t sheet, std::size_t cell) const {
-  const auto found = marks_[sheet].find(cell);
-  return found == marks_[sheet].end() ? nullptr : &found->second;
-}
+// The cells of one sheet by their moniker, and the table titles by their text.
+struct SheetIndex {
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byMoniker;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byTitle;
 
-const ReportMarks::SheetIndex& ReportMarks::IndexOf(std::size_t sheet) {
-  std::unique_ptr<SheetIndex>& index = indexes_[sheet];
-  if (index == nullptr) {
-    index = std::make_unique<SheetIndex>();
-    const std::vector<PictureCell>& cells = sheets_[sheet]->Cells();
+  explicit SheetIndex(const std::vector<PictureCell>& cells) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
       if (!cells[c].moniker.empty()) {
-        index->byMoniker[cells[c].moniker].push_back(c);
+        byMoniker[cells[c].moniker].push_back(c);
       } else if (cells[c].role == CellRole::kTitle) {
-        index->byTitle[cells[c].text].push_back(c);
+        byTitle[cells[c].text].push_back(c);
       }
     }
   }
-  return *index;
+
+  // The cells a report names, in cell order.
+  std::set<std::size_t> Named(const PreviewReport& report) const {
+    std::set<std::size_t> cells;
+    for (const auto& [names, wanted] :
+         {std::pair{&byMoniker, &report.monikers}, std::pair{&byTitle, &report.titles}}) {
+      for (const std::string& name : *wanted) {
+        const auto found = names->find(name);
+        if (found != names->end()) {
+          cells.insert(found->second.begin(), found->second.end());
+        }
+      }
+    }
+    return cells;
+  }
+};
+
+}  // namespace
+
+ReportMarks::ReportMarks(const std::vector<PreviewReport>& reports)
+    : reports_(reports), places_(reports.size()), sheetsOf_(reports.size()) {
+  for (std::size_t r = 0; r < reports.size(); ++r) {
+    for (const std::string& object : reports[r].objects) {
+      std::vector<std::size_t>& ofObject = reportsOfObject_[object];
+      if (ofObject.empty() || ofObject.back() != r) {
+        ofObject.push_back(r);
+      }
+    }
+  }
 }
 
-void ReportMarks::Mark(std::size_t report, std::size_t sheet, const PreviewReport& words) {
-  if (words.monikers.empty() && words.titles.empty()) {
-    return;
+SheetMarks ReportMarks::MarkSheet(std::size_t number, const SheetPicture& sheet) {
+  SheetMarks marks;
+  const auto of = reportsOfObject_.find(sheet.Object());
+  if (of == reportsOfObject_.end()) {
+    return marks;
   }
-  const SheetIndex& index = IndexOf(sheet);
-  std::set<std::size_t> cells;
-  for (const auto& [names, wanted] :
-       {std::pair{&index.byMoniker, &words.monikers}, std::pair{&index.byTitle, &words.titles}}) {
-    for (const std::string& name : *wanted) {
-      const auto found = names->find(name);
-      if (found != names->end()) {
-        cells.insert(found->second.begin(), found->second.end());
-      }
+  std::unique_ptr<SheetIndex> index;  // made once, when a report first needs it
+  for (const std::size_t r : of->second) {
+    AddPlace(sheetsOf_[r], Place{number, 0, 0});
+    const PreviewReport& report = reports_[r];
+    if (report.monikers.empty() && report.titles.empty()) {
+      continue;
+    }
+    if (index == nullptr) {
+      index = std::make_unique<SheetIndex>(sheet.Cells());
+    }
+    for (const std::size_t c : index->Named(report)) {
+      const PictureCell& cell = sheet.Cells()[c];
+      AddPlace(places_[r], Place{number, cell.row, cell.column});
+      marks[c].push_back(r);
     }
   }
-  for (const std::size_t c : cells) {
-    places_[report].push_back({sheet, c});
-    marks_[sheet][c].push_back(report);
-  }
+  return marks;
 }
 
 }  // namespace TelmFrontEnd

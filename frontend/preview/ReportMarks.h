@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -11,43 +11,52 @@
 
 // Which cells of the preview page each report of the templates names: by
 // moniker, or by the title of a table, on the sheets of the objects it came
-// for. Each sheet's cells are looked up through an index made once, when a
-// report first needs it.
+// for. The sheets are marked one by one as they are written, so that a
+// sheet's picture can go once its part of the page is out; what the top of
+// the page links to is kept for each report, up to kPlacesNamed places.
 namespace TelmFrontEnd {
 
-// Where a report is marked: a cell of a sheet, by their numbers (from 0).
+// Places a report names at the top of the page before it only counts them.
+inline constexpr std::size_t kPlacesNamed = 10;
+
+// Where a report is marked: a sheet (by its number, from 0) and, unless the
+// report names no cell of it, a cell.
 struct Place {
-  std::size_t sheet;
-  std::size_t cell;
+  std::size_t sheet = 0;
+  std::uint32_t row = 0;
+  std::uint16_t column = 0;
 };
+
+// The first kPlacesNamed places of one kind, in sheet order and then cell order, and how
+// many there are in all.
+struct ReportPlaces {
+  std::vector<Place> first;
+  std::size_t count = 0;
+};
+
+// The reports that name a cell of one sheet, by the cell's number in its picture.
+using SheetMarks = std::unordered_map<std::size_t, std::vector<std::size_t>>;
 
 class ReportMarks {
  public:
-  // `sheets` must outlive the marks.
-  ReportMarks(const std::vector<const SheetPicture*>& sheets,
-              const std::vector<PreviewReport>& reports);
+  // `reports` must outlive the marks.
+  explicit ReportMarks(const std::vector<PreviewReport>& reports);
 
-  // The cells a report names, in sheet order and then cell order.
-  const std::vector<Place>& Places(std::size_t report) const { return places_[report]; }
-  // The sheets of the objects a report came for, in order.
-  const std::vector<std::size_t>& SheetsOf(std::size_t report) const { return sheetsOf_[report]; }
-  // The reports that name a cell; null for none.
-  const std::vector<std::size_t>* Of(std::size_t sheet, std::size_t cell) const;
+  // Marks `sheet`, the next sheet of the page (numbered `number`), with the reports that
+  // name its cells; the marks of its cells, in report order.
+  SheetMarks MarkSheet(std::size_t number, const SheetPicture& sheet);
+
+  // The cells a report names, on the sheets marked so far.
+  const ReportPlaces& Places(std::size_t report) const { return places_[report]; }
+  // The sheets of the objects a report came for, among those marked so far.
+  const ReportPlaces& SheetsOf(std::size_t report) const { return sheetsOf_[report]; }
 
  private:
-  struct SheetIndex {
-    std::unordered_map<std::string_view, std::vector<std::size_t>> byMoniker;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> byTitle;
-  };
-
-  const SheetIndex& IndexOf(std::size_t sheet);
-  void Mark(std::size_t report, std::size_t sheet, const PreviewReport& words);
-
-  const std::vector<const SheetPicture*>& sheets_;
-  std::vector<std::vector<Place>> places_;
-  std::vector<std::vector<std::size_t>> sheetsOf_;
-  std::vector<std::unordered_map<std::size_t, std::vector<std::size_t>>> marks_;
-  std::vector<std::unique_ptr<SheetIndex>> indexes_;
+  const std::vector<PreviewReport>& reports_;
+  // The reports of each object, in order, each once.
+  std::unordered_map<std::string_view, std::vector<std::size_t>> reportsOfObject_;
+  std::vector<ReportPlaces> places_;
+  std::vector<ReportPlaces> sheetsOf_;
 };
 
 }  // namespace TelmFrontEnd

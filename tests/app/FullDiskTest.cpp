@@ -1,5 +1,6 @@
-// A full temporary folder, or a full disk, never costs a good workbook: tried
-// in a private mount namespace with small in-memory file systems.
+// A full temporary folder, or a full disk, never costs a good workbook or
+// preview page, nor does a read-only folder: tried in a private mount
+// namespace with small in-memory file systems.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -106,6 +107,50 @@ TEST_F(FullDisk, AFullDiskKeepsTheOldWorkbookAndSaysWhy) {
   EXPECT_EQ(run.err.find("[ERROR]"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("kept: old workbook\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("left: book.xlsx\n"), std::string::npos) << "no partial file: " << run.out;
+}
+
+// The page's folder full (its sheets' parts fill it) or read-only: an error that says so, the
+// old page as it was and nothing beside it, with the workbook of the same run or without.
+TEST_F(FullDisk, AFullOrReadOnlyFolderKeepsTheOldPreviewAndSaysWhy) {
+  const fs::path target = folder / "target";
+  const std::string page = (target / "page.html").string();
+  struct Case {
+    const char* what;
+    const char* readOnly;  // what makes the folder read-only once the old page is in it
+    const char* said;
+  };
+  for (const Case& c :
+       {Case{"full", "true",
+             "telm-workbook: error: writing the preview %s failed: No space left on device; "
+             "an earlier file of that name is left as it was"},
+        Case{"read-only", "mount -o remount,ro %s", "cannot replace %s: it is read-only"}}) {
+    for (const bool withWorkbook : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (withWorkbook ? ", with the workbook" : ", alone"));
+      std::vector<std::string> arguments = {
+          "preview",  "--case",    kCase,      "--template", LargeTemplate(folder),
+          "--object", "Inlet-Gas", "--output", page,         "--quiet"};
+      if (withWorkbook) {
+        arguments.insert(arguments.end(), {"--workbook", (target / "book.xlsx").string()});
+      }
+      std::string readOnly = c.readOnly;
+      if (const std::size_t at = readOnly.find("%s"); at != std::string::npos) {
+        readOnly.replace(at, 2, target.string());
+      }
+      const ProgramResult run =
+          InANamespace(
+              "mount -t tmpfs -o size=64k tmpfs " + target.string() + " && echo old page > " +
+                  page + " && " + readOnly,
+              arguments,
+              "echo \"kept: $(cat " + page + ")\"; echo \"left: $(ls -A " + target.string() + ")\"")
+              .Run();
+      std::string said = c.said;
+      said.replace(said.find("%s"), 2, page);
+      EXPECT_EQ(run.exitCode, 1) << run.err;
+      EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+      EXPECT_NE(run.out.find("kept: old page\n"), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("left: page.html\n"), std::string::npos) << run.out;
+    }
+  }
 }
 
 }  // namespace

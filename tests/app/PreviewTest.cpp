@@ -1,7 +1,13 @@
-// preview: the page is claimed only once it is written, and its name follows the program's rules.
+// preview: the page is claimed only once it is written, and its name follows the program's rules;
+// a page that cannot be written, or a run that is stopped, leaves the old page and nothing else.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "ProgramRun.h"
 #include "support/TemplateFiles.h"
@@ -13,9 +19,31 @@ namespace fs = std::filesystem;
 const std::string kCase = TELM_EXAMPLES_DIR "/gas-plant.case.json";
 const std::string kTemplate = TELM_EXAMPLES_DIR "/templates/layouts.xml";
 
-std::vector<std::string> PreviewOf(const std::string& page) {
-  return {"preview",  "--case",    kCase,      "--template", kTemplate,
+std::vector<std::string> PreviewOf(const std::string& page,
+                                   const std::string& templateFile = kTemplate) {
+  return {"preview",  "--case",    kCase,      "--template", templateFile,
           "--object", "Inlet-Gas", "--output", page,         "--quiet"};
+}
+
+// A template of many worksheets: a page of some megabytes, which takes the front end a while.
+std::string LargeTemplate(const ScratchFolder& folder) {
+  std::string text = "<Book>";
+  for (int i = 0; i < 3000; ++i) {
+    text += "<WorkSheet Name=\"S" + std::to_string(i) +
+            "\"><TABLE><DATA>Temperature</DATA><DATA>Pressure</DATA><DATA>MolarFlow</DATA>"
+            "<DATA>VapourFraction</DATA></TABLE></WorkSheet>";
+  }
+  return folder.Write("large.xml", text + "</Book>");
+}
+
+// The names in `folder`, hidden ones (partial files) too, in order.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(Preview, WritesNothingAndSaysSoWhereTheFrontEndCannotWriteThePage) {
@@ -55,6 +83,72 @@ TEST(Preview, APageNameGetsItsEndingAndNoInputIsReplaced) {
   EXPECT_EQ(refused.exitCode, 1) << refused.err;
   EXPECT_NE(refused.err.find("one of this run's inputs"), std::string::npos) << refused.err;
   EXPECT_EQ(folder.Read("sheet.html"), "<Workbook/>");
+}
+
+// Every write to a file refused: for a small page when it is put together at the end, for a
+// large one as soon as its sheets' parts fill what is held back for the temporary file.
+TEST(Preview, APageThatCannotBeWrittenIsAnErrorTheOldOneStaysAndNothingElseIsLeft) {
+  const ScratchFolder folder;
+  const std::string large = LargeTemplate(folder);
+  const std::string page = (folder.Path() / "page.html").string();
+  for (const std::string& templateFile : {kTemplate, large}) {
+    for (const bool withWorkbook : {false, true}) {
+      SCOPED_TRACE(templateFile + (withWorkbook ? " with the workbook" : " alone"));
+      folder.Write("page.html", "old page");
+      ProgramRun run;
+      run.arguments = PreviewOf(page, templateFile);
+      if (withWorkbook) {
+        run.arguments.insert(run.arguments.end(),
+                             {"--workbook", (folder.Path() / "book.xlsx").string()});
+      }
+      run.refuseFileWrites = true;
+      const ProgramResult result = run.Run();
+      EXPECT_EQ(result.exitCode, 1) << result.err;
+      EXPECT_NE(result.err.find("telm-workbook: error: writing the preview " + page +
+                                " failed: File too large; an earlier file of that name is "
+                                "left as it was"),
+                std::string::npos)
+          << result.err;
+      EXPECT_EQ(result.out.find("Wrote the"), std::string::npos) << result.out;
+      EXPECT_EQ(folder.Read("page.html"), "old page");
+      EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"large.xml", "page.html"}));
+    }
+  }
+}
+
+// Whether the process has ended, without collecting its status.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+TEST(Preview, AStoppedPreviewKeepsTheOldPageAndLeavesNothingElse) {
+  const ScratchFolder folder;
+  const std::string large = LargeTemplate(folder);
+  folder.Write("page.html", "old page");
+  ProgramRun run;
+  run.arguments = PreviewOf((folder.Path() / "page.html").string(), large);
+  bool stoppedWhileWriting = false;
+  run.whileRunning = [&](pid_t program) {
+    // Stopped once the page is under way, which its partial file shows: its sheets' parts
+    // are then being written to the temporary file beside it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!Ended(program) && std::chrono::steady_clock::now() < until) {
+      if (NamesIn(folder.Path()).size() > 2) {
+        stoppedWhileWriting = true;
+        kill(program, SIGINT);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  const ProgramResult result = run.Run();
+  ASSERT_TRUE(stoppedWhileWriting) << result.err;
+  EXPECT_EQ(result.exitCode, 128 + SIGINT) << result.err;
+  EXPECT_NE(result.err.find("telm-workbook: cancelled"), std::string::npos) << result.err;
+  EXPECT_EQ(folder.Read("page.html"), "old page");
+  EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"large.xml", "page.html"}));
 }
 
 }  // namespace

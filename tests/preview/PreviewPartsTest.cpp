@@ -1,15 +1,23 @@
 // The parts of the preview page that decide what it shows: numbers as their
-// formats show them, the rows and columns it draws, the escaping of texts and
-// the reports it is handed.
+// formats show them, the rows and columns it draws, the escaping of texts,
+// the reports it is handed and the places the top links them to.
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "preview/FormattedNumber.h"
+#include "preview/HtmlPreview.h"
 #include "preview/HtmlText.h"
+#include "preview/PageOutline.h"
 #include "preview/PreviewReports.h"
+#include "preview/ReportMarks.h"
 #include "preview/SheetGrid.h"
+#include "sheets/CellStyles.h"
+#include "sheets/StatusReporter.h"
 
 namespace TelmFrontEnd {
 namespace {
@@ -116,6 +124,91 @@ TEST(PreviewReports, AreReadAsTheHostWritesThemAndAnythingElseIsSaid) {
     ASSERT_EQ(said.size(), 1u) << broken;
     EXPECT_NE(said[0].text.find("could not be read"), std::string::npos) << said[0].text;
   }
+}
+
+// Sheets of a page, each with a table title in A1 and a bound cell in B2, as the workbook
+// library would get them; the workbook is never saved.
+class PageSheets {
+ public:
+  PageSheets()
+      : workbook_(workbook_new("never-saved.xlsx"), &lxw_workbook_free),
+        styles_(workbook_.get(), report_) {}
+
+  const SheetPicture& Add(const std::string& name, const std::string& object) {
+    SheetPicture& sheet = pictures_.emplace_back(name, object, styles_);
+    sheet.Written(
+        WrittenCell{0, 0, WrittenCell::Kind::kText, styles_.Title(), "Outlet", 0.0, nullptr});
+    bindings_.push_back(std::make_unique<CellBinding>());
+    bindings_.back()->moniker = monikers_.emplace_back("/" + object + ":X");
+    sheet.Written(
+        WrittenCell{1, 1, WrittenCell::Kind::kNumber, nullptr, "", 1.5, bindings_.back().get()});
+    return sheet;
+  }
+
+ private:
+  StatusReporter report_{[](const char*) {}};
+  std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook_;
+  CellStyles styles_;
+  std::deque<SheetPicture> pictures_;
+  std::deque<std::string> monikers_;
+  std::vector<std::unique_ptr<CellBinding>> bindings_;
+};
+
+TEST(ReportMarks, SheetsAreMarkedOneByOneAndTheTopLinksTheFirstPlacesAndCountsTheRest) {
+  std::vector<PreviewReport> reports(3);
+  reports[0].text = "by moniker";
+  reports[0].objects = {"E-100", "E-100"};  // named twice, marked once
+  reports[0].monikers = {"/E-100:X"};
+  reports[1].text = "of the column, no cell named";
+  reports[1].objects = {"T-100"};
+  reports[2].text = "by title";
+  reports[2].objects = {"E-100"};
+  reports[2].titles = {"Outlet"};
+  ReportMarks marks(reports);
+  PageOutline outline;
+  PageSheets sheets;
+  constexpr std::size_t kHeaters = kPlacesNamed + 2;
+  for (std::size_t s = 0; s <= kHeaters; ++s) {
+    const bool column = s == kHeaters;
+    const SheetPicture& sheet = sheets.Add("S" + std::to_string(s + 1), column ? "T-100" : "E-100");
+    const SheetMarks marked = marks.MarkSheet(s, sheet);
+    outline.Add(sheet);
+    if (column) {
+      EXPECT_TRUE(marked.empty());
+    } else {
+      ASSERT_EQ(marked.size(), 2u) << s;
+      EXPECT_EQ(marked.at(0), std::vector<std::size_t>{2}) << "the title, by report 3";
+      EXPECT_EQ(marked.at(1), std::vector<std::size_t>{0}) << "the bound cell, by report 1";
+    }
+  }
+  EXPECT_EQ(marks.Places(0).count, kHeaters);
+  ASSERT_EQ(marks.Places(0).first.size(), kPlacesNamed);
+  EXPECT_EQ(marks.Places(0).first[9].sheet, 9u);
+  EXPECT_EQ(marks.Places(0).first[9].row, 1u);
+  EXPECT_EQ(marks.Places(0).first[9].column, 1u);
+  EXPECT_EQ(marks.SheetsOf(0).count, kHeaters);
+  EXPECT_EQ(marks.Places(1).count, 0u);
+  ASSERT_EQ(marks.SheetsOf(1).first.size(), 1u);
+  EXPECT_EQ(marks.SheetsOf(1).first[0].sheet, kHeaters);
+
+  std::string top;
+  ASSERT_TRUE(WritePageTop(PageTop{"Plant", outline, reports, marks, {}, "", ""},
+                           [&top](std::string_view piece) {
+                             top += piece;
+                             return true;
+                           }));
+  EXPECT_NE(top.find("by moniker <span class=\"places\">(marked at <a href=\"#s1-B2\">S1!B2</a>, "
+                     "<a href=\"#s2-B2\">S2!B2</a>"),
+            std::string::npos)
+      << top;
+  EXPECT_NE(top.find("<a href=\"#s10-B2\">S10!B2</a> and 2 more)</span>"), std::string::npos)
+      << top;
+  EXPECT_NE(top.find("of the column, no cell named <span class=\"places\">(sheet "
+                     "<a href=\"#sheet-13\">S13</a>)</span>"),
+            std::string::npos)
+      << top;
+  EXPECT_NE(top.find("13 worksheets, 26 cells, 0 inputs"), std::string::npos) << top;
+  EXPECT_TRUE(top.ends_with("</header>\n<main>\n")) << "the sheets' parts come next";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@ when they are opened) equal the cells openpyxl reads from the workbook, for
 the job file of the example plant and for each example template on its own.
 Browser: the page in headless Chromium (its DOM after the page's script ran).
 Watch: telm-workbook watch as a process, following edits of its inputs.
+Recorded: the page of a few sheets, notes, lists and reports, byte for byte
+as recorded (the page's own style and script left out), alone and beside
+its workbook; TELM_RECORD_PAGE=1 records it anew.
 """
 import html.parser
 import json
@@ -27,6 +30,7 @@ from test_clients import require_program
 PROGRAM = os.environ["TELM_PROGRAM"]
 EXAMPLES = os.environ["TELM_EXAMPLES"]
 JOB = os.path.join(EXAMPLES, "gas-plant.job.json")
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "preview")
 # The workbook's first sheet, which the page does not draw.
 FRONT_PAGE = "About this workbook"
 # The longest any run or browser may take before a test gives up on it.
@@ -478,6 +482,48 @@ class Browser(Folder):
                           "--window-size=800,300", "--virtual-time-budget=10000")
         self.assertEqual(dom.root.get("data-after-reload"), "60")
         self.assertEqual(dom.shown, [tallest])
+
+
+def without_assets(page):
+    """The page with its own style sheet and script (the same on every page) left out: what
+    the sheets make of it stays, the role rules of its style included."""
+    style = page.index(b"<style>") + len(b"<style>")
+    rules = page.find(b"table.grid td.c-", style)
+    script = page.rindex(b"<script>") + len(b"<script>")
+    return (page[:style] + b"[the page's style]\n" + page[rules if rules >= 0 else page.index(b"</style>"):script]
+            + b"[the page's script]" + page[page.index(b"</script>", script):])
+
+
+class Recorded(Folder):
+    RECORDING = os.path.join(DATA, "several-sheets.html")
+
+    def test_a_page_of_several_sheets_notes_and_lists_is_the_one_recorded(self):
+        # Run where the template is, so that the reports name it as the recording does.
+        template = "several-sheets.xml"
+        arguments = ["--case", os.path.join(EXAMPLES, "gas-plant.case.json")]
+        for obj in ("V-100", "E-100"):
+            arguments += ["--template", template, "--object", obj]
+        for alone in (True, False):
+            with self.subTest("alone" if alone else "beside its workbook"):
+                extra = [] if alone else ["--workbook", self.path("page.xlsx")]
+                run = subprocess.run([PROGRAM, "preview", *arguments, "--output",
+                                      self.path("page.html"), *extra, "--quiet"], cwd=DATA,
+                                     capture_output=True, text=True, timeout=PATIENCE,
+                                     check=False)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                with open(self.path("page.html"), "rb") as page:
+                    written = without_assets(page.read())
+                if os.environ.get("TELM_RECORD_PAGE") == "1":
+                    with open(self.RECORDING, "wb") as out:
+                        out.write(written)
+                with open(self.RECORDING, "rb") as recorded:
+                    self.maxDiff = None
+                    self.assertEqual(written.decode("utf-8"), recorded.read().decode("utf-8"),
+                                     "the page differs from the one recorded; if it is meant "
+                                     "to, record it anew with TELM_RECORD_PAGE=1")
+                self.assertEqual(sorted(os.listdir(self.folder)),
+                                 ["page.html"] if alone else ["page.html", "page.xlsx"],
+                                 "nothing else is left beside the page")
 
 
 class Watching:
