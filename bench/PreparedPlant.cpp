@@ -1,6 +1,7 @@
 #include "PreparedPlant.h"
 
 #include <libxml/xmlreader.h>
+#include <malloc.h>
 
 #include <exception>
 
@@ -41,6 +42,13 @@ void WriteAnchorInputs(PreparedPlant& prepared) {
   }
   prepared.bindings = static_cast<std::int64_t>(contents.bindings.cells.size());
   prepared.sheets = contents.sheets.size();
+}
+
+// A child's peak memory, as the system tells it, is at least what this
+// process had resident when it forked: the workbook's contents, once read,
+// are handed back to the system so that the figures of the runs are theirs.
+void HandBackFreedMemory() {
+  malloc_trim(0);
 }
 
 }  // namespace
@@ -92,6 +100,7 @@ PreparedPlant PreparePlant(std::int64_t targetCells, const fs::path& folder, boo
                   fs::copy_options::overwrite_existing);
     if (readBack) {
       WriteAnchorInputs(prepared);
+      HandBackFreedMemory();
     }
   } catch (const std::exception& error) {
     prepared.failure = std::string("the workbook could not be read back: ") + error.what();

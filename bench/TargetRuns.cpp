@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "PeakMemory.h"
 #include "PreparedPlant.h"
 #include "ReportFormat.h"
 
@@ -132,6 +133,7 @@ TargetRuns RunTargets(const TargetOptions& options) {
   for (std::size_t i = 0; i < sizes.size() && result.failure.empty(); ++i) {
     result.failure = sizes[i].Prepare(folder / std::to_string(i + 1));
   }
+  result.ownBytes = CurrentMemory();
   for (int round = 1; round <= options.rounds && result.failure.empty(); ++round) {
     std::fprintf(stderr, "  targets: round %d of %d\n", round, options.rounds);
     for (SizeInTurns& size : sizes) {

@@ -34,6 +34,9 @@ struct TargetRuns {
   int rounds = 0;  // the rounds that were complete
   long cores = 0;
   int oneCore = 0;  // the core of the runs kept to one
+  // This program's resident memory as the rounds began: no run's peak is
+  // told below it, as a forked child starts with it.
+  std::int64_t ownBytes = 0;
   std::string loadBefore;
   std::string loadAfter;
   std::string failure;  // what stopped the runs, for a person; empty when every round ran

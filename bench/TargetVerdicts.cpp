@@ -204,6 +204,10 @@ bool PrintVerdicts(const TargetRuns& runs, const std::vector<TargetVerdict>& ver
     std::printf(", %d without a figure", missing);
   }
   std::printf("; absolute times depend on the machine, the ratios much less\n");
+  std::printf(
+      "  (a run's peak memory reads at least %s MB, this program's own size, which a forked run "
+      "starts with)\n",
+      Grouped(std::llround(static_cast<double>(runs.ownBytes) / kMegabyte)).c_str());
   std::printf("  %s\n", kFloorNote);
   std::fflush(stdout);
   return failed == 0 && missing == 0;

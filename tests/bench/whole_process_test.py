@@ -92,7 +92,8 @@ class WholeProcessTable(unittest.TestCase):
                 with self.subTest(anchor=anchor, variant=variant):
                     self.assertRegex(result.stdout, re.escape(anchor + ", " + variant) + figures +
                                      r"\s+x[\d.]+\s+x[\d.]+\n")
-        self.assertRegex(result.stdout, re.escape(FLOOR_ROW) + figures + r"\s+x[\d.]+\s+x[\d.]+\n")
+        self.assertRegex(result.stdout,
+                         re.escape(FLOOR_ROW) + figures + r"\s+x[\d.]+\s+x[\d.]+\n")
         self.assertIn("it leaves out the formats, drop-downs", result.stdout)
         self.assertNotIn("could not run", result.stdout)
         # A run of sizes of its own choosing judges no targets.
@@ -186,7 +187,8 @@ class TargetVerdicts(unittest.TestCase):
     def test_every_target_is_measured_with_the_other_sizes(self):
         result = run_targets("--with-3m")
         rows = self.check_table(result)
-        self.assertRegex(result.stdout, r"Targets at [\d,]+ bound cells \(and [\d,]+ and [\d,]+\)")
+        self.assertRegex(result.stdout,
+                         r"Targets at [\d,]+ bound cells \(and [\d,]+ and [\d,]+\)")
         for target, ratio, _, _, verdict, _ in rows:
             with self.subTest(target=target):
                 self.assertIsNotNone(ratio, verdict)
