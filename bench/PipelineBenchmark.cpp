@@ -290,7 +290,7 @@ targets' verdicts:
   telm-benchmark
 and at 3 million cells as well (the anchors there too with --anchors-above-1m):
   telm-benchmark --with-3m
-Only the targets' verdicts, in a few minutes (about ten with --with-3m):
+Only the targets' verdicts, in about 2 minutes (6 with --with-3m):
   telm-benchmark --targets [--with-3m]
 
 Usage:
