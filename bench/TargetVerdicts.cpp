@@ -134,8 +134,10 @@ std::vector<TargetVerdict> JudgeTargets(const TargetRuns& runs) {
   const SizeRuns& base = runs.base;
   const SizeRuns& small = runs.small;
   const SizeRuns& large = runs.large;
-  const std::string larger = ShortSize(large.targetCells > 0 ? large.targetCells : 3000000);
-  const std::string smaller = ShortSize(small.targetCells > 0 ? small.targetCells : 100000);
+  // The sizes the growth is judged between, as run or as --with-3m would run them.
+  const bool otherSizes = large.targetCells > 0;
+  const std::string larger = ShortSize(otherSizes ? large.targetCells : 3000000);
+  const std::string smaller = ShortSize(otherSizes ? small.targetCells : 100000);
   const std::string baseSize = ShortSize(base.targetCells);
   std::vector<TargetVerdict> verdicts;
   verdicts.push_back({"generate's peak memory / 300 MB",
