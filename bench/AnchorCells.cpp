@@ -40,8 +40,12 @@ class LineFile {
 }  // namespace
 
 void WriteVisibleCells(const WorkbookContents& contents, const std::filesystem::path& path) {
+  WriteSheetCells(contents.sheets, path);
+}
+
+void WriteSheetCells(const std::vector<ShownSheet>& sheets, const std::filesystem::path& path) {
   LineFile out(path);
-  for (const ShownSheet& sheet : contents.sheets) {
+  for (const ShownSheet& sheet : sheets) {
     out.Line({"sheet", sheet.name});
     for (const ShownCell& cell : sheet.cells) {
       const std::string row = std::to_string(cell.row);

@@ -26,6 +26,8 @@
 //
 // Throws std::runtime_error when a file cannot be written.
 void WriteVisibleCells(const WorkbookContents& contents, const std::filesystem::path& path);
+// The same lines for any sheets: the floor's copy of the bindings sheet.
+void WriteSheetCells(const std::vector<ShownSheet>& sheets, const std::filesystem::path& path);
 void WriteBindingFacts(const TelmXlsx::BindingsDocument& bindings,
                        const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +21,8 @@ double Seconds(const timeval& time) {
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void ExecInChild(const std::vector<std::string>& argv,
-                              const std::filesystem::path& folder,
-                              const std::filesystem::path& log) {
+                              const std::filesystem::path& folder, const std::filesystem::path& log,
+                              int core) {
   std::vector<char*> arguments;
   for (const std::string& argument : argv) {
     arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -33,6 +34,14 @@ double Seconds(const timeval& time) {
       dup2(output, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
     _exit(126);
   }
+  if (core != kAnyCore) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    CPU_SET(core, &cores);
+    if (sched_setaffinity(0, sizeof cores, &cores) != 0) {
+      _exit(125);
+    }
+  }
   execv(arguments[0], arguments.data());
   _exit(127);
 }
@@ -43,6 +52,9 @@ std::string Failure(int status) {
            strsignal(WTERMSIG(status)) + ")";
   }
   const int code = WEXITSTATUS(status);
+  if (code == 125) {
+    return "could not be kept to one core (exit status 125)";
+  }
   if (code == 126 || code == 127) {
     return "could not be started (exit status " + std::to_string(code) + ")";
   }
@@ -52,7 +64,7 @@ std::string Failure(int status) {
 }  // namespace
 
 ProcessFigures RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-                          const std::filesystem::path& log) {
+                          const std::filesystem::path& log, int core) {
   ProcessFigures figures;
   const auto start = Clock::now();
   const pid_t child = fork();
@@ -61,7 +73,7 @@ ProcessFigures RunProcess(const std::vector<std::string>& argv, const std::files
     return figures;
   }
   if (child == 0) {
-    ExecInChild(argv, folder, log);
+    ExecInChild(argv, folder, log, core);
   }
   int status = 0;
   rusage usage{};

@@ -16,7 +16,11 @@ struct ProcessFigures {
   std::string failure;         // why not, for a person
 };
 
+// Every core the system lets the process use.
+inline constexpr int kAnyCore = -1;
+
 // Runs `argv` (argv[0] a path) in `folder`, its standard input empty and its
-// output appended to `log`, and waits for it.
+// output appended to `log`, and waits for it; with `core`, the process and
+// every thread it starts run on that core alone.
 ProcessFigures RunProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-                          const std::filesystem::path& log);
+                          const std::filesystem::path& log, int core = kAnyCore);

@@ -115,6 +115,17 @@ bool WriteBindings(lxw_workbook* workbook, const std::vector<std::string>& texts
   return written;
 }
 
+int Closed(lxw_workbook* workbook, bool written, const std::filesystem::path& output,
+           const char* program) {
+  const lxw_error closed = workbook_close(workbook);
+  if (!written || closed != LXW_NO_ERROR) {
+    std::fprintf(stderr, "the %s could not write %s (%s)\n", program, output.c_str(),
+                 lxw_strerror(closed));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunLibxlsxwriterAnchor(const std::filesystem::path& visible,
@@ -130,11 +141,25 @@ int RunLibxlsxwriterAnchor(const std::filesystem::path& visible,
     std::vector<std::string> texts;
     written = BuildBindings(*bindings, texts) && WriteBindings(workbook, texts) && written;
   }
-  const lxw_error closed = workbook_close(workbook);
-  if (!written || closed != LXW_NO_ERROR) {
-    std::fprintf(stderr, "the libxlsxwriter anchor could not write %s (%s)\n", output.c_str(),
-                 lxw_strerror(closed));
+  return Closed(workbook, written, output, "libxlsxwriter anchor");
+}
+
+int RunLibxlsxwriterFloor(const std::filesystem::path& visible,
+                          const std::filesystem::path& bindingsCells,
+                          const std::filesystem::path& output) {
+  lxw_workbook* workbook = workbook_new(output.c_str());
+  if (workbook == nullptr) {
+    std::fprintf(stderr, "cannot create %s\n", output.c_str());
     return 1;
   }
-  return 0;
+  bool written = WriteVisible(workbook, visible);
+  workbook->options.constant_memory = LXW_TRUE;
+  written = WriteVisible(workbook, bindingsCells) && written;
+  lxw_worksheet* bindings = workbook_get_worksheet_by_name(workbook, TelmXlsx::kBindingsSheet);
+  if (bindings == nullptr) {
+    written = false;
+  } else {
+    worksheet_hide(bindings);
+  }
+  return Closed(workbook, written, output, "floor");
 }

@@ -31,6 +31,8 @@
 #include "LibxlsxwriterAnchor.h"
 #include "PeakMemory.h"
 #include "SyntheticCase.h"
+#include "TargetRuns.h"
+#include "TargetVerdicts.h"
 #include "WholeProcessBenchmark.h"
 #include "driver/FrontEndEntry.h"
 #include "driver/InterfaceGenerator.h"
@@ -283,15 +285,18 @@ constexpr const char* kHelp =
 a user runs it, against the programs a user would write instead, and phase
 by phase in one process against bare programs that produce the same output.
 
-All of it at 10 thousand, 100 thousand and 1 million cells:
+All of it at 10 thousand, 100 thousand and 1 million cells, then the
+targets' verdicts:
   telm-benchmark
 and at 3 million cells as well (the anchors there too with --anchors-above-1m):
   telm-benchmark --with-3m
+Only the targets' verdicts, in about 2 minutes (6 with --with-3m):
+  telm-benchmark --targets [--with-3m]
 
 Usage:
   telm-benchmark [--cells N]... [--with-3m] [--runs K] [--no-anchors]
                  [--anchors-above-1m] [--no-phases] [--no-whole-process]
-                 [--keep FOLDER]
+                 [--no-targets] [--keep FOLDER]
       The benchmark, for each size (default 10000, 100000 and 1000000
       cells; --with-3m adds 3000000):
       Whole process: writes the plant and its job file, runs
@@ -300,7 +305,9 @@ Usage:
       each anchor (ours, anchor, ours, the next anchor ...), each anchor
       writing the same visible cells as our workbook, once alone and once
       with the bindings sheet: openpyxl in write-only mode, XlsxWriter in
-      constant-memory mode (both Python) and bare libxlsxwriter. The table
+      constant-memory mode (both Python) and bare libxlsxwriter; and the
+      floor, bare libxlsxwriter writing the same visible cells and our
+      bindings sheet's very cells (see --floor). The table
       gives the median wall time, CPU time and peak memory (the operating
       system's figure for the whole process) of each, per bound cell, and
       the median over the pairs of the ratio ours/anchor. Anchors run up to
@@ -314,6 +321,27 @@ Usage:
       of a whole pipeline (--no-phases leaves them out).
       K is 5 below 1000000 cells and 3 from there unless --runs K is given.
       --keep FOLDER keeps the plants, workbooks and the runs' output there.
+      A run of the default sizes ends with the targets, as --targets
+      measures them (--no-targets leaves them out).
+  telm-benchmark --targets [--with-3m] [--runs K] [--cells N] [--keep FOLDER]
+      Measures what the targets need and prints a table of each target's
+      ratio, its bound and its verdict (PASS, FAIL; NOT RUN for the 3 million
+      targets without --with-3m; NO FIGURE when a run failed), with the
+      machine's cores and load average at the start and the end. At 1
+      million cells (N with --cells, for a trial: the bounds stay those set
+      for 1 million), K rounds (default 3), each running by
+      turns: telm-workbook generate, the floor, both again kept to one core,
+      check, describe, preview and apply of 1000 edited inputs; with
+      --with-3m also generate at a tenth of that size and generate and apply
+      at three times. The targets: generate's peak memory at most 300 MB,
+      and that of check, describe and preview each at most generate's;
+      the peak memory per bound cell at 3 million within 1.25 times that at
+      100 thousand; generate faster than the floor, and within 1.5 times of
+      it with both kept to one core; apply's time per bound cell at 3
+      million within 1.25 times that at 1 million, and at 1 million at most
+      half the floor's time and 200 MB. Each ratio is the median over the
+      rounds of the ratio within a round. The exit status is 0 when every
+      target measured passed, 1 when one failed or has no figure.
   telm-benchmark --growth [--largest N] [--time-limit S]
       Inputs that are small for what they ask, at 10000, 100000 and 1000000
       steps or objects (up to N, default 1000000): a unique-tag search along
@@ -331,12 +359,31 @@ Usage:
       memory; the benchmark runs itself so, and a profiler can too.
   telm-benchmark --anchor-libxlsxwriter VISIBLE_CELLS OUTPUT [BINDING_FACTS]
       The libxlsxwriter anchor, as the benchmark runs it.
+  telm-benchmark --floor VISIBLE_CELLS BINDINGS_CELLS OUTPUT
+      The floor, as the benchmark runs it: the visible cells kept in memory,
+      sheet by sheet, then the bindings sheet's cells, read back from our
+      workbook, row by row in constant-memory mode (the library takes that
+      mode from the workbook as each sheet is added: it is switched on just
+      before the bindings sheet). It writes no formats, drop-downs, lists
+      sheet, defined names, protection, column widths or printing set-up.
   telm-benchmark --help
       Shows this help.
 
 Where the figures come from, and what each anchor writes: the README's
 section "Performance".
 )";
+
+// Runs and prints the targets' verdicts; whether every one measured passed.
+bool MeasureTargets(std::int64_t baseCells, bool otherSizes, int rounds,
+                    const std::filesystem::path& keep) {
+  TargetOptions options;
+  options.baseCells = baseCells;
+  options.otherSizes = otherSizes;
+  options.rounds = rounds;
+  options.keep = keep;
+  const TargetRuns runs = RunTargets(options);
+  return PrintVerdicts(runs, JudgeTargets(runs));
+}
 
 int Usage(const char* problem) {
   std::fprintf(stderr, "telm-benchmark: error: %s\nRun 'telm-benchmark --help' for its modes.\n",
@@ -361,6 +408,9 @@ int main(int argc, char** argv) {
     WriteSyntheticPlant(SizeForCells(std::atoll(argv[2])), argv[3]);
     return 0;
   }
+  if (argc == 5 && std::string(argv[1]) == "--floor") {
+    return RunLibxlsxwriterFloor(argv[2], argv[3], argv[4]);
+  }
   if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--anchor-libxlsxwriter") {
     const std::filesystem::path bindings = argc == 5 ? argv[4] : "";
     return RunLibxlsxwriterAnchor(argv[2], argv[3], argc == 5 ? &bindings : nullptr);
@@ -374,6 +424,8 @@ int main(int argc, char** argv) {
   bool with3m = false;
   std::filesystem::path keep;
   bool growth = false;
+  bool targetsOnly = false;
+  bool targets = true;
   long largest = 1000000;
   int timeLimit = 600;
   bool timingOptions = false;  // the ones the growth mode does not take
@@ -404,6 +456,10 @@ int main(int argc, char** argv) {
       phases = false;
     } else if (argument == "--no-whole-process") {
       wholeProcess = false;
+    } else if (argument == "--targets") {
+      targetsOnly = true;
+    } else if (argument == "--no-targets") {
+      targets = false;
     } else {
       return Usage(("the option " + argument + " is unknown or lacks its value").c_str());
     }
@@ -414,6 +470,18 @@ int main(int argc, char** argv) {
     }
     return RunGrowthBenchmark(largest, timeLimit);
   }
+  if (targetsOnly) {
+    if (sizes.size() > 1 || !withAnchors || anchorsAbove1m || !phases || !wholeProcess ||
+        !targets) {
+      return Usage("--targets takes only --with-3m, --runs, --keep and one --cells");
+    }
+    return MeasureTargets(sizes.empty() ? 1000000 : sizes.front(), with3m, runs > 0 ? runs : 3,
+                          keep)
+               ? 0
+               : 1;
+  }
+  // The targets are judged at the sizes they are set for, so only in a run of the default sizes.
+  targets = targets && sizes.empty();
   if (sizes.empty()) {
     sizes = {10000, 100000, 1000000};
   }
@@ -437,5 +505,8 @@ int main(int argc, char** argv) {
     }
   }
   PrintPerCellGrowth(measured);
+  if (targets) {
+    return MeasureTargets(1000000, with3m, runs > 0 ? runs : 3, keep) ? 0 : 1;
+  }
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "WholeProcessBenchmark.h"
 
-#include <libxml/xmlreader.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,82 +7,27 @@
 #include <string>
 #include <system_error>
 
-#include "AnchorCells.h"
+#include "LibxlsxwriterAnchor.h"
 #include "PairedRuns.h"
-#include "SyntheticCase.h"
-#include "WorkbookContents.h"
+#include "PreparedPlant.h"
+#include "ReportFormat.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// 1234567 as "1,234,567".
-std::string Grouped(std::int64_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') {
-      grouped += ',';
-    }
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
-std::string LoadAverage() {
-  double load = 0.0;
-  return getloadavg(&load, 1) == 1 ? std::to_string(load).substr(0, 4) : "unknown";
-}
-
-fs::path ThisProgram() {
-  return fs::read_symlink("/proc/self/exe");
-}
-
-// The bound cells of a workbook description: its Cell elements; -1 when it
-// cannot be read.
-std::int64_t DescriptionCells(const fs::path& description) {
-  xmlTextReaderPtr reader = xmlReaderForFile(description.c_str(), nullptr, XML_PARSE_NONET);
-  if (reader == nullptr) {
-    return -1;
-  }
-  std::int64_t cells = 0;
-  int read = 0;
-  while ((read = xmlTextReaderRead(reader)) == 1) {
-    cells += xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT &&
-             xmlStrEqual(xmlTextReaderConstLocalName(reader), BAD_CAST "Cell");
-  }
-  xmlFreeTextReader(reader);
-  return read == 0 ? cells : -1;
-}
-
-// What the anchors are handed, and how many cells our workbook shows.
-struct AnchorInputs {
-  std::int64_t visibleCells = 0;
-  std::int64_t bindings = 0;  // the cells the bindings sheet names
-  std::size_t sheets = 0;
-};
-
-AnchorInputs WriteAnchorInputs(const fs::path& workbook, const fs::path& folder) {
-  const WorkbookContents contents = ReadWorkbookContents(workbook);
-  WriteVisibleCells(contents, folder / "visible-cells.txt");
-  WriteBindingFacts(contents.bindings, folder / "binding-facts.txt");
-  AnchorInputs inputs;
-  for (const ShownSheet& sheet : contents.sheets) {
-    inputs.visibleCells += static_cast<std::int64_t>(sheet.cells.size());
-  }
-  inputs.bindings = static_cast<std::int64_t>(contents.bindings.cells.size());
-  inputs.sheets = contents.sheets.size();
-  return inputs;
-}
 
 bool PythonImports(const char* module, const fs::path& folder, const fs::path& log) {
   return RunProcess({TELM_BENCH_PYTHON, "-c", std::string("import ") + module}, folder, log)
       .succeeded;
 }
 
-// The anchors, each without and with the bindings sheet; a note on standard
-// error for those that cannot run here.
-std::vector<TimedCommand> Anchors(const fs::path& folder, const fs::path& log) {
+constexpr const char* kFloorLabel = "the floor: libxlsxwriter, our bindings";
+
+// The anchors, each without and with the bindings sheet, and the floor; a
+// note on standard error for those that cannot run here.
+std::vector<TimedCommand> Anchors(const PreparedPlant& prepared) {
+  const fs::path& folder = prepared.folder;
+  const fs::path& log = prepared.log;
   const std::string visible = (folder / "visible-cells.txt").string();
   const std::string facts = (folder / "binding-facts.txt").string();
   const std::string scripts = TELM_BENCH_DIR;
@@ -118,6 +62,7 @@ std::vector<TimedCommand> Anchors(const fs::path& folder, const fs::path& log) {
   }
   add("libxlsxwriter", {ThisProgram().string(), "--anchor-libxlsxwriter", visible},
       "libxlsxwriter");
+  anchors.push_back({kFloorLabel, FloorCommand(prepared)});
   return anchors;
 }
 
@@ -187,45 +132,29 @@ void PrintTable(const TimedCommand& ours, const std::vector<TimedCommand>& ancho
     }
     std::printf("\n");
   }
+  if (!anchors.empty()) {
+    std::printf("  %s\n", kFloorNote);
+  }
 }
-
-// The edits `apply` is timed with: as many as a user might make in a session.
-constexpr int kAppliedEdits = 1000;
 
 // Times `apply` of a copy of our workbook with edited inputs, as a process of
 // its own, against the time of `generate` it came from.
-void PrintApply(const fs::path& folder, const fs::path& plant, const fs::path& log, int runs,
-                double generateWall, std::int64_t boundCells) {
-  const fs::path edited = folder / "edited.xlsx";
-  const ProcessFigures editing =
-      RunProcess({TELM_BENCH_PYTHON, std::string(TELM_BENCH_DIR) + "/edit_inputs.py",
-                  (folder / "ours.xlsx").string(), edited.string(), std::to_string(kAppliedEdits)},
-                 folder, log);
-  if (!editing.succeeded) {
-    std::printf("  telm-workbook apply: the inputs could not be edited (%s); see %s\n",
-                editing.failure.c_str(), log.c_str());
+void PrintApply(const PreparedPlant& prepared, int runs, double generateWall) {
+  if (const std::string failure = WriteEditedWorkbook(prepared, kAppliedEdits); !failure.empty()) {
+    std::printf("  telm-workbook apply: %s; see %s\n", failure.c_str(), prepared.log.c_str());
     return;
   }
-  const std::vector<std::string> apply = {(ThisProgram().parent_path() / "telm-workbook").string(),
-                                          "apply",
-                                          "--case",
-                                          "plant.case.json",
-                                          "--workbook",
-                                          edited.string(),
-                                          "--output",
-                                          (folder / "applied.case.json").string(),
-                                          "--quiet"};
   std::vector<ProcessFigures> applied;
   for (int run = 0; run < runs; ++run) {
-    applied.push_back(RunProcess(apply, plant, log));
+    applied.push_back(RunProcess(ApplyCommand(prepared), prepared.plant, prepared.log));
     if (!applied.back().succeeded) {
       std::printf("  telm-workbook apply failed: %s; see %s\n", applied.back().failure.c_str(),
-                  log.c_str());
+                  prepared.log.c_str());
       return;
     }
   }
   const std::string label = "telm-workbook apply, " + std::to_string(kAppliedEdits) + " edits";
-  PrintRow(label, applied, boundCells);
+  PrintRow(label, applied, prepared.boundCells);
   std::printf("   x%.2f of generate's wall time\n", Median(Walls(applied)) / generateWall);
 }
 
@@ -238,53 +167,21 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
       temporary ? fs::temp_directory_path() / ("telm-benchmark-" + std::to_string(getpid()) + "-" +
                                                std::to_string(targetCells))
                 : options.keep / std::to_string(targetCells);
-  const fs::path plant = folder / "plant";
-  const fs::path log = folder / "runs.log";
-  fs::create_directories(folder);
-  WriteSyntheticPlant(SizeForCells(targetCells), plant);
-
-  const TimedCommand ours{"telm-workbook generate --job",
-                          {(ThisProgram().parent_path() / "telm-workbook").string(), "generate",
-                           "--job", "plant.job.json", "--quiet"}};
   const std::string loadBefore = LoadAverage();
-  // The first run, not counted, writes the workbook the anchors copy.
-  const ProcessFigures first = RunProcess(ours.argv, plant, log);
-  if (!first.succeeded) {
-    std::printf("\nWhole process at about %s cells: %s %s; its output is in %s\n",
-                Grouped(targetCells).c_str(), ours.label.c_str(), first.failure.c_str(),
-                log.c_str());
+  const PreparedPlant prepared = PreparePlant(targetCells, folder);
+  const fs::path& plant = prepared.plant;
+  const fs::path& log = prepared.log;
+  if (!prepared.failure.empty()) {
+    std::printf("\nWhole process at about %s cells: %s; the output of its runs is in %s\n",
+                Grouped(targetCells).c_str(), prepared.failure.c_str(), log.c_str());
     return std::nullopt;
   }
-  // The description counts the bound cells, whatever the bindings sheet can hold.
-  const ProcessFigures described = RunProcess({ours.argv[0], "describe", "--job", "plant.job.json",
-                                               "--output", "description.xml", "--quiet"},
-                                              plant, log);
-  const std::int64_t boundCells =
-      described.succeeded ? DescriptionCells(plant / "description.xml") : -1;
-  if (boundCells <= 0) {
-    std::printf(
-        "\nWhole process at about %s cells: the description's cells could not be counted "
-        "(telm-workbook describe: %s); its output is in %s\n",
-        Grouped(targetCells).c_str(), described.succeeded ? "no cells" : described.failure.c_str(),
-        log.c_str());
-    return std::nullopt;
-  }
-  fs::remove(plant / "description.xml");
-  AnchorInputs inputs;
-  try {
-    // A copy to read, as the later runs write the workbook again (its front
-    // page gives the time it was written).
-    fs::copy_file(plant / "plant.xlsx", folder / "ours.xlsx", fs::copy_options::overwrite_existing);
-    inputs = WriteAnchorInputs(folder / "ours.xlsx", folder);
-  } catch (const std::exception& error) {
-    std::printf("\nWhole process at about %s cells: the workbook could not be read back: %s\n",
-                Grouped(targetCells).c_str(), error.what());
-    return std::nullopt;
-  }
+  const std::int64_t boundCells = prepared.boundCells;
+  const TimedCommand ours{"telm-workbook generate --job", JobCommand("generate")};
   // The anchors' scripts are in the source tree, which their bytecode is kept out of.
   setenv("PYTHONDONTWRITEBYTECODE", "1", 0);
   const std::vector<TimedCommand> anchors =
-      options.anchors ? Anchors(folder, log) : std::vector<TimedCommand>{};
+      options.anchors ? Anchors(prepared) : std::vector<TimedCommand>{};
   std::fprintf(stderr, "telm-benchmark: whole process at %s bound cells\n",
                Grouped(boundCells).c_str());
   const RunsByTurns runs = RunByTurns(ours, anchors, options.runs, plant, log);
@@ -293,21 +190,21 @@ std::optional<WholeProcessSize> RunWholeProcess(std::int64_t targetCells,
   std::printf(
       "\nWhole process: %s bound cells, %s cells in %s visible sheets; %d %s by turns on %ld "
       "cores (load average %s before, %s after)\n",
-      Grouped(boundCells).c_str(), Grouped(inputs.visibleCells).c_str(),
-      Grouped(static_cast<std::int64_t>(inputs.sheets)).c_str(), options.runs,
+      Grouped(boundCells).c_str(), Grouped(prepared.visibleCells).c_str(),
+      Grouped(static_cast<std::int64_t>(prepared.sheets)).c_str(), options.runs,
       options.runs == 1 ? "round" : "rounds", cores, loadBefore.c_str(), LoadAverage().c_str());
   if (!runs.oursFailure.empty()) {
     std::printf("  %s failed; the output of every run is in %s\n", runs.oursFailure.c_str(),
                 log.c_str());
     return std::nullopt;
   }
-  if (inputs.bindings != boundCells) {
+  if (prepared.bindings != boundCells) {
     std::printf("  our bindings sheet names only %s of the bound cells%s\n",
-                Grouped(inputs.bindings).c_str(),
+                Grouped(prepared.bindings).c_str(),
                 anchors.empty() ? "" : ", and the anchors' the same");
   }
   PrintTable(ours, anchors, runs, boundCells);
-  PrintApply(folder, plant, log, options.runs, Median(Walls(runs.ours)), boundCells);
+  PrintApply(prepared, options.runs, Median(Walls(runs.ours)));
   bool failed = false;
   for (const PairedFigures& pair : runs.anchors) {
     failed = failed || !pair.failure.empty();

@@ -244,7 +244,7 @@ class BindingsCollector {
  public:
   void Take(SheetCell& cell) {
     if (cell.row != 0) {
-      texts_.emplace_back(cell.column, cell.row, std::move(cell.value.text));
+      texts_.emplace_back(cell.column, cell.row, cell.value.text);
     }
   }
 
@@ -267,6 +267,13 @@ class BindingsCollector {
  private:
   std::vector<std::tuple<std::uint16_t, std::uint32_t, std::string>> texts_;
 };
+
+void SortByRows(ShownSheet& sheet) {
+  std::stable_sort(sheet.cells.begin(), sheet.cells.end(),
+                   [](const ShownCell& a, const ShownCell& b) {
+                     return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+                   });
+}
 
 }  // namespace
 
@@ -291,15 +298,20 @@ WorkbookContents ReadWorkbookContents(const std::filesystem::path& workbook) {
         cell.value.column = cell.column;
         sheet.cells.push_back(std::move(cell.value));
       });
-      std::stable_sort(sheet.cells.begin(), sheet.cells.end(),
-                       [](const ShownCell& a, const ShownCell& b) {
-                         return std::pair(a.row, a.column) < std::pair(b.row, b.column);
-                       });
+      SortByRows(sheet);
     }
   }
   for (const SheetEntry& entry : bindingsSheets) {
     BindingsCollector collector;
-    ReadCells(archive.get(), entry.path, shared, [&](SheetCell& cell) { collector.Take(cell); });
+    ShownSheet& cells = contents.bindingsSheet;
+    cells = ShownSheet{entry.name, {}};
+    ReadCells(archive.get(), entry.path, shared, [&](SheetCell& cell) {
+      collector.Take(cell);
+      cell.value.row = cell.row;
+      cell.value.column = cell.column;
+      cells.cells.push_back(std::move(cell.value));
+    });
+    SortByRows(cells);
     contents.bindings = collector.Finish();
   }
   return contents;

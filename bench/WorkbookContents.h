@@ -27,6 +27,9 @@ struct ShownSheet {
 struct WorkbookContents {
   std::vector<ShownSheet> sheets;  // the visible sheets, in the workbook's order
   TelmXlsx::BindingsDocument bindings;
+  // The bindings sheet's cells as the workbook holds them, its first row
+  // included: what the floor writes again, text for text.
+  ShownSheet bindingsSheet;
 };
 
 class WorkbookContentsError : public std::runtime_error {

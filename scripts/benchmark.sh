@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project optimised (build-release/) and
-# runs the benchmark; arguments go to telm-benchmark (--with-3m, --cells N,
-# --runs K, --no-anchors, or --growth; see telm-benchmark --help).
+# runs the benchmark; arguments go to telm-benchmark (--targets for the
+# targets' verdicts alone, --with-3m, --cells N, --runs K, --no-anchors, or
+# --growth; see telm-benchmark --help). The tables show the floor, bare
+# libxlsxwriter writing the same cells, and say what it leaves out.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 

@@ -1,7 +1,9 @@
 """The benchmark's whole-process mode, run at a tiny size: it prints its
 table, and each anchor writes the same visible cells as the generated
 workbook (same sheets, numbers as numbers, texts as texts) and bindings in
-the bindings form that name the same cells."""
+the bindings form that name the same cells; the floor copies our bindings
+sheet cell for cell. The targets' mode prints a verdict for every target
+that agrees with its ratio and bound, and its exit status with them."""
 import os
 import re
 import subprocess
@@ -14,6 +16,8 @@ import anchor_cells
 
 ANCHORS = ("openpyxl", "xlsxwriter", "libxlsxwriter")
 ANCHOR_ROWS = ("openpyxl write-only", "XlsxWriter constant-memory", "libxlsxwriter")
+FLOOR_ROW = "the floor: libxlsxwriter, our bindings"
+TARGET_ROWS = 10
 
 
 class TinyRun:
@@ -88,7 +92,12 @@ class WholeProcessTable(unittest.TestCase):
                 with self.subTest(anchor=anchor, variant=variant):
                     self.assertRegex(result.stdout, re.escape(anchor + ", " + variant) + figures +
                                      r"\s+x[\d.]+\s+x[\d.]+\n")
+        self.assertRegex(result.stdout,
+                         re.escape(FLOOR_ROW) + figures + r"\s+x[\d.]+\s+x[\d.]+\n")
+        self.assertIn("it leaves out the formats, drop-downs", result.stdout)
         self.assertNotIn("could not run", result.stdout)
+        # A run of sizes of its own choosing judges no targets.
+        self.assertNotIn("Targets at", result.stdout)
 
 
 class AnchorWorkbooks(unittest.TestCase):
@@ -124,10 +133,80 @@ class AnchorWorkbooks(unittest.TestCase):
                 self.assertTrue(rows[1][0].startswith("telm-bindings|2\n"), rows[1][0][:40])
                 self.assertEqual(bound_cells(rows), self.our_bound_cells)
 
+    def test_the_floor_writes_our_visible_cells_and_our_very_bindings_sheet(self):
+        floor = os.path.join(self.folder, "floor.xlsx")
+        theirs = visible_sheets(floor)
+        self.assertEqual([name for name, _ in theirs], [name for name, _ in self.ours])
+        for (name, ours), (_, cells) in zip(self.ours, theirs):
+            self.assertEqual(cells, ours, name)
+        state, rows = bindings_rows(floor)
+        self.assertEqual(state, "hidden")
+        self.assertEqual(rows, bindings_rows(os.path.join(self.folder, "ours.xlsx"))[1])
+
     def test_the_python_and_the_cpp_bindings_texts_are_the_same(self):
         texts = {anchor: bindings_rows(self.anchor_path(anchor, True))[1] for anchor in ANCHORS}
         self.assertEqual(texts["openpyxl"], texts["libxlsxwriter"])
         self.assertEqual(texts["xlsxwriter"], texts["libxlsxwriter"])
+
+
+def run_targets(*options):
+    return subprocess.run([os.environ["TELM_BENCHMARK"], "--targets", "--cells", "1000",
+                           "--runs", "1", *options],
+                          capture_output=True, text=True, timeout=600, check=False)
+
+
+def verdict_rows(output):
+    """(target, ratio or None, bound sign, bound, verdict, rest) of each row of the table."""
+    rows = re.findall(r"^  (\S.*?)\s+(-|\d+\.\d+)\s+(<=?) (\d+\.\d+)\s+"
+                      r"(PASS|FAIL|NOT RUN|NO FIGURE)\b(.*)$", output, re.MULTILINE)
+    return [(target, None if ratio == "-" else float(ratio), sign, float(bound), verdict,
+             rest.strip()) for target, ratio, sign, bound, verdict, rest in rows]
+
+
+class TargetVerdicts(unittest.TestCase):
+    """Nothing here is timed: the verdicts are checked against their own ratios."""
+
+    def check_table(self, result):
+        self.assertRegex(result.stdout, r"Targets at [\d,]+ bound cells.*: 1 round by turns on "
+                                        r"\d+ cores, load average \S+ at the start and \S+ at "
+                                        r"the end\n")
+        self.assertIn("it leaves out the formats", result.stdout)
+        rows = verdict_rows(result.stdout)
+        self.assertEqual(len(rows), TARGET_ROWS, result.stdout)
+        for target, ratio, sign, bound, verdict, _ in rows:
+            with self.subTest(target=target):
+                if ratio is None:
+                    self.assertIn(verdict, ("NOT RUN", "NO FIGURE"))
+                elif ratio != bound:  # the printed ratio is rounded
+                    within = ratio < bound if sign == "<" else ratio <= bound
+                    self.assertEqual(verdict, "PASS" if within else "FAIL")
+        failed = any(verdict in ("FAIL", "NO FIGURE") for _, _, _, _, verdict, _ in rows)
+        self.assertEqual(result.returncode, 1 if failed else 0, result.stderr)
+        return rows
+
+    def test_every_target_is_measured_with_the_other_sizes(self):
+        result = run_targets("--with-3m")
+        rows = self.check_table(result)
+        self.assertRegex(result.stdout,
+                         r"Targets at [\d,]+ bound cells \(and [\d,]+ and [\d,]+\)")
+        for target, ratio, _, _, verdict, _ in rows:
+            with self.subTest(target=target):
+                self.assertIsNotNone(ratio, verdict)
+        self.assertEqual([sign for _, _, sign, _, _, _ in rows].count("<"), 1,
+                         "generate must be faster than the floor, not merely as fast")
+
+    def test_the_larger_size_targets_wait_for_with_3m(self):
+        result = run_targets()
+        rows = self.check_table(result)
+        not_run = [target for target, _, _, _, verdict, rest in rows
+                   if verdict == "NOT RUN" and rest == "run with --with-3m"]
+        self.assertEqual(len(not_run), 2, result.stdout)
+        self.assertNotIn("NO FIGURE", result.stdout)
+
+    def test_options_the_targets_do_not_take_are_refused(self):
+        result = run_targets("--no-anchors")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--targets takes only", result.stderr)
 
 
 class BindingsText(unittest.TestCase):
