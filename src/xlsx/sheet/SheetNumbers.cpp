@@ -41,9 +41,13 @@ double SheetValueOf(double internal, double scale, double offset) {
 }
 
 std::string ShortestText(double value) {
-  char digits[40];
-  const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
-  return std::string(digits, written.ptr);
+  char digits[kShortestTextRoom];
+  return std::string(digits, WriteShortestText(value, digits));
+}
+
+std::size_t WriteShortestText(double value, char* into) {
+  const auto written = std::to_chars(into, into + kShortestTextRoom, value);
+  return static_cast<std::size_t>(written.ptr - into);
 }
 
 std::optional<double> ParseNumberText(std::string_view text) {
