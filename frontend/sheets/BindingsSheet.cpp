@@ -1,6 +1,7 @@
 #include "sheets/BindingsSheet.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "sheets/TextChecks.h"
 #include "xlsx/bindings/LayoutDigest.h"
@@ -61,11 +62,16 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
   } else if (binding.internal == CellBinding::Internal::kText) {
     internal = binding.text;
   }
+  // In a unit set that shows the internal unit the number is usually the same, and so its text
+  // (the same bits: 0 and -0 are equal but written apart).
   char shownDigits[TelmXlsx::kShortestTextRoom];
-  const std::string_view shown =
-      number != nullptr
-          ? std::string_view(shownDigits, TelmXlsx::WriteShortestText(*number, shownDigits))
-          : std::string_view();
+  std::string_view shown;
+  if (number != nullptr && binding.internal == CellBinding::Internal::kNumber &&
+      std::bit_cast<std::uint64_t>(*number) == std::bit_cast<std::uint64_t>(binding.number)) {
+    shown = internal;
+  } else if (number != nullptr) {
+    shown = std::string_view(shownDigits, TelmXlsx::WriteShortestText(*number, shownDigits));
+  }
   char reference[TelmXlsx::kCellReferenceRoom];
   const std::string_view cell(reference, TelmXlsx::WriteCellReference(row, column, reference));
   // The form holds valid UTF-8 only (its cutting counts characters); a

@@ -85,7 +85,7 @@ bool StreamedSheets::Text(std::uint32_t row, std::uint16_t column, lxw_format* f
   std::int64_t shared = -1;
   if (!inlined) {
     // The library keeps a copy of the text.
-    shared = SharedStringIndex(sharedStrings_, text);
+    shared = sharedStrings_.IndexOf(text);
     if (shared < 0) {
       return false;
     }
