@@ -475,7 +475,10 @@ void BindingsWriter::Append(std::string_view line) {
   }
   while (!line.empty()) {
     const std::size_t take = PrefixWithin(line, kBindingsCellUnits);
-    texts_.emplace_back(line.substr(0, take));
+    // Taken whole at once: the lines fill it to about that much (one byte a
+    // unit, nearly always), so it does not grow by copies line after line.
+    texts_.emplace_back().reserve(kBindingsCellUnits);
+    texts_.back().assign(line.substr(0, take));
     lastUnits_ = Utf16Units(texts_.back());
     line.remove_prefix(take);
   }

@@ -7,8 +7,38 @@
 
 namespace TelmXlsx {
 
+namespace {
+
+// The significant digits of a number's shortest text: "0.0025" has 2,
+// "1.5e+20" 2. The zeros ending a whole number count too, which only sends
+// such a number the longer way.
+int SignificantDigits(std::string_view text) {
+  int digits = 0;
+  for (const char c : text) {
+    if (c == 'e') {
+      break;
+    }
+    if (c >= '1' && c <= '9') {
+      ++digits;
+    } else if (c == '0' && digits > 0) {
+      ++digits;
+    }
+  }
+  return digits;
+}
+
+}  // namespace
+
 double RoundToSheetDigits(double value) {
   if (!std::isfinite(value) || value == 0.0) {
+    return value;
+  }
+  // A number that reads back from at most 15 digits is the nearest of all
+  // 15-digit numbers to itself, so its own rounding: the usual case, found
+  // with one conversion instead of two.
+  char shortest[kShortestTextRoom];
+  if (SignificantDigits(std::string_view(shortest, WriteShortestText(value, shortest))) <=
+      kSheetDigits) {
     return value;
   }
   // d.dddddddddddddde±NNN: one digit before the point and 14 after.
