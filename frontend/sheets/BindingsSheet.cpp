@@ -52,25 +52,26 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
   if (binding.details.access == TelmXlsx::Access::kInput) {
     ++counts.inputs;
   }
-  // The numbers' texts and the cell's reference are made on the stack: this runs for every bound
-  // cell.
+  // The numbers' texts and the cell's reference are made on the stack: this
+  // runs for every bound cell. The shown number's text first: the sheet's
+  // text of it was made just before (WriteShortestText keeps it). In a unit
+  // set that shows the internal unit the internal number is usually the same,
+  // and so its text (the same bits: 0 and -0 are equal but written apart).
+  char shownDigits[TelmXlsx::kShortestTextRoom];
+  const std::string_view shown =
+      number != nullptr
+          ? std::string_view(shownDigits, TelmXlsx::WriteShortestText(*number, shownDigits))
+          : std::string_view();
   char internalDigits[TelmXlsx::kShortestTextRoom];
   std::string_view internal;
   if (binding.internal == CellBinding::Internal::kNumber) {
-    internal = std::string_view(internalDigits,
-                                TelmXlsx::WriteShortestText(binding.number, internalDigits));
+    internal = number != nullptr && std::bit_cast<std::uint64_t>(*number) ==
+                                        std::bit_cast<std::uint64_t>(binding.number)
+                   ? shown
+                   : std::string_view(internalDigits,
+                                      TelmXlsx::WriteShortestText(binding.number, internalDigits));
   } else if (binding.internal == CellBinding::Internal::kText) {
     internal = binding.text;
-  }
-  // In a unit set that shows the internal unit the number is usually the same, and so its text
-  // (the same bits: 0 and -0 are equal but written apart).
-  char shownDigits[TelmXlsx::kShortestTextRoom];
-  std::string_view shown;
-  if (number != nullptr && binding.internal == CellBinding::Internal::kNumber &&
-      std::bit_cast<std::uint64_t>(*number) == std::bit_cast<std::uint64_t>(binding.number)) {
-    shown = internal;
-  } else if (number != nullptr) {
-    shown = std::string_view(shownDigits, TelmXlsx::WriteShortestText(*number, shownDigits));
   }
   char reference[TelmXlsx::kCellReferenceRoom];
   const std::string_view cell(reference, TelmXlsx::WriteCellReference(row, column, reference));

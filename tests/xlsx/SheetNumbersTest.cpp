@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,6 +98,21 @@ TEST(SheetNumbers, RoundedValueSurvivesReSavingAtFifteenDigits) {
     EXPECT_TRUE(SameSheetNumber(std::strtod(resaved, nullptr), written));
   }
   EXPECT_FALSE(SameSheetNumber(80.34, 80.33));
+}
+
+// The text kept of the number before is given only for the very same bits.
+TEST(SheetNumbers, ShortestTextOfNumbersInARowIsEachOnesOwn) {
+  const double sequence[] = {1.5,    1.5,          -0.0,  0.0,       0.0,
+                             -0.0,   std::nan(""), 0.1,   0.1 + 0.2, 0.30000000000000004 - 1e-17,
+                             5e-324, -5e-324,      1e300, 1.5};
+  for (const double value : sequence) {
+    char expected[40];
+    const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    char written[TelmXlsx::kShortestTextRoom];
+    const std::size_t length = TelmXlsx::WriteShortestText(value, written);
+    EXPECT_EQ(std::string(written, length), std::string(expected, end));
+    EXPECT_EQ(ShortestText(value), std::string(expected, end));
+  }
 }
 
 TEST(SheetNumbers, ShortestTextReadsBackExactly) {

@@ -1,8 +1,11 @@
 #include "xlsx/sheet/SheetNumbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace TelmXlsx {
@@ -76,8 +79,23 @@ std::string ShortestText(double value) {
 }
 
 std::size_t WriteShortestText(double value, char* into) {
-  const auto written = std::to_chars(into, into + kShortestTextRoom, value);
-  return static_cast<std::size_t>(written.ptr - into);
+  // A cell's number is made text several times, one right after another (its
+  // rounding and width, then the sheet's text and its binding's): the last
+  // text made is kept, by the number's bits, for the next to ask.
+  struct Last {
+    std::uint64_t bits = 0;
+    std::size_t length = 0;  // 0: none yet
+    char text[kShortestTextRoom];
+  };
+  thread_local Last last;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if (last.length == 0 || last.bits != bits) {
+    const auto written = std::to_chars(last.text, last.text + kShortestTextRoom, value);
+    last.bits = bits;
+    last.length = static_cast<std::size_t>(written.ptr - last.text);
+  }
+  std::memcpy(into, last.text, last.length);
+  return last.length;
 }
 
 std::optional<double> ParseNumberText(std::string_view text) {
