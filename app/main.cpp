@@ -1,4 +1,6 @@
 // telm-workbook: the host program around the workbook generator plug-in.
+#include <malloc.h>
+
 #include <exception>
 #include <iostream>
 
@@ -39,9 +41,21 @@ ExitCode Run(CommandLine& line) {
   return kExitError;
 }
 
+// The plug-in builds a description of millions of small nodes and frees it
+// whole; with glibc's fast bins each large block freed among them sweeps them
+// all (malloc_consolidate), a tenth of a million-cell run. Without fast bins
+// small blocks still come from the per-thread cache; generate, describe and
+// check at a million cells run 10 to 20 % faster, apply the same.
+void KeepSmallBlocksOutOfFastBins() {
+#ifdef M_MXFAST
+  mallopt(M_MXFAST, 0);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepSmallBlocksOutOfFastBins();
   Cancellation::Install();
   CommandLine line;
   if (const std::optional<int> ended = ParseCommandLine(argc, argv, line)) {

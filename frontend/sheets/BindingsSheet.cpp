@@ -1,6 +1,7 @@
 #include "sheets/BindingsSheet.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "sheets/TextChecks.h"
 #include "xlsx/bindings/LayoutDigest.h"
@@ -19,15 +20,14 @@ constexpr std::uint16_t kLayoutGap = 8;
 // A layout line is ended at about this length, so that it stays within a bindings cell.
 constexpr std::size_t kLayoutLineLength = 4096;
 
-// The objects' names, each ended by a NUL, one by one.
-std::vector<std::string_view> PathObjects(std::string_view names) {
-  std::vector<std::string_view> objects;
+// The objects' names, each ended by a NUL, one by one, into `objects`.
+void SplitPathObjects(std::string_view names, std::vector<std::string_view>& objects) {
+  objects.clear();
   while (!names.empty()) {
     const std::size_t end = std::min(names.find('\0'), names.size());
     objects.push_back(names.substr(0, end));
     names.remove_prefix(std::min(end + 1, names.size()));
   }
-  return objects;
 }
 
 }  // namespace
@@ -52,20 +52,37 @@ void Bindings::Add(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,
   if (binding.details.access == TelmXlsx::Access::kInput) {
     ++counts.inputs;
   }
-  std::string internal;
+  // The numbers' texts and the cell's reference are made on the stack: this
+  // runs for every bound cell. The shown number's text first: the sheet's
+  // text of it was made just before (WriteShortestText keeps it). In a unit
+  // set that shows the internal unit the internal number is usually the same,
+  // and so its text (the same bits: 0 and -0 are equal but written apart).
+  char shownDigits[TelmXlsx::kShortestTextRoom];
+  const std::string_view shown =
+      number != nullptr
+          ? std::string_view(shownDigits, TelmXlsx::WriteShortestText(*number, shownDigits))
+          : std::string_view();
+  char internalDigits[TelmXlsx::kShortestTextRoom];
+  std::string_view internal;
   if (binding.internal == CellBinding::Internal::kNumber) {
-    internal = TelmXlsx::ShortestText(binding.number);
+    internal = number != nullptr && std::bit_cast<std::uint64_t>(*number) ==
+                                        std::bit_cast<std::uint64_t>(binding.number)
+                   ? shown
+                   : std::string_view(internalDigits,
+                                      TelmXlsx::WriteShortestText(binding.number, internalDigits));
+  } else if (binding.internal == CellBinding::Internal::kText) {
+    internal = binding.text;
   }
-  const std::string& internalText =
-      binding.internal == CellBinding::Internal::kText ? binding.text : internal;
-  const std::string shown = number != nullptr ? TelmXlsx::ShortestText(*number) : std::string();
+  char reference[TelmXlsx::kCellReferenceRoom];
+  const std::string_view cell(reference, TelmXlsx::WriteCellReference(row, column, reference));
   // The form holds valid UTF-8 only (its cutting counts characters); a
   // moniker normally is, coming from the description.
   const std::string fixed =
       IsValidUtf8(binding.moniker) ? std::string() : ValidUtf8(binding.moniker);
-  form_.AddCell(sheet, TelmXlsx::CellReference(row, column), form_.DetailsNumber(binding.details),
-                fixed.empty() ? binding.moniker : std::string_view(fixed), internalText, shown,
-                PathObjects(binding.pathObjects));
+  SplitPathObjects(binding.pathObjects, pathObjects_);
+  form_.AddCell(sheet, cell, form_.DetailsNumber(binding.details),
+                fixed.empty() ? binding.moniker : std::string_view(fixed), internal, shown,
+                pathObjects_);
 }
 
 void Bindings::AddFixed(std::uint32_t sheet, std::uint32_t row, std::uint16_t column,

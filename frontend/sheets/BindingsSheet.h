@@ -97,8 +97,9 @@ class Bindings {
   LayoutCells layout_;
   std::vector<SheetBindingCounts> counts_;  // of sheet number i + 1
   std::unique_ptr<TemporaryFile> spill_;
-  std::vector<Spilled> spilled_;   // the texts in spill_, in order
-  mutable std::string unwritten_;  // why Write could not write them whole
+  std::vector<Spilled> spilled_;               // the texts in spill_, in order
+  std::vector<std::string_view> pathObjects_;  // of the cell Add takes, reused
+  mutable std::string unwritten_;              // why Write could not write them whole
 };
 
 }  // namespace TelmFrontEnd

@@ -121,12 +121,16 @@ bool SheetCanHold(double number) {
 std::size_t ShownWidth(double number, std::string_view unit, int decimals) {
   // Wide enough for the largest sheet number with every decimal shown.
   char digits[400];
-  const auto written = decimals >= 0 && decimals <= kMostFormatDecimals
-                           ? std::to_chars(std::begin(digits), std::end(digits), number,
-                                           std::chars_format::fixed, decimals)
-                           : std::to_chars(std::begin(digits), std::end(digits), number);
-  const auto width = written.ec == std::errc() ? static_cast<std::size_t>(written.ptr - digits)
-                                               : std::size(digits);
+  std::size_t width = std::size(digits);
+  if (decimals >= 0 && decimals <= kMostFormatDecimals) {
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number,
+                                       std::chars_format::fixed, decimals);
+    if (written.ec == std::errc()) {
+      width = static_cast<std::size_t>(written.ptr - digits);
+    }
+  } else {
+    width = TelmXlsx::WriteShortestText(number, digits);  // the text the sheet gets
+  }
   return unit.empty() ? width : width + 1 + Utf16Length(unit);
 }
 

@@ -11,6 +11,10 @@ std::int64_t SharedStringIndex(lxw_sst* strings, const std::string& text) {
   return element == nullptr ? -1 : static_cast<std::int64_t>(element->index);
 }
 
+void CountSharedStringUse(lxw_sst* strings) {
+  ++strings->string_count;
+}
+
 std::int32_t StyleIndexOf(lxw_format* format) {
   return lxw_format_get_xf_index(format);
 }

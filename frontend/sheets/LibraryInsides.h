@@ -8,13 +8,14 @@
 #include <string_view>
 
 // What the front end needs of the workbook library beyond its documented
-// calls: its shared strings, the style number of a format, its list of
-// worksheets, whether a sheet is written as it goes, and the bytes it writes
-// where the package steps put in what it cannot write itself. Its header asks
-// callers not to rely on these, so this file alone does. They were checked
-// against libxlsxwriter 1.1.4 (Debian's libxlsxwriter-dev 1.1.4-2+b1, as
-// `dpkg -s libxlsxwriter-dev` tells); the front end's LibraryInsides tests pin
-// them against the library it is built with.
+// calls: its shared strings and their count of uses, the style number of a
+// format, its list of worksheets, whether a sheet is written as it goes, and
+// the bytes it writes where the package steps put in what it cannot write
+// itself. Its header asks callers not to rely on these, so this file alone
+// does. They were checked against libxlsxwriter 1.1.4 (Debian's
+// libxlsxwriter-dev 1.1.4-2+b1, as `dpkg -s libxlsxwriter-dev` tells); the
+// front end's LibraryInsides tests pin them against the library it is built
+// with.
 namespace TelmFrontEnd {
 
 // A worksheet part the library wrote without cells: its empty rows, and the
@@ -29,6 +30,10 @@ lxw_sst* SharedStringsOf(lxw_workbook* workbook);
 // The place of `text` among the shared strings, which keep a copy when it is
 // new; nothing (-1) when the library could not add it.
 std::int64_t SharedStringIndex(lxw_sst* strings, const std::string& text);
+
+// Counts one more use of a text already among the shared strings, as the
+// library's own lookup of it does (the count their part says).
+void CountSharedStringUse(lxw_sst* strings);
 
 // The number of the cell style the library gives `format`.
 std::int32_t StyleIndexOf(lxw_format* format);

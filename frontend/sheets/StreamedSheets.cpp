@@ -7,6 +7,7 @@
 #include "sheets/LibraryInsides.h"
 #include "sheets/XmlText.h"
 #include "xlsx/sheet/CellReference.h"
+#include "xlsx/sheet/SheetNumbers.h"
 
 namespace TelmFrontEnd {
 
@@ -85,7 +86,7 @@ bool StreamedSheets::Text(std::uint32_t row, std::uint16_t column, lxw_format* f
   std::int64_t shared = -1;
   if (!inlined) {
     // The library keeps a copy of the text.
-    shared = SharedStringIndex(sharedStrings_, text);
+    shared = sharedStrings_.IndexOf(text);
     if (shared < 0) {
       return false;
     }
@@ -113,10 +114,9 @@ bool StreamedSheets::Number(std::uint32_t row, std::uint16_t column, lxw_format*
     return false;
   }
   file_.Append("><v>");
-  char digits[32];
+  char digits[TelmXlsx::kShortestTextRoom];
   // The shortest text that reads back as the same double.
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  file_.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  file_.Append(std::string_view(digits, TelmXlsx::WriteShortestText(number, digits)));
   file_.Append("</v></c>");
   return true;
 }

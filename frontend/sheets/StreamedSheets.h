@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sheets/SharedStringPlaces.h"
 #include "sheets/TemporaryFile.h"
 
 // The cells of the large sheets, written as the worksheet XML they become
@@ -87,7 +88,7 @@ class StreamedSheets {
   void EndSheet();
 
   TemporaryFile file_;
-  lxw_sst* sharedStrings_;
+  SharedStringPlaces sharedStrings_;
   std::vector<StreamedSheet> sheets_;
   bool open_ = false;  // a sheet is started and not ended
   TextStorage texts_ = TextStorage::kShared;

@@ -107,6 +107,9 @@ struct DetailsTexts {
 // first object) lead to, into `texts`; the steps that led to one.
 int StepObjects(const Viewable& document, const VarDescription& description, DetailsTexts& texts) {
   std::string_view rest = description.ObjectPathText();
+  if (rest.find('/') == std::string_view::npos) {
+    return 0;  // the path's first object alone: no step (and most monikers are so)
+  }
   const Viewable* current = &document;
   int steps = -1;  // the first segment names the path's first object
   while (!rest.empty() && current != nullptr) {

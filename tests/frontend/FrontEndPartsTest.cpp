@@ -113,6 +113,33 @@ TEST(TextChecks, InvalidBytesAndControlsAreReplaced) {
   EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80"), 2u);
 }
 
+// Runs of plain characters between the ones replaced come through whole.
+TEST(TextChecks, PlainRunsAroundReplacedBytesStayAsTheyWere) {
+  const std::string kReplaced = "\xEF\xBF\xBD";
+  const struct {
+    std::string text;
+    std::string clean;
+  } cases[] = {
+      {"", ""},
+      {"Stream S-1 [kPa]", "Stream S-1 [kPa]"},
+      {"tab\tline\nreturn\r", "tab\tline\nreturn\r"},
+      {"a\x7F"
+       "b\x1F"
+       "c",
+       "a b c"},
+      {"\x01"
+       "start and end\x02",
+       " start and end "},
+      {"x\xC3\xA4y\xE2\x82\xACz\xF0\x9F\x98\x80!", "x\xC3\xA4y\xE2\x82\xACz\xF0\x9F\x98\x80!"},
+      {"cut \xC3", "cut " + kReplaced},
+      {"\xED\xA0\x80 surrogate", kReplaced + kReplaced + kReplaced + " surrogate"},
+      {"\xFFplain\xFE", kReplaced + "plain" + kReplaced},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CleanText(c.text), c.clean) << c.text;
+  }
+}
+
 struct CodeCase {
   std::string text;
   std::string written;

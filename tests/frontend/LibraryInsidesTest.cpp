@@ -67,6 +67,11 @@ TEST_F(LibraryInsides, WorksheetsComeInTheOrderOfTheirPartsAndTextsAreSharedOnce
   EXPECT_EQ(SharedStringIndex(strings, "second"), 1);
   EXPECT_EQ(SharedStringIndex(strings, "first"), 0);
   EXPECT_EQ(strings->unique_count, 2u);
+  // Each lookup counts a use, new or not; CountSharedStringUse counts as one does.
+  EXPECT_EQ(strings->string_count, 3u);
+  CountSharedStringUse(strings);
+  EXPECT_EQ(strings->string_count, 4u);
+  EXPECT_EQ(strings->unique_count, 2u);
 
   lxw_format* bold = workbook_add_format(workbook);
   format_set_bold(bold);

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +25,50 @@ TEST(SheetNumbers, RoundingKeepsFifteenSignificantDigits) {
   EXPECT_EQ(RoundToSheetDigits(-1.23456789012345678e-200), -1.23456789012346e-200);
   EXPECT_EQ(RoundToSheetDigits(0.0), 0.0);
   EXPECT_TRUE(std::isinf(RoundToSheetDigits(std::numeric_limits<double>::infinity())));
+}
+
+// The rounding is what printf's %.15g and reading back make of a number,
+// whether it already has at most 15 digits (taken as it is) or not.
+TEST(SheetNumbers, RoundingIsThatOfFifteenDigitsPrintedAndReadBack) {
+  const auto printedAndRead = [](double value) {
+    char printed[40];
+    std::snprintf(printed, sizeof printed, "%.15g", value);
+    return std::strtod(printed, nullptr);
+  };
+  std::vector<double> values = {1e17,
+                                123000.0,
+                                1e22,
+                                9.999999999999999e22,
+                                999999999999999.0,
+                                9999999999999999.0,
+                                1e-5,
+                                5e-324,
+                                -0.5,
+                                2.2250738585072014e-308,
+                                0.1,
+                                1.0 / 3.0,
+                                100.0,
+                                123456789012345.6,
+                                12345678901234.56,
+                                -4.35e-7};
+  // Numbers of every length of digits and many magnitudes, from a fixed sequence.
+  std::uint64_t state = 42;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int digits = 1 + static_cast<int>((state >> 33) % 17);
+    const int exponent = static_cast<int>((state >> 40) % 80) - 40;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1,
+                  static_cast<double>(state >> 11) / 9007199254740992.0 * 9.0 + 1.0);
+    values.push_back(std::strtod(text, nullptr) * std::pow(10.0, exponent));
+  }
+  for (const double value : values) {
+    ASSERT_EQ(RoundToSheetDigits(value), printedAndRead(value)) << ShortestText(value);
+    ASSERT_EQ(RoundToSheetDigits(-value), printedAndRead(-value)) << ShortestText(-value);
+  }
+  // Whose 15 digits read back would be beyond the largest double stays as it is.
+  const double largest = std::numeric_limits<double>::max();
+  EXPECT_EQ(RoundToSheetDigits(largest), largest);
 }
 
 TEST(SheetNumbers, ConvertedValuesKeepOnlyTheDigitsTheConversionCarries) {
@@ -48,6 +98,21 @@ TEST(SheetNumbers, RoundedValueSurvivesReSavingAtFifteenDigits) {
     EXPECT_TRUE(SameSheetNumber(std::strtod(resaved, nullptr), written));
   }
   EXPECT_FALSE(SameSheetNumber(80.34, 80.33));
+}
+
+// The text kept of the number before is given only for the very same bits.
+TEST(SheetNumbers, ShortestTextOfNumbersInARowIsEachOnesOwn) {
+  const double sequence[] = {1.5,    1.5,          -0.0,  0.0,       0.0,
+                             -0.0,   std::nan(""), 0.1,   0.1 + 0.2, 0.30000000000000004 - 1e-17,
+                             5e-324, -5e-324,      1e300, 1.5};
+  for (const double value : sequence) {
+    char expected[40];
+    const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    char written[TelmXlsx::kShortestTextRoom];
+    const std::size_t length = TelmXlsx::WriteShortestText(value, written);
+    EXPECT_EQ(std::string(written, length), std::string(expected, end));
+    EXPECT_EQ(ShortestText(value), std::string(expected, end));
+  }
 }
 
 TEST(SheetNumbers, ShortestTextReadsBackExactly) {

@@ -315,32 +315,48 @@ const char* AccessWord(Access access) {
   return kAccessWords[static_cast<std::size_t>(access)];
 }
 
+namespace {
+
+bool NeedsEscape(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F || c == '\\' || c == kFieldSeparator;
+}
+
+void AppendEscape(std::string& out, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  switch (c) {
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    default:
+      out += "\\x";
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0xF];
+  }
+}
+
+}  // namespace
+
 void AppendEscaped(std::string& out, std::string_view field) {
-  for (const char c : field) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (byte < 0x20 || byte == 0x7F || c == kFieldSeparator) {
-          out += "\\x";
-          out += kHexDigits[byte >> 4];
-          out += kHexDigits[byte & 0xF];
-        } else {
-          out += c;
-        }
+  // The characters between two escapes go in at once.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (NeedsEscape(field[i])) {
+      out.append(field.substr(start, i - start));
+      AppendEscape(out, field[i]);
+      start = i + 1;
     }
   }
+  out.append(field.substr(start));
 }
 
 void AppendLine(std::string& out, std::initializer_list<std::string_view> fields,
@@ -459,7 +475,10 @@ void BindingsWriter::Append(std::string_view line) {
   }
   while (!line.empty()) {
     const std::size_t take = PrefixWithin(line, kBindingsCellUnits);
-    texts_.emplace_back(line.substr(0, take));
+    // Taken whole at once: the lines fill it to about that much (one byte a
+    // unit, nearly always), so it does not grow by copies line after line.
+    texts_.emplace_back().reserve(kBindingsCellUnits);
+    texts_.back().assign(line.substr(0, take));
     lastUnits_ = Utf16Units(texts_.back());
     line.remove_prefix(take);
   }

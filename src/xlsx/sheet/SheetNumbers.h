@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ double SheetValueOf(double internal, double scale, double offset);
 
 // The shortest decimal text that reads back to exactly `value` ("300.15", "1e-05").
 std::string ShortestText(double value);
+// Room for ShortestText of any double ("-2.2250738585072014e-308" takes 24).
+inline constexpr std::size_t kShortestTextRoom = 32;
+// ShortestText written into `into` (kShortestTextRoom bytes), without a
+// string for each number; its length.
+std::size_t WriteShortestText(double value, char* into);
 
 // A decimal number making up all of `text` (an optional sign, digits, a point, an
 // exponent), in any locale; nothing for any other text, infinities and NaN included.

@@ -77,12 +77,14 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 std::size_t Utf16Units(std::string_view text) {
+  // Without a branch, so that the compiler may take many bytes at a time: a
+  // byte that starts a character counts one, and one that starts a character
+  // beyond U+FFFF (never a continuation byte) one more.
   std::size_t units = 0;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) {
-      units += byte >= 0xF0 ? 2 : 1;
-    }
+    units +=
+        static_cast<std::size_t>((byte & 0xC0) != 0x80) + static_cast<std::size_t>(byte >= 0xF0);
   }
   return units;
 }
