@@ -58,10 +58,14 @@ struct WorkbookOutcome {
   std::string templateProblem;  // the plug-in's words for a template it could not read
 };
 
-// What the front end's phase is called, and what the host does just before it starts.
+// What the front end's phase is called, what the host does just before it
+// starts, and what once the description is assembled (with the description
+// streamed, the front end is under way by then, and reads what this sets only
+// after the last page).
 struct FrontEndStart {
   std::string work = "writing the workbook";
   std::function<void()> action;
+  std::function<void()> whenAssembled;
 };
 
 // Runs the plug-in's entry as a host does, the prompt for the workbook's

@@ -53,6 +53,9 @@ void PluginProgress::Ended(ProgressPhase phase, long long done, bool completed) 
       break;
     case ProgressPhase::kAssembling:
       display_.EndPhase("Assembled the description: " + Counted(total_, "worksheet"));
+      if (whenAssembled_) {
+        whenAssembled_();
+      }
       break;
     case ProgressPhase::kSaving:
       display_.EndPhase("Saved the description " + savingTo_ + ": " + ByteSize(done));

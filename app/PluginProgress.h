@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "ProgressDisplay.h"
 #include "driver/ProgressSink.h"
@@ -15,6 +17,8 @@ class PluginProgress : public OrvexToExcelTransform::ProgressSink {
 
   // The description file the saving phase writes, for its words.
   void SavingTo(std::string file) { savingTo_ = std::move(file); }
+  // Runs `action` once the description's assembly has completed.
+  void WhenAssembled(std::function<void()> action) { whenAssembled_ = std::move(action); }
 
   void Started(OrvexToExcelTransform::ProgressPhase phase, long long total) override;
   void Advanced(OrvexToExcelTransform::ProgressPhase phase, long long done) override;
@@ -25,4 +29,5 @@ class PluginProgress : public OrvexToExcelTransform::ProgressSink {
   OrvexToExcelTransform::ProgressSink* previous_;
   long long total_ = 0;
   std::string savingTo_;
+  std::function<void()> whenAssembled_;
 };

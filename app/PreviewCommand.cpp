@@ -127,10 +127,10 @@ ExitCode RunPreviewOnce(const PreviewOptions& options, const WorkbookRequest& re
   {
     const PreviewSettingsScope settings(targets, stamp);
     const TemplateReport report;
-    // The reports are complete once the description is assembled, just before the front end.
+    // The reports are complete once the description is assembled.
     const FrontEndStart start{
         targets.workbook.empty() ? "drawing the preview" : "writing the workbook and the preview",
-        [&report] { SetHostSetting(kPreviewReportsSetting, PreviewReportsJson(report)); }};
+        nullptr, [&report] { SetHostSetting(kPreviewReportsSetting, PreviewReportsJson(report)); }};
     const std::string answer = targets.workbook.empty() ? targets.page : targets.workbook;
     outcome = GenerateThroughPlugin(loaded, caseName, answer, inputs, display, start);
     if (!options.strict) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "files/SafeReplacement.h"
@@ -165,6 +166,15 @@ std::string SaveFailure(lxw_error error, const std::string& file, int savedErrno
   }
 }
 
+// A description that stopped early (the plug-in reports why): the workbook is
+// let go unsaved, and an earlier file of its name stays as it was.
+bool Abandoned(WorkbookHandle& workbook, const DescriptionSheets& description,
+               StatusReporter& report) {
+  workbook.get_deleter().saved = false;
+  report.Send("Stopped: " + description.StopReason() + "; no workbook was written");
+  return false;
+}
+
 }  // namespace
 
 bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
@@ -184,7 +194,13 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const std::string target = request.fileName + (vbaProject.empty() ? ".xlsx" : ".xlsm");
 
   report.Send("Reading the workbook description");
-  DescriptionSheets description(request.description, report);
+  // The preview page views the sheets it shows until it is written: their
+  // pages are kept till then.
+  const std::unique_ptr<DescriptionSheets> read =
+      request.stream != nullptr
+          ? std::make_unique<DescriptionSheets>(*request.stream, report, preview.Wanted())
+          : std::make_unique<DescriptionSheets>(request.description, report);
+  DescriptionSheets& description = *read;
   if (!preview.Only() && description.Count() > kMostWorksheets) {
     report.Fail(TelmXlsx::TooManyWorksheets(description.Count()));
     return false;
@@ -254,7 +270,11 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const int sheetCount = static_cast<int>(description.Count());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
-    SheetDescription wanted = description.Read(static_cast<std::size_t>(i));
+    std::optional<SheetDescription> next = description.Read(static_cast<std::size_t>(i));
+    if (!next) {
+      return Abandoned(workbook, description, report);
+    }
+    SheetDescription wanted = std::move(*next);
     std::string name;
     lxw_worksheet* sheet =
         AddSheet(workbook.get(), names, wanted.name, i + 1, report, name, wanted.object);
@@ -284,6 +304,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     if (preview.Wanted()) {
       previewed.push_back(std::move(wanted));
     }
+  }
+  if (!description.Ended()) {
+    return Abandoned(workbook, description, report);
   }
   if (page) {
     report.Send("Writing the front page");

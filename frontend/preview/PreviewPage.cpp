@@ -35,11 +35,10 @@ bool WriteAll(int descriptor, std::string_view piece) {
 
 }  // namespace
 
-PreviewPage::PreviewPage(std::uint32_t processId) {
+PreviewPage::PreviewPage(std::uint32_t processId) : processId_(processId) {
   const ValueLookup host(processId);
   path_ = host.Setting(kPreviewFileSetting);
   only_ = host.Setting(kPreviewOnlySetting) == "yes";
-  reports_ = host.Setting(kPreviewReportsSetting);
   stamp_ = host.Setting(kPreviewStampSetting);
   stampFile_ = host.Setting(kPreviewStampFileSetting);
 }
@@ -61,7 +60,9 @@ bool PreviewPage::Write(const std::string& caseName, StatusReporter& report) {
     content.sheets.push_back(&sheet);
     cells += static_cast<long long>(sheet.Cells().size());
   }
-  content.reports = ReadPreviewReports(reports_);
+  // Read only now: with the description streamed, the host has them once
+  // its last page is assembled, after this page began.
+  content.reports = ReadPreviewReports(ValueLookup(processId_).Setting(kPreviewReportsSetting));
   content.notes = report.Warnings();
   content.stamp = stamp_;
   content.stampFile = stampFile_;

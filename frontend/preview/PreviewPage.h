@@ -37,7 +37,7 @@ class PreviewPage {
  private:
   std::string path_;
   bool only_ = false;
-  std::string reports_;
+  std::uint32_t processId_;
   std::string stamp_;
   std::string stampFile_;
   std::deque<SheetPicture> sheets_;  // a deque: each stays where its SheetCells hears it

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "writer/DescriptionVocabulary.h"
 #include "xlsx/sheet/CellReference.h"
@@ -263,10 +265,89 @@ DescriptionSheets::DescriptionSheets(xmlDocPtr document, StatusReporter& report)
     sheets_.push_back(child);
     return true;
   });
+  count_ = sheets_.size();
 }
 
-SheetDescription DescriptionSheets::Read(std::size_t index) {
-  return ReadSheet(sheets_.at(index), report_, copiedTexts_);
+DescriptionSheets::DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report,
+                                     bool keepPages)
+    : count_(stream.pageCount > 0 ? static_cast<std::size_t>(stream.pageCount) : 0),
+      stream_(&stream),
+      keepPages_(keepPages),
+      report_(report) {}
+
+DescriptionSheets::~DescriptionSheets() {
+  ReleasePages();
+}
+
+void DescriptionSheets::ReleasePages() {
+  for (const xmlNode* page : heldPages_) {
+    stream_->release(stream_->context, page);
+  }
+  heldPages_.clear();
+}
+
+const xmlNode* DescriptionSheets::NextPage(std::size_t index) {
+  if (index != released_ + heldPages_.size()) {
+    throw std::logic_error("the pages of a streamed description are read in order");
+  }
+  if (!keepPages_) {
+    // The sheet read before is written: its texts and copies are no longer viewed.
+    released_ += heldPages_.size();
+    ReleasePages();
+    copiedTexts_.clear();
+  }
+  const xmlNode* page = nullptr;
+  const TelmNextPage next =
+      stopReason_.empty() ? stream_->next(stream_->context, &page) : kTelmStreamStopped;
+  if (next == kTelmPageGiven && page != nullptr) {
+    heldPages_.push_back(page);
+    return page;
+  }
+  if (next == kTelmPageGiven || next == kTelmNoMorePages) {
+    stopReason_ = "the workbook description ended after " + std::to_string(index) + " of " +
+                  std::to_string(count_) + " worksheets";
+  } else if (stopReason_.empty()) {
+    const char* because = stream_->stoppedBecause(stream_->context);
+    stopReason_ = because != nullptr && *because != '\0' ? because : "its assembly stopped";
+  }
+  return nullptr;
+}
+
+bool DescriptionSheets::Ended() {
+  if (stream_ == nullptr || !stopReason_.empty()) {
+    return stopReason_.empty();
+  }
+  const xmlNode* page = nullptr;
+  const TelmNextPage next = stream_->next(stream_->context, &page);
+  if (next == kTelmNoMorePages) {
+    return true;
+  }
+  if (next == kTelmPageGiven) {
+    if (page != nullptr) {
+      stream_->release(stream_->context, page);
+    }
+    stopReason_ = "the workbook description held more than the " + std::to_string(count_) +
+                  " worksheets it announced";
+  } else {
+    const char* because = stream_->stoppedBecause(stream_->context);
+    stopReason_ = because != nullptr && *because != '\0' ? because : "its assembly stopped";
+  }
+  return false;
+}
+
+std::optional<SheetDescription> DescriptionSheets::Read(std::size_t index) {
+  if (stream_ == nullptr) {
+    return ReadSheet(sheets_.at(index), report_, copiedTexts_);
+  }
+  const xmlNode* page = NextPage(index);
+  if (page == nullptr) {
+    return std::nullopt;
+  }
+  if (!Is(page, Description::kWorkSheet)) {
+    report_.Count("unknown elements");
+    return SheetDescription{};
+  }
+  return ReadSheet(page, report_, copiedTexts_);
 }
 
 }  // namespace TelmFrontEnd
