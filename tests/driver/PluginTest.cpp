@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "host/HostSettings.h"
 #include "host/ObjectTypeInfo.h"
 #include "support/RecordingSession.h"
 #include "support/SmallCase.h"
@@ -81,9 +84,11 @@ class Plugin : public SmallCaseTest {
   // With `frontEnd` (a path; null: none) as the front end beside the plug-in.
   void Load(const char* frontEnd) {
     const std::filesystem::path plugin = folder.Path() / "libTelmWorkbookGenerator.so";
-    std::filesystem::copy_file(TELM_PLUGIN_PATH, plugin);
+    // Loaded again in one test, after Unload, from fresh copies.
+    constexpr auto kFresh = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(TELM_PLUGIN_PATH, plugin, kFresh);
     if (frontEnd != nullptr) {
-      std::filesystem::copy_file(frontEnd, FrontEnd());
+      std::filesystem::copy_file(frontEnd, FrontEnd(), kFresh);
     }
     library = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -127,9 +132,13 @@ class Plugin : public SmallCaseTest {
   }
 
   void Generate(const char* caseName) {
-    const std::string sheet = folder.Write(
-        "sheet.xml",
-        R"(<Book><WorkSheet Name="Feed"><Message Top="1" Left="2">Feed data</Message></WorkSheet></Book>)");
+    GenerateFrom(
+        R"(<Book><WorkSheet Name="Feed"><Message Top="1" Left="2">Feed data</Message></WorkSheet></Book>)",
+        caseName);
+  }
+
+  void GenerateFrom(const std::string& templateText, const char* caseName = "Plant") {
+    const std::string sheet = folder.Write("sheet.xml", templateText);
     HVector<Text> templates{Text(sheet.c_str())};
     HVector<Viewable*> objects{&Object("S1")};
     Text name(caseName);
@@ -295,4 +304,45 @@ TEST_F(Plugin, WithoutAFrontEndNothingIsShownAndNoViewIsOpened) {
   EXPECT_EQ(folder.Read("record.txt"), "");
 }
 
+// Three pages of one bound cell each, and a text that needs escaping.
+constexpr const char* kThreePages =
+    R"(<Book><WorkSheet Name="A &amp; B"><Message Top="1" Left="1">T &lt; 400 °C</Message>)"
+    R"(<TABLE><DATA>Temperature</DATA></TABLE></WorkSheet>)"
+    R"(<WorkSheet Name="C"><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet>)"
+    R"(<WorkSheet Name="D"><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet></Book>)";
+
+TEST_F(Plugin, AFrontEndWithTheStreamedEntryGetsItPageByPageAndTheSameDescription) {
+  Load(true);
+  GenerateFrom(kThreePages);
+  const std::string whole = Recorded("description");
+  ASSERT_NE(whole.find("Name=\"D\""), std::string::npos) << whole;
+  Unload();
+
+  Load(TELM_FAKE_FRONTEND_STREAMED_PATH);
+  GenerateFrom(kThreePages);
+  EXPECT_EQ(Recorded("variant"), "streamed");
+  EXPECT_EQ(Recorded("stream version"), "1");
+  EXPECT_EQ(Recorded("announced"), "3");
+  EXPECT_EQ(Recorded("pages"), "3");
+  EXPECT_EQ(Recorded("stopped"), "(none)");
+  EXPECT_EQ(Recorded("description"), whole);
+  EXPECT_TRUE(session.CallsStartingWith("ShowError").empty());
+}
+
+TEST_F(Plugin, ACellLimitReachedMidWayStopsTheStreamAndTheHostIsToldTheLimit) {
+  Load(TELM_FAKE_FRONTEND_STREAMED_PATH);
+  SetHostSetting(kMaxDescriptionCellsSetting, "2");
+  GenerateFrom(kThreePages);
+  SetHostSetting(kMaxDescriptionCellsSetting, "");
+  EXPECT_EQ(Recorded("announced"), "3");
+  // The pages before the fault may or may not have reached it; never the third.
+  EXPECT_NE(Recorded("pages"), "3");
+  EXPECT_NE(Recorded("stopped").find("more than 2 cells"), std::string::npos)
+      << Recorded("stopped");
+  const std::vector<std::string> errors = session.CallsStartingWith("ShowError");
+  ASSERT_EQ(errors.size(), 1U) << ::testing::PrintToString(session.Calls());
+  EXPECT_NE(errors[0].find("more than 2 cells"), std::string::npos) << errors[0];
+}
+
 }  // namespace
+
