@@ -166,12 +166,12 @@ std::string SaveFailure(lxw_error error, const std::string& file, int savedErrno
   }
 }
 
-// A description that stopped early (the plug-in reports why): the workbook is
+// A description that stopped early (the plug-in reports why, so the status
+// only ends the front end's line): the workbook is
 // let go unsaved, and an earlier file of its name stays as it was.
-bool Abandoned(WorkbookHandle& workbook, const DescriptionSheets& description,
-               StatusReporter& report) {
+bool Abandoned(WorkbookHandle& workbook, StatusReporter& report) {
   workbook.get_deleter().saved = false;
-  report.Send("Stopped: " + description.StopReason() + "; no workbook was written");
+  report.Send("the description stopped early, so no workbook was written");
   return false;
 }
 
@@ -272,7 +272,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   for (int i = 0; i < sheetCount; ++i) {
     std::optional<SheetDescription> next = description.Read(static_cast<std::size_t>(i));
     if (!next) {
-      return Abandoned(workbook, description, report);
+      return Abandoned(workbook, report);
     }
     SheetDescription wanted = std::move(*next);
     std::string name;
@@ -306,7 +306,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     }
   }
   if (!description.Ended()) {
-    return Abandoned(workbook, description, report);
+    return Abandoned(workbook, report);
   }
   if (page) {
     report.Send("Writing the front page");

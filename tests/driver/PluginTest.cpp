@@ -345,4 +345,3 @@ TEST_F(Plugin, ACellLimitReachedMidWayStopsTheStreamAndTheHostIsToldTheLimit) {
 }
 
 }  // namespace
-
