@@ -1,5 +1,6 @@
 #include "driver/InterfaceGenerator.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <exception>
@@ -48,6 +49,8 @@ bool OpenProgressView() {
   GiveTheHostATurn();
   return true;
 }
+
+constexpr int kPagesBetweenTrims = 500;
 
 // Raised into the assembly when the front end reads no more pages.
 struct FrontEndStoppedReading {};
@@ -253,11 +256,19 @@ void InterfaceGenerator::HandOverStreamed(const FrontEndLibrary& frontEnd, const
 
 std::exception_ptr InterfaceGenerator::AssembleInto(PageStream& stream) const {
   try {
-    WritePageDocuments([&stream](MSXMLWrapper::XMLDOM page) {
+    int assembled = 0;
+    WritePageDocuments([&stream, &assembled](MSXMLWrapper::XMLDOM page) {
       if (!stream.Put(std::move(page))) {
         throw FrontEndStoppedReading();
       }
+      // The pages written so far are freed, but the front end's thread
+      // allocates from an arena of its own that cannot reuse their memory:
+      // it goes back to the system now and then.
+      if (++assembled % kPagesBetweenTrims == 0) {
+        malloc_trim(0);
+      }
     });
+    malloc_trim(0);
     stream.Finish();
   } catch (const FrontEndStoppedReading&) {
     // The front end gave up and said why; the pages left need no assembly.
