@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/HostSettings.h"
 #include "host/ObjectTypeInfo.h"
+#include "host/VariableNameInfo.h"
 #include "support/RecordingSession.h"
 #include "support/SmallCase.h"
 #include "support/TemplateFiles.h"
@@ -342,6 +344,42 @@ TEST_F(Plugin, ACellLimitReachedMidWayStopsTheStreamAndTheHostIsToldTheLimit) {
   const std::vector<std::string> errors = session.CallsStartingWith("ShowError");
   ASSERT_EQ(errors.size(), 1U) << ::testing::PrintToString(session.Calls());
   EXPECT_NE(errors[0].find("more than 2 cells"), std::string::npos) << errors[0];
+}
+
+// A host object whose variable "Trigger" throws when it is read, as a failing host would.
+class ThrowingObject : public Viewable {
+ public:
+  explicit ThrowingObject(const ObjectTypeInfo* type) : Viewable(nullptr, type, Text("Thrower")) {}
+  double Value(const VarDescription&) const override { throw 42; }
+};
+
+TEST_F(Plugin, AFaultOfTheAssemblyAfterTheFirstPageStopsTheStreamAndIsShown) {
+  VariableDefinition trigger;
+  trigger.name = "Trigger";
+  ObjectTypeInfo throwingType{"ThrowingType", ViewableObject, Text(),         0, -1, "",
+                              nullptr,        nullptr,        kHostEmptyValue};
+  throwingType.AddVariable(std::make_unique<VariableNameInfo>(trigger));
+  ThrowingObject thrower(&throwingType);
+
+  Load(TELM_FAKE_FRONTEND_STREAMED_PATH);
+  const std::string fine = folder.Write(
+      "fine.xml",
+      "<Book><WorkSheet Name=\"A\"><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet></Book>");
+  const std::string faulty = folder.Write(
+      "faulty.xml",
+      R"(<Book><WorkSheet><SUBSECTION DisplayVariable="Trigger" DisplayValue="1"/></WorkSheet></Book>)");
+  HVector<Text> templates{Text(fine.c_str()), Text(faulty.c_str())};
+  HVector<Viewable*> objects{&Object("S1"), &thrower};
+  Text name("Plant");
+  session.AnswerFilePrompts({(folder.Path() / "book.xlsm").string()});
+  entry(name, templates, objects);
+
+  EXPECT_EQ(Recorded("announced"), "2");
+  EXPECT_NE(Recorded("pages"), "2");
+  EXPECT_EQ(Recorded("stopped"), "an unexpected error occurred");
+  EXPECT_EQ(session.CallsStartingWith("ShowError"),
+            (std::vector<std::string>{
+                "ShowError The workbook could not be generated: an unexpected error occurred"}));
 }
 
 }  // namespace
