@@ -229,10 +229,16 @@ void InterfaceGenerator::HandOverStreamed(const FrontEndLibrary& frontEnd, const
   }
   PageStream stream(head, pages.Count());
   std::thread frontEndCall;
+  bool frontEndThrew = false;
   try {
     frontEndCall = std::thread([&] {
-      frontEnd.StreamedEntry()(stream.ForFrontEnd(), caseName.c_str(), fileName.c_str(), processId,
-                               &ExcelProgressView::UpdateStatus);
+      // An exception must not end the host: it is told once the call is over.
+      try {
+        frontEnd.StreamedEntry()(stream.ForFrontEnd(), caseName.c_str(), fileName.c_str(),
+                                 processId, &ExcelProgressView::UpdateStatus);
+      } catch (...) {
+        frontEndThrew = true;
+      }
       stream.FrontEndReturned();
     });
   } catch (const std::system_error&) {
@@ -252,6 +258,11 @@ void InterfaceGenerator::HandOverStreamed(const FrontEndLibrary& frontEnd, const
   if (failure) {
     std::rethrow_exception(failure);
   }
+  if (frontEndThrew) {
+    throw std::runtime_error(
+        "the Excel front end stopped with an unexpected error, so the workbook may not have "
+        "been written");
+  }
 }
 
 std::exception_ptr InterfaceGenerator::AssembleInto(PageStream& stream) const {
@@ -268,8 +279,8 @@ std::exception_ptr InterfaceGenerator::AssembleInto(PageStream& stream) const {
         malloc_trim(0);
       }
     });
-    malloc_trim(0);
     stream.Finish();
+    malloc_trim(0);
   } catch (const FrontEndStoppedReading&) {
     // The front end gave up and said why; the pages left need no assembly.
   } catch (const std::exception& error) {
