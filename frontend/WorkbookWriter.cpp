@@ -194,8 +194,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const std::string target = request.fileName + (vbaProject.empty() ? ".xlsx" : ".xlsm");
 
   report.Send("Reading the workbook description");
-  // The preview page views the sheets it shows until it is written: their
-  // pages are kept till then.
+  // The preview page views the texts of the sheets it shows until it is
+  // written: those of a streamed description are kept till then.
   const std::unique_ptr<DescriptionSheets> read =
       request.stream != nullptr
           ? std::make_unique<DescriptionSheets>(*request.stream, report, preview.Wanted())

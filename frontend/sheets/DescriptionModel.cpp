@@ -14,6 +14,12 @@ namespace {
 
 namespace Description = OrvexToExcelTransform::Description;
 
+// Where the texts a sheet views are copied to, and whether all of them are.
+struct TextCopies {
+  CopiedTexts& texts;
+  bool all;
+};
+
 bool Is(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE &&
          std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
@@ -40,16 +46,18 @@ std::string Content(const xmlNode* node) {
 }
 
 // The element's text without a copy when it is one text node, as a moniker
-// almost always is; otherwise joined into a copy that `copies` keeps.
-std::string_view ContentView(const xmlNode* node, std::deque<std::string>& copies) {
+// almost always is; otherwise joined into a copy that `copies` keeps. With
+// `copies.all`, every text is copied: the page goes before the sheet does.
+std::string_view ContentView(const xmlNode* node, TextCopies& copies) {
   const xmlNode* only = node->children;
   if (only == nullptr) {
     return std::string_view();
   }
   if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
-    return reinterpret_cast<const char*>(only->content);
+    const std::string_view text = reinterpret_cast<const char*>(only->content);
+    return copies.all ? copies.texts.Keep(text) : text;
   }
-  return copies.emplace_back(Content(node));
+  return copies.texts.Keep(Content(node));
 }
 
 std::optional<std::int64_t> Number(const xmlNode* node, const char* name) {
@@ -67,7 +75,7 @@ void ForEachElement(const xmlNode* parent, StatusReporter& report, Visit visit) 
   }
 }
 
-BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, std::deque<std::string>& copies) {
+BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, TextCopies& copies) {
   BoundCell bound;
   bool haveMoniker = false;
   ForEachElement(cell, report, [&](const xmlNode* child) {
@@ -105,7 +113,7 @@ BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, std::deque<std::
 }
 
 std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& report,
-                                          std::deque<std::string>& copies) {
+                                          TextCopies& copies) {
   const std::optional<std::int64_t> top = Number(node, Description::kTop);
   const std::optional<std::int64_t> left = Number(node, Description::kLeft);
   if (!top.has_value() || !left.has_value()) {
@@ -174,8 +182,7 @@ std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporte
   return MessageDescription{Content(node), *top, *left};
 }
 
-SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
-                           std::deque<std::string>& copies) {
+SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report, TextCopies& copies) {
   SheetDescription sheet;
   sheet.name = Attribute(node, Description::kName).value_or(std::string());
   ForEachElement(node, report, [&](const xmlNode* child) {
@@ -269,10 +276,10 @@ DescriptionSheets::DescriptionSheets(xmlDocPtr document, StatusReporter& report)
 }
 
 DescriptionSheets::DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report,
-                                     bool keepPages)
+                                     bool keepTexts)
     : count_(stream.pageCount > 0 ? static_cast<std::size_t>(stream.pageCount) : 0),
       stream_(&stream),
-      keepPages_(keepPages),
+      keepTexts_(keepTexts),
       report_(report) {}
 
 DescriptionSheets::~DescriptionSheets() {
@@ -290,11 +297,12 @@ const xmlNode* DescriptionSheets::NextPage(std::size_t index) {
   if (index != released_ + heldPages_.size()) {
     throw std::logic_error("the pages of a streamed description are read in order");
   }
-  if (!keepPages_) {
-    // The sheet read before is written: its texts and copies are no longer viewed.
-    released_ += heldPages_.size();
-    ReleasePages();
-    copiedTexts_.clear();
+  // The sheet read before is written: its page is no longer viewed, nor its
+  // copies unless they are kept.
+  released_ += heldPages_.size();
+  ReleasePages();
+  if (!keepTexts_) {
+    copiedTexts_.Clear();
   }
   const xmlNode* page = nullptr;
   const TelmNextPage next =
@@ -337,7 +345,8 @@ bool DescriptionSheets::Ended() {
 
 std::optional<SheetDescription> DescriptionSheets::Read(std::size_t index) {
   if (stream_ == nullptr) {
-    return ReadSheet(sheets_.at(index), report_, copiedTexts_);
+    TextCopies copies{copiedTexts_, false};
+    return ReadSheet(sheets_.at(index), report_, copies);
   }
   const xmlNode* page = NextPage(index);
   if (page == nullptr) {
@@ -347,7 +356,8 @@ std::optional<SheetDescription> DescriptionSheets::Read(std::size_t index) {
     report_.Count("unknown elements");
     return SheetDescription{};
   }
-  return ReadSheet(page, report_, copiedTexts_);
+  TextCopies copies{copiedTexts_, keepTexts_};
+  return ReadSheet(page, report_, copies);
 }
 
 }  // namespace TelmFrontEnd

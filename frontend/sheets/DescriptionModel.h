@@ -3,13 +3,13 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/DescriptionStream.h"
+#include "sheets/CopiedTexts.h"
 #include "sheets/StatusReporter.h"
 
 // The workbook description (docs/workbook-description.md) as read by the
@@ -69,9 +69,10 @@ class DescriptionSheets {
   // other than worksheets are counted and left out.
   DescriptionSheets(xmlDocPtr document, StatusReporter& report);
   // `stream` (of a version known here) must outlive this. Each page is
-  // released once the next is read, or with `keepPages` only when this goes,
-  // for sheets that are still viewed after their turn.
-  DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report, bool keepPages);
+  // released once the next is read. With `keepTexts`, for sheets that are
+  // still viewed after their turn (by the preview), the texts they view are
+  // copied and kept as long as this is.
+  DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report, bool keepTexts);
   DescriptionSheets(const DescriptionSheets&) = delete;
   DescriptionSheets& operator=(const DescriptionSheets&) = delete;
   // Releases every page still held.
@@ -80,7 +81,7 @@ class DescriptionSheets {
   std::size_t Count() const { return count_; }
   // The description of worksheet `index` (from 0; a stream's in order); its
   // cells' texts are valid until the next is read (a stream's without
-  // `keepPages`), else as long as this is. Nothing when the stream stopped
+  // `keepTexts`), else as long as this is. Nothing when the stream stopped
   // early: no workbook is to be written then, for StopReason().
   std::optional<SheetDescription> Read(std::size_t index);
   // After the last sheet: whether the description ended as it should. A
@@ -98,14 +99,14 @@ class DescriptionSheets {
   std::vector<const xmlNode*> sheets_;  // the whole document's
   std::size_t count_ = 0;
   const TelmDescriptionStream* stream_ = nullptr;
-  bool keepPages_ = false;
+  bool keepTexts_ = false;
   std::vector<const xmlNode*> heldPages_;  // given by the stream, not yet released
   std::size_t released_ = 0;
   std::string stopReason_;
   StatusReporter& report_;
-  // Texts the document holds in pieces (entities, several text nodes), joined;
-  // a deque, so that views of them stay valid as more are added.
-  std::deque<std::string> copiedTexts_;
+  // Texts the document holds in pieces (entities, several text nodes),
+  // joined; with `keepTexts`, every text a sheet views.
+  CopiedTexts copiedTexts_;
 };
 
 // A decimal whole number, all of the text (an optional sign, then digits);

@@ -107,19 +107,27 @@ TEST(StreamedDescription, EachPageIsReleasedOnceTheNextIsReadAndTheRestAtTheEnd)
   EXPECT_EQ(pages.Released(), (std::vector<bool>{true, true, true}));
 }
 
-TEST(StreamedDescription, KeptPagesAreReleasedOnlyAtTheEndAndTheirTextsStayValid) {
-  const TestStream pages({"A", "B"}, 2, kNeverStops);
+TEST(StreamedDescription, KeptTextsOutliveTheirPagesWhichGoAllTheSame) {
+  const TestStream pages({"A", "B", "C"}, 3, kNeverStops);
   TelmFrontEnd::StatusReporter report(&IgnoreStatus);
-  {
-    DescriptionSheets description(pages.Stream(), report, true);
-    const std::optional<SheetDescription> first = description.Read(0);
-    const std::optional<SheetDescription> second = description.Read(1);
-    ASSERT_TRUE(first.has_value() && second.has_value());
-    EXPECT_TRUE(description.Ended());
-    EXPECT_EQ(pages.Released(), (std::vector<bool>{false, false}));
-    EXPECT_EQ(first->tables.at(0).columns.at(0).cells.at(0).moniker, "/A:T");
+  DescriptionSheets description(pages.Stream(), report, true);
+  std::vector<SheetDescription> read;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::optional<SheetDescription> sheet = description.Read(i);
+    ASSERT_TRUE(sheet.has_value());
+    read.push_back(std::move(*sheet));
   }
-  EXPECT_EQ(pages.Released(), (std::vector<bool>{true, true}));
+  EXPECT_TRUE(description.Ended());
+  EXPECT_EQ(pages.Released(), (std::vector<bool>{true, true, false}));
+  for (const std::string name : {"A", "B", "C"}) {
+    const std::string_view moniker = read.at(static_cast<std::size_t>(name[0] - 'A'))
+                                         .tables.at(0)
+                                         .columns.at(0)
+                                         .cells.at(0)
+                                         .moniker;
+    EXPECT_EQ(moniker, "/" + name + ":T");
+    EXPECT_EQ(moniker.data()[moniker.size()], '\0') << "the host's lookup takes a C string";
+  }
 }
 
 // Whatever way a stream ends too early, nothing is read past it and it says why.
