@@ -86,6 +86,7 @@ WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& 
     session.WhenFrontEndStarts(start.work, start.action);
     PluginProgress progress(display);
     progress.WhenAssembled(start.whenAssembled);
+    progress.StepsHiddenWhile([&session] { return session.ViewOpened(); });
     if (!output.empty()) {
       session.AnswerPromptsWith(output);
     }

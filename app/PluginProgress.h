@@ -19,6 +19,11 @@ class PluginProgress : public OrvexToExcelTransform::ProgressSink {
   void SavingTo(std::string file) { savingTo_ = std::move(file); }
   // Runs `action` once the description's assembly has completed.
   void WhenAssembled(std::function<void()> action) { whenAssembled_ = std::move(action); }
+  // The assembly's steps are not drawn while `frontEndWorks` says so: with
+  // the description streamed, the front end's own steps share the line.
+  void StepsHiddenWhile(std::function<bool()> frontEndWorks) {
+    frontEndWorks_ = std::move(frontEndWorks);
+  }
 
   void Started(OrvexToExcelTransform::ProgressPhase phase, long long total) override;
   void Advanced(OrvexToExcelTransform::ProgressPhase phase, long long done) override;
@@ -30,4 +35,5 @@ class PluginProgress : public OrvexToExcelTransform::ProgressSink {
   long long total_ = 0;
   std::string savingTo_;
   std::function<void()> whenAssembled_;
+  std::function<bool()> frontEndWorks_;
 };
