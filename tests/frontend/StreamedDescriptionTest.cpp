@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,10 @@ const EarlyEnd kEarlyEnds[] = {
     {"MorePagesThanAnnounced", 2, kNeverStops, 2, 3,
      "the workbook description held more than the 2 worksheets it announced"},
 };
+
+void PrintTo(const EarlyEnd& end, std::ostream* out) {
+  *out << end.name;
+}
 
 class StreamEndingEarly : public ::testing::TestWithParam<EarlyEnd> {};
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ const StreamedCase kStreamedCases[] = {
      "C &amp; \xE2\x82\xAC</Page></Root>"},
     {"ControlCharacterReferences", "<Root><Page>a&#9;b&#xD;c</Page></Root>"},
 };
+
+void PrintTo(const StreamedCase& streamed, std::ostream* out) {
+  *out << streamed.name;
+}
 
 class DocumentStreamWriting : public ::testing::TestWithParam<StreamedCase> {};
 
