@@ -8,10 +8,10 @@ std::string_view CopiedTexts::Keep(std::string_view text) {
   const std::size_t needed = text.size() + 1;
   char* place = nullptr;
   if (needed > kBlockBytes / 4) {
-    place = longTexts_.emplace_back(std::make_unique<char[]>(needed)).get();
+    place = longTexts_.emplace_back(std::make_unique_for_overwrite<char[]>(needed)).get();
   } else {
     if (used_ + needed > kBlockBytes) {
-      blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
       used_ = 0;
     }
     place = blocks_.back().get() + used_;
