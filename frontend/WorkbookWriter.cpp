@@ -167,8 +167,8 @@ std::string SaveFailure(lxw_error error, const std::string& file, int savedErrno
 }
 
 // A description that stopped early (the plug-in reports why, so the status
-// only ends the front end's line): the workbook is
-// let go unsaved, and an earlier file of its name stays as it was.
+// only ends the front end's line): the workbook is let go unsaved, and an
+// earlier file of its name stays as it was.
 bool Abandoned(WorkbookHandle& workbook, StatusReporter& report) {
   workbook.get_deleter().saved = false;
   report.Send("the description stopped early, so no workbook was written");
