@@ -1234,9 +1234,19 @@ class Printing(FrontEndCase):
 
 
 
-# The time of writing, the one thing two runs on one description may differ in.
+# The time of writing, the one thing two runs on one description may differ
+# in: in the document's properties and on the front page.
 WRITTEN_AT = re.compile(
     rb"(<dcterms:(created|modified) xsi:type=\"dcterms:W3CDTF\">)[^<]*(</dcterms:\2>)")
+FRONT_PAGE_WRITTEN_AT = re.compile(
+    rb"(<si><t>Written</t></si><si><t>)[0-9]{4}-[0-9:+ -]+(</t></si>)")
+
+
+def untimed(content):
+    return FRONT_PAGE_WRITTEN_AT.sub(rb"\1\2", WRITTEN_AT.sub(rb"\1\3", content))
+
+
+SAVE_PROGRESS = re.compile(r"Saving the workbook .*: [0-9.]+ [KMG]?B written$")
 
 
 class Streamed(FrontEndCase):
@@ -1245,7 +1255,7 @@ class Streamed(FrontEndCase):
 
     def parts(self, name):
         with zipfile.ZipFile(self.path(name)) as book:
-            return {part: WRITTEN_AT.sub(rb"\1\3", book.read(part)) for part in book.namelist()}
+            return {part: untimed(book.read(part)) for part in book.namelist()}
 
     def test_the_streamed_entry_writes_the_same_workbook_part_for_part(self):
         source = self.path("job.xml")
@@ -1257,8 +1267,11 @@ class Streamed(FrontEndCase):
             text = description.read()
         whole = self.generate(text, stem="whole")
         streamed = self.generate(text, stem="streamed", env={"TELM_HARNESS_STREAMED": "1"})
-        self.assertEqual(streamed, [(thread, status.replace("whole", "streamed"))
-                                    for thread, status in whole])
+        # The save's own progress comes by the clock, as often as the save takes.
+        def steps(statuses, stem):
+            return [(thread, status.replace(stem, "BOOK")) for thread, status in statuses
+                    if not SAVE_PROGRESS.match(status)]
+        self.assertEqual(steps(streamed, "streamed"), steps(whole, "whole"))
         whole_parts, streamed_parts = self.parts("whole.xlsx"), self.parts("streamed.xlsx")
         self.assertEqual(sorted(whole_parts), sorted(streamed_parts))
         for part, content in whole_parts.items():
