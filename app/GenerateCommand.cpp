@@ -84,7 +84,8 @@ WorkbookOutcome GenerateThroughPlugin(const WorkbookInputs& inputs, const Text& 
   {
     TerminalSession session(display, runInputs);
     session.WhenFrontEndStarts(start.work, start.action);
-    const PluginProgress progress(display);
+    PluginProgress progress(display);
+    progress.StepsHiddenWhile([&session] { return session.ViewOpened(); });
     if (!output.empty()) {
       session.AnswerPromptsWith(output);
     }

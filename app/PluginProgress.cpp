@@ -33,7 +33,9 @@ void PluginProgress::Advanced(ProgressPhase phase, long long done) {
       display_.UpdatePhase("Reading templates: " + ofTotal);
       break;
     case ProgressPhase::kAssembling:
-      display_.UpdatePhase("Assembling the description: worksheet " + ofTotal);
+      if (!frontEndWorks_ || !frontEndWorks_()) {
+        display_.UpdatePhase("Assembling the description: worksheet " + ofTotal);
+      }
       break;
     case ProgressPhase::kSaving:
       display_.UpdatePhase("Saving the description " + savingTo_ + ": " + ByteSize(done) +

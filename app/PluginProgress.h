@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "ProgressDisplay.h"
 #include "driver/ProgressSink.h"
@@ -15,6 +17,11 @@ class PluginProgress : public OrvexToExcelTransform::ProgressSink {
 
   // The description file the saving phase writes, for its words.
   void SavingTo(std::string file) { savingTo_ = std::move(file); }
+  // The assembly's steps are not drawn while `frontEndWorks` says so: with
+  // the description streamed, the front end's own steps share the line.
+  void StepsHiddenWhile(std::function<bool()> frontEndWorks) {
+    frontEndWorks_ = std::move(frontEndWorks);
+  }
 
   void Started(OrvexToExcelTransform::ProgressPhase phase, long long total) override;
   void Advanced(OrvexToExcelTransform::ProgressPhase phase, long long done) override;
@@ -25,4 +32,5 @@ class PluginProgress : public OrvexToExcelTransform::ProgressSink {
   OrvexToExcelTransform::ProgressSink* previous_;
   long long total_ = 0;
   std::string savingTo_;
+  std::function<bool()> frontEndWorks_;
 };

@@ -127,12 +127,21 @@ ExitCode RunPreviewOnce(const PreviewOptions& options, const WorkbookRequest& re
   {
     const PreviewSettingsScope settings(targets, stamp);
     const TemplateReport report;
-    // The reports are complete once the description is assembled, just before the front end.
+    // The page marks each sheet's cells as the sheet is written, while later
+    // pages are still being assembled: the reports are gathered first, by a
+    // check of the templates (with --strict, that check found none).
+    if (!options.strict) {
+      BuildGenerator(loaded, display, TemplateReading::kChecking)->Assemble();
+    }
+    SetHostSetting(kPreviewReportsSetting, PreviewReportsJson(report));
     const FrontEndStart start{
         targets.workbook.empty() ? "drawing the preview" : "writing the workbook and the preview",
-        [&report] { SetHostSetting(kPreviewReportsSetting, PreviewReportsJson(report)); }};
+        nullptr};
     const std::string answer = targets.workbook.empty() ? targets.page : targets.workbook;
-    outcome = GenerateThroughPlugin(loaded, caseName, answer, inputs, display, start);
+    {
+      const TemplateReport again;  // the same reports once more, already gathered
+      outcome = GenerateThroughPlugin(loaded, caseName, answer, inputs, display, start);
+    }
     if (!options.strict) {
       report.Warn(display);
     }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "files/SafeReplacement.h"
@@ -165,6 +166,15 @@ std::string SaveFailure(lxw_error error, const std::string& file, int savedErrno
   }
 }
 
+// A description that stopped early (the plug-in reports why, so the status
+// only ends the front end's line): the workbook is let go unsaved, and an
+// earlier file of its name stays as it was.
+bool Abandoned(WorkbookHandle& workbook, StatusReporter& report) {
+  workbook.get_deleter().saved = false;
+  report.Send("the description stopped early, so no workbook was written");
+  return false;
+}
+
 }  // namespace
 
 bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
@@ -184,7 +194,13 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const std::string target = request.fileName + (vbaProject.empty() ? ".xlsx" : ".xlsm");
 
   report.Send("Reading the workbook description");
-  DescriptionSheets description(request.description, report);
+  // The preview page is done with a sheet's texts once its part is written,
+  // before the next sheet is read: nothing of a streamed page need be kept.
+  const std::unique_ptr<DescriptionSheets> read =
+      request.stream != nullptr
+          ? std::make_unique<DescriptionSheets>(*request.stream, report, false)
+          : std::make_unique<DescriptionSheets>(request.description, report);
+  DescriptionSheets& description = *read;
   if (!preview.Only() && description.Count() > kMostWorksheets) {
     report.Fail(TelmXlsx::TooManyWorksheets(description.Count()));
     return false;
@@ -258,7 +274,11 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const int sheetCount = static_cast<int>(description.Count());
   int visible = 0;
   for (int i = 0; i < sheetCount; ++i) {
-    SheetDescription wanted = description.Read(static_cast<std::size_t>(i));
+    std::optional<SheetDescription> next = description.Read(static_cast<std::size_t>(i));
+    if (!next) {
+      return Abandoned(workbook, report);
+    }
+    SheetDescription wanted = std::move(*next);
     std::string name;
     lxw_worksheet* sheet =
         AddSheet(workbook.get(), names, wanted.name, i + 1, report, name, wanted.object);
@@ -289,6 +309,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     if (!preview.SheetWritten(cells, report)) {
       return false;
     }
+  }
+  if (!description.Ended()) {
+    return Abandoned(workbook, report);
   }
   if (page) {
     report.Send("Writing the front page");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/DescriptionStream.h"
 #include "sheets/StatusReporter.h"
 #include "xlsx/package/WorksheetLimit.h"
 
@@ -14,7 +15,9 @@
 namespace TelmFrontEnd {
 
 struct WorkbookRequest {
+  // The whole description, or else the stream of its pages.
   xmlDocPtr description = nullptr;
+  const TelmDescriptionStream* stream = nullptr;
   std::string caseName;
   std::string fileName;  // without extension
   std::uint32_t processId = 0;
@@ -22,7 +25,8 @@ struct WorkbookRequest {
 
 inline constexpr std::size_t kMostWorksheets = TelmXlsx::kMostWorksheets;
 
-// True when the workbook was saved.
+// True when the workbook was saved. A stream that stops early ends the work
+// with no workbook and no error status: the plug-in tells why.
 bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report);
 
 }  // namespace TelmFrontEnd

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "writer/DescriptionVocabulary.h"
 #include "xlsx/sheet/CellReference.h"
@@ -11,6 +13,12 @@ namespace TelmFrontEnd {
 namespace {
 
 namespace Description = OrvexToExcelTransform::Description;
+
+// Where the texts a sheet views are copied to, and whether all of them are.
+struct TextCopies {
+  CopiedTexts& texts;
+  bool all;
+};
 
 bool Is(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE &&
@@ -38,16 +46,18 @@ std::string Content(const xmlNode* node) {
 }
 
 // The element's text without a copy when it is one text node, as a moniker
-// almost always is; otherwise joined into a copy that `copies` keeps.
-std::string_view ContentView(const xmlNode* node, std::deque<std::string>& copies) {
+// almost always is; otherwise joined into a copy that `copies` keeps. With
+// `copies.all`, every text is copied: the page goes before the sheet does.
+std::string_view ContentView(const xmlNode* node, TextCopies& copies) {
   const xmlNode* only = node->children;
   if (only == nullptr) {
     return std::string_view();
   }
   if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
-    return reinterpret_cast<const char*>(only->content);
+    const std::string_view text = reinterpret_cast<const char*>(only->content);
+    return copies.all ? copies.texts.Keep(text) : text;
   }
-  return copies.emplace_back(Content(node));
+  return copies.texts.Keep(Content(node));
 }
 
 std::optional<std::int64_t> Number(const xmlNode* node, const char* name) {
@@ -65,7 +75,7 @@ void ForEachElement(const xmlNode* parent, StatusReporter& report, Visit visit) 
   }
 }
 
-BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, std::deque<std::string>& copies) {
+BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, TextCopies& copies) {
   BoundCell bound;
   bool haveMoniker = false;
   ForEachElement(cell, report, [&](const xmlNode* child) {
@@ -103,7 +113,7 @@ BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, std::deque<std::
 }
 
 std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& report,
-                                          std::deque<std::string>& copies) {
+                                          TextCopies& copies) {
   const std::optional<std::int64_t> top = Number(node, Description::kTop);
   const std::optional<std::int64_t> left = Number(node, Description::kLeft);
   if (!top.has_value() || !left.has_value()) {
@@ -172,8 +182,7 @@ std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporte
   return MessageDescription{Content(node), *top, *left};
 }
 
-SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report,
-                           std::deque<std::string>& copies) {
+SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report, TextCopies& copies) {
   SheetDescription sheet;
   sheet.name = Attribute(node, Description::kName).value_or(std::string());
   ForEachElement(node, report, [&](const xmlNode* child) {
@@ -263,10 +272,92 @@ DescriptionSheets::DescriptionSheets(xmlDocPtr document, StatusReporter& report)
     sheets_.push_back(child);
     return true;
   });
+  count_ = sheets_.size();
 }
 
-SheetDescription DescriptionSheets::Read(std::size_t index) {
-  return ReadSheet(sheets_.at(index), report_, copiedTexts_);
+DescriptionSheets::DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report,
+                                     bool keepTexts)
+    : count_(stream.pageCount > 0 ? static_cast<std::size_t>(stream.pageCount) : 0),
+      stream_(&stream),
+      keepTexts_(keepTexts),
+      report_(report) {}
+
+DescriptionSheets::~DescriptionSheets() {
+  ReleasePages();
+}
+
+void DescriptionSheets::ReleasePages() {
+  for (const xmlNode* page : heldPages_) {
+    stream_->release(stream_->context, page);
+  }
+  heldPages_.clear();
+}
+
+const xmlNode* DescriptionSheets::NextPage(std::size_t index) {
+  if (index != released_ + heldPages_.size()) {
+    throw std::logic_error("the pages of a streamed description are read in order");
+  }
+  // The sheet read before is written: its page is no longer viewed, nor its
+  // copies unless they are kept.
+  released_ += heldPages_.size();
+  ReleasePages();
+  if (!keepTexts_) {
+    copiedTexts_.Clear();
+  }
+  const xmlNode* page = nullptr;
+  const TelmNextPage next =
+      stopReason_.empty() ? stream_->next(stream_->context, &page) : kTelmStreamStopped;
+  if (next == kTelmPageGiven && page != nullptr) {
+    heldPages_.push_back(page);
+    return page;
+  }
+  if (next == kTelmPageGiven || next == kTelmNoMorePages) {
+    stopReason_ = "the workbook description ended after " + std::to_string(index) + " of " +
+                  std::to_string(count_) + " worksheets";
+  } else if (stopReason_.empty()) {
+    const char* because = stream_->stoppedBecause(stream_->context);
+    stopReason_ = because != nullptr && *because != '\0' ? because : "its assembly stopped";
+  }
+  return nullptr;
+}
+
+bool DescriptionSheets::Ended() {
+  if (stream_ == nullptr || !stopReason_.empty()) {
+    return stopReason_.empty();
+  }
+  const xmlNode* page = nullptr;
+  const TelmNextPage next = stream_->next(stream_->context, &page);
+  if (next == kTelmNoMorePages) {
+    return true;
+  }
+  if (next == kTelmPageGiven) {
+    if (page != nullptr) {
+      stream_->release(stream_->context, page);
+    }
+    stopReason_ = "the workbook description held more than the " + std::to_string(count_) +
+                  " worksheets it announced";
+  } else {
+    const char* because = stream_->stoppedBecause(stream_->context);
+    stopReason_ = because != nullptr && *because != '\0' ? because : "its assembly stopped";
+  }
+  return false;
+}
+
+std::optional<SheetDescription> DescriptionSheets::Read(std::size_t index) {
+  if (stream_ == nullptr) {
+    TextCopies copies{copiedTexts_, false};
+    return ReadSheet(sheets_.at(index), report_, copies);
+  }
+  const xmlNode* page = NextPage(index);
+  if (page == nullptr) {
+    return std::nullopt;
+  }
+  if (!Is(page, Description::kWorkSheet)) {
+    report_.Count("unknown elements");
+    return SheetDescription{};
+  }
+  TextCopies copies{copiedTexts_, keepTexts_};
+  return ReadSheet(page, report_, copies);
 }
 
 }  // namespace TelmFrontEnd

@@ -3,12 +3,13 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "driver/DescriptionStream.h"
+#include "sheets/CopiedTexts.h"
 #include "sheets/StatusReporter.h"
 
 // The workbook description (docs/workbook-description.md) as read by the
@@ -59,26 +60,53 @@ struct SheetDescription {
 };
 
 // The worksheets of a description, read one at a time, so that only the
-// sheet being written need be held: its cells view the document's texts.
+// sheet being written need be held: its cells view the description's texts.
+// The description is a whole document, or a stream of pages handed over as
+// they are assembled (driver/DescriptionStream.h), read in order.
 class DescriptionSheets {
  public:
   // `document` must outlive this and the sheets read; elements of the root
   // other than worksheets are counted and left out.
   DescriptionSheets(xmlDocPtr document, StatusReporter& report);
+  // `stream` (of a version known here) must outlive this. Each page is
+  // released once the next is read. With `keepTexts`, for sheets that are
+  // still viewed after their turn (by the preview), the texts they view are
+  // copied and kept as long as this is.
+  DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report, bool keepTexts);
   DescriptionSheets(const DescriptionSheets&) = delete;
   DescriptionSheets& operator=(const DescriptionSheets&) = delete;
+  // Releases every page still held.
+  ~DescriptionSheets();
 
-  std::size_t Count() const { return sheets_.size(); }
-  // The description of worksheet `index` (from 0); its cells' texts are
-  // valid as long as this is.
-  SheetDescription Read(std::size_t index);
+  std::size_t Count() const { return count_; }
+  // The description of worksheet `index` (from 0; a stream's in order); its
+  // cells' texts are valid until the next is read (a stream's without
+  // `keepTexts`), else as long as this is. Nothing when the stream stopped
+  // early: no workbook is to be written then, for StopReason().
+  std::optional<SheetDescription> Read(std::size_t index);
+  // After the last sheet: whether the description ended as it should. A
+  // stream's end is waited for, so that whatever its assembly did besides
+  // (reports the host keeps) is done; false, with StopReason(), when it
+  // stopped instead.
+  bool Ended();
+  const std::string& StopReason() const { return stopReason_; }
 
  private:
-  std::vector<const xmlNode*> sheets_;
+  // The next page of the stream; null when it gave none (StopReason() says why).
+  const xmlNode* NextPage(std::size_t index);
+  void ReleasePages();
+
+  std::vector<const xmlNode*> sheets_;  // the whole document's
+  std::size_t count_ = 0;
+  const TelmDescriptionStream* stream_ = nullptr;
+  bool keepTexts_ = false;
+  std::vector<const xmlNode*> heldPages_;  // given by the stream, not yet released
+  std::size_t released_ = 0;
+  std::string stopReason_;
   StatusReporter& report_;
-  // Texts the document holds in pieces (entities, several text nodes), joined;
-  // a deque, so that views of them stay valid as more are added.
-  std::deque<std::string> copiedTexts_;
+  // Texts the document holds in pieces (entities, several text nodes),
+  // joined; with `keepTexts`, every text a sheet views.
+  CopiedTexts copiedTexts_;
 };
 
 // A decimal whole number, all of the text (an optional sign, then digits);

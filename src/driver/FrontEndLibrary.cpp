@@ -43,6 +43,8 @@ void* OpenFrontEnd() {
 FrontEndLibrary::FrontEndLibrary() : handle_(OpenFrontEnd()) {
   if (handle_ != nullptr) {
     entry_ = reinterpret_cast<FrontEnd::Entry>(dlsym(handle_, FrontEnd::kEntryName));
+    streamedEntry_ =
+        reinterpret_cast<FrontEnd::StreamedEntry>(dlsym(handle_, FrontEnd::kStreamedEntryName));
   }
 }
 

@@ -16,10 +16,14 @@ class FrontEndLibrary {
 
   // The front end's entry; null when the library or the entry is missing.
   FrontEnd::Entry Entry() const { return entry_; }
+  // The front end's entry for the description a page at a time; null when
+  // it has none (an older front end), and then Entry() takes it whole.
+  FrontEnd::StreamedEntry StreamedEntry() const { return streamedEntry_; }
 
  private:
   void* handle_;
   FrontEnd::Entry entry_ = nullptr;
+  FrontEnd::StreamedEntry streamedEntry_ = nullptr;
 };
 
 }  // namespace OrvexToExcelTransform

@@ -1,13 +1,19 @@
 #include "driver/InterfaceGenerator.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "driver/ExcelProgressView.h"
 #include "driver/FrontEndLibrary.h"
+#include "driver/PageStream.h"
 #include "driver/ProgressSink.h"
 #include "host/UserInterface.h"
 #include "writer/CellBudget.h"
@@ -29,6 +35,25 @@ void GiveTheHostATurn() {
     WaitForTurn(0);
   }
 }
+
+// Ends a view left open by an earlier run and opens the one the front end's
+// statuses go to; false when there is none to be had.
+bool OpenProgressView() {
+  ExcelProgressView::UpdateStatus("");
+  ExcelProgressView* view = ExcelProgressView::GetSingleton();
+  if (view == nullptr) {
+    return false;
+  }
+  view->Message(Text("View"));
+  ForceUpdateViews(nullptr);
+  GiveTheHostATurn();
+  return true;
+}
+
+constexpr int kPagesBetweenTrims = 500;
+
+// Raised into the assembly when the front end reads no more pages.
+struct FrontEndStoppedReading {};
 
 }  // namespace
 
@@ -123,7 +148,7 @@ MSXMLWrapper::XMLDOM InterfaceGenerator::NewDescription() {
   return description;
 }
 
-void InterfaceGenerator::WritePages(MSXMLWrapper::XMLElement& root) const {
+void InterfaceGenerator::WritePages(const std::function<void(const PageNode&)>& write) const {
   if (pagesGone) {
     throw std::logic_error(
         "the workbook description can be built only once here: its pages were let go as they "
@@ -135,7 +160,7 @@ void InterfaceGenerator::WritePages(MSXMLWrapper::XMLElement& root) const {
   pagesGone = letPagesGo;
   try {
     for (int i = 0; i < pages.Count(); ++i) {
-      pages[i]->Write(root);
+      write(*pages[i]);
       if (letPagesGo) {
         delete pages[i];
         pages[i] = nullptr;
@@ -154,47 +179,135 @@ void InterfaceGenerator::WritePages(MSXMLWrapper::XMLElement& root) const {
   assembling.Complete();
 }
 
+void InterfaceGenerator::WritePageDocuments(
+    const std::function<void(MSXMLWrapper::XMLDOM)>& take) const {
+  WritePages([&take](const PageNode& page) {
+    MSXMLWrapper::XMLDOM document = NewDescription();
+    MSXMLWrapper::XMLElement root = document.GetRoot();
+    page.Write(root);
+    take(std::move(document));
+  });
+}
+
 bool InterfaceGenerator::GenerateTelmWorkbook(Text caseName, Text fileName) const {
+  const FrontEndLibrary frontEnd;
+  const auto processId = static_cast<std::uint32_t>(getpid());
+  if (frontEnd.StreamedEntry() != nullptr) {
+    HandOverStreamed(frontEnd, caseName, fileName, processId);
+    return true;
+  }
+  HandOverWhole(frontEnd, caseName, fileName, processId);
+  return frontEnd.Entry() != nullptr;
+}
+
+void InterfaceGenerator::HandOverWhole(const FrontEndLibrary& frontEnd, const Text& caseName,
+                                       const Text& fileName, std::uint32_t processId) const {
   const MSXMLWrapper::XMLDOM description = NewDescription();
   MSXMLWrapper::XMLElement root = description.GetRoot();
-  const auto processId = static_cast<std::uint32_t>(getpid());
   root.SetAttribute(Description::kCaseName, caseName.Str());
   root.SetAttribute(Description::kProcID, processId);
-  WritePages(root);
-
-  const FrontEndLibrary frontEnd;
+  WritePages([&root](const PageNode& page) { page.Write(root); });
   if (frontEnd.Entry() == nullptr) {
-    return false;
+    return;
   }
-  ExcelProgressView::UpdateStatus("");  // ends a view left open by an earlier run
-  if (ExcelProgressView* view = ExcelProgressView::GetSingleton()) {
-    view->Message(Text("View"));
-    ForceUpdateViews(nullptr);
-    GiveTheHostATurn();
+  if (OpenProgressView()) {
     frontEnd.Entry()(description.Document(), caseName.Str(), fileName.Str(), processId,
                      &ExcelProgressView::UpdateStatus);
     WaitForTurn(0);
   }
-  return true;
+}
+
+void InterfaceGenerator::HandOverStreamed(const FrontEndLibrary& frontEnd, const Text& caseName,
+                                          const Text& fileName, std::uint32_t processId) const {
+  const MSXMLWrapper::XMLDOM head = NewDescription();
+  MSXMLWrapper::XMLElement root = head.GetRoot();
+  root.SetAttribute(Description::kCaseName, caseName.Str());
+  root.SetAttribute(Description::kProcID, processId);
+  if (!OpenProgressView()) {
+    Assemble();  // as the whole description is: its faults are raised all the same
+    return;
+  }
+  PageStream stream(head, pages.Count());
+  std::thread frontEndCall;
+  bool frontEndThrew = false;
+  try {
+    frontEndCall = std::thread([&] {
+      // An exception must not end the host: it is told once the call is over.
+      try {
+        frontEnd.StreamedEntry()(stream.ForFrontEnd(), caseName.c_str(), fileName.c_str(),
+                                 processId, &ExcelProgressView::UpdateStatus);
+      } catch (...) {
+        frontEndThrew = true;
+      }
+      stream.FrontEndReturned();
+    });
+  } catch (const std::system_error&) {
+    // No second thread to be had: the whole description then, if the front end takes it.
+    if (frontEnd.Entry() == nullptr) {
+      throw;
+    }
+    WritePages([&root](const PageNode& page) { page.Write(root); });
+    frontEnd.Entry()(head.Document(), caseName.Str(), fileName.Str(), processId,
+                     &ExcelProgressView::UpdateStatus);
+    WaitForTurn(0);
+    return;
+  }
+  const std::exception_ptr failure = AssembleInto(stream);
+  frontEndCall.join();
+  WaitForTurn(0);
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
+  if (frontEndThrew) {
+    throw std::runtime_error(
+        "the Excel front end stopped with an unexpected error, so the workbook may not have "
+        "been written");
+  }
+}
+
+std::exception_ptr InterfaceGenerator::AssembleInto(PageStream& stream) const {
+  try {
+    int assembled = 0;
+    WritePageDocuments([&stream, &assembled](MSXMLWrapper::XMLDOM page) {
+      if (!stream.Put(std::move(page))) {
+        throw FrontEndStoppedReading();
+      }
+      // The pages written so far are freed, but the front end's thread
+      // allocates from an arena of its own that cannot reuse their memory:
+      // it goes back to the system now and then.
+      if (++assembled % kPagesBetweenTrims == 0) {
+        malloc_trim(0);
+      }
+    });
+    stream.Finish();
+    malloc_trim(0);
+  } catch (const FrontEndStoppedReading&) {
+    // The front end gave up and said why; the pages left need no assembly.
+  } catch (const std::exception& error) {
+    stream.Stop(error.what());
+    return std::current_exception();
+  } catch (...) {
+    stream.Stop("an unexpected error occurred");
+    return std::current_exception();
+  }
+  return nullptr;
 }
 
 void InterfaceGenerator::Assemble() const {
-  const MSXMLWrapper::XMLDOM description = NewDescription();
-  MSXMLWrapper::XMLElement root = description.GetRoot();
-  WritePages(root);
+  WritePageDocuments([](const MSXMLWrapper::XMLDOM&) {});
 }
 
 bool InterfaceGenerator::PrintOutToFile(Text fileName) const {
-  const MSXMLWrapper::XMLDOM description = NewDescription();
-  MSXMLWrapper::XMLElement root = description.GetRoot();
-  WritePages(root);
+  const MSXMLWrapper::XMLDOM head = NewDescription();
+  MSXMLWrapper::writer::DocumentStreamWriter file(head.Document(), fileName.Str());
+  WritePageDocuments([&file](const MSXMLWrapper::XMLDOM& page) { file.Add(SheetOfPage(page)); });
   if (CurrentProgressSink() == nullptr) {
-    return description.Save(fileName.Str());
+    return file.Finish();
   }
   PhaseProgress saving(ProgressPhase::kSaving, -1);
-  const bool saved =
-      description.Save(fileName.Str(), [&saving](long long written) { saving.Advance(written); });
+  const bool saved = file.Finish();
   if (saved) {
+    saving.Advance(file.BytesWritten());
     saving.Complete();
   }
   return saved;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include "driver/TelmExport.h"
@@ -11,6 +14,9 @@
 #include "xml/XMLDOM.h"
 
 namespace OrvexToExcelTransform {
+
+class FrontEndLibrary;
+class PageStream;
 
 // Collects the worksheet pages of templates and produces the workbook
 // description from them: for the front end, or into a file.
@@ -37,19 +43,24 @@ class InterfaceGenerator {
 
   // Builds the description, hands it to the front end with the progress view
   // showing its statuses, and unloads the front end. False when there is no
-  // front end (nothing is shown then); true otherwise. A description that
-  // would pass the host's cell limit (host/HostSettings.h) raises
-  // std::length_error before the front end is called.
+  // front end (nothing is shown then); true otherwise. A front end with the
+  // streamed entry (driver/DescriptionStream.h) gets each page as it is
+  // assembled, on a thread of its own, while the next is assembled here; an
+  // older one gets the whole description once it is complete. A description
+  // that would pass the host's cell limit (host/HostSettings.h) raises
+  // std::length_error, as does any other fault of its assembly, once the
+  // front end has stopped (it writes no workbook then).
   TELM_API bool GenerateTelmWorkbook(Text caseName, Text fileName) const;
 
-  // Writes the description, without case name and process id, to `fileName`;
-  // an existing file is replaced only once the new one is complete. Returns
-  // whether the file was written. Past the host's cell limit it raises
-  // std::length_error, and nothing is written.
+  // Writes the description, without case name and process id, to `fileName`,
+  // a page at a time as each is assembled; an existing file is replaced only
+  // once the new one is complete. Returns whether the file was written. Past
+  // the host's cell limit it raises std::length_error, and nothing is written.
   TELM_API bool PrintOutToFile(Text fileName) const;
 
-  // Builds the description and lets it go, for what its assembly tells a
-  // listening problem sink (tables placed over one another); writes nothing.
+  // Builds the description a page at a time and lets each go, for what its
+  // assembly tells a listening problem sink (tables placed over one another);
+  // writes nothing.
   TELM_API void Assemble() const;
 
   // From now on the next description built (by any of the three above) lets
@@ -64,8 +75,18 @@ class InterfaceGenerator {
  private:
   // A description document holding only its root element.
   static MSXMLWrapper::XMLDOM NewDescription();
-  // Writes every page, in order, below the description's root element.
-  void WritePages(MSXMLWrapper::XMLElement& root) const;
+  // Writes every page, in order, through `write`, within one cell budget.
+  void WritePages(const std::function<void(const PageNode&)>& write) const;
+  // Each page, in order, in a description document of its own, to `take`.
+  void WritePageDocuments(const std::function<void(MSXMLWrapper::XMLDOM)>& take) const;
+  // The two ways to the front end: the whole description, or page by page.
+  void HandOverWhole(const FrontEndLibrary& frontEnd, const Text& caseName, const Text& fileName,
+                     std::uint32_t processId) const;
+  void HandOverStreamed(const FrontEndLibrary& frontEnd, const Text& caseName, const Text& fileName,
+                        std::uint32_t processId) const;
+  // Assembles every page into `stream` until the front end reads no more; the
+  // fault that stopped assembly, if one did, after telling the stream.
+  std::exception_ptr AssembleInto(PageStream& stream) const;
   // Deletes every page left and empties the list.
   void DeletePages() const;
 

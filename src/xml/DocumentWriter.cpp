@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "files/SafeReplacement.h"
@@ -33,6 +35,10 @@ class Sink {
     } else {
       buffer_.insert(buffer_.end(), data, data + length);
     }
+  }
+
+  long long BytesWritten() const {
+    return static_cast<long long>(written_) + static_cast<long long>(buffer_.size());
   }
 
   // False when any write failed.
@@ -95,7 +101,96 @@ bool Serialize(xmlDocPtr doc, int fd, const SaveProgress& progress) {
   return written >= 0 && closed >= 0 && flushed && !errors.HasError();
 }
 
+int AppendChunk(void* context, const char* data, int length) {
+  static_cast<std::string*>(context)->append(data,
+                                             static_cast<std::size_t>(length > 0 ? length : 0));
+  return length;
+}
+
+// The document as SaveDocument writes it, in memory: for one that is small.
+std::string SerializedInMemory(xmlDocPtr doc) {
+  ErrorSink errors;
+  std::string text;
+  xmlSaveCtxtPtr save = xmlSaveToIO(&AppendChunk, nullptr, &text, "UTF-8", 0);
+  if (save == nullptr) {
+    return std::string();
+  }
+  const long written = xmlSaveDoc(save, doc);
+  const int closed = xmlSaveClose(save);
+  return written >= 0 && closed >= 0 && !errors.HasError() ? text : std::string();
+}
+
 }  // namespace
+
+struct DocumentStreamWriter::Output {
+  explicit Output(const std::string& path) : file(path), sink(file.Descriptor(), noProgress) {}
+
+  SaveProgress noProgress;
+  TelmFiles::SafeReplacement file;
+  Sink sink;
+  xmlSaveCtxtPtr save = nullptr;
+  // The serialized document with an empty root ("<Root a=\"1\"/>"), and the
+  // two parts it is cut into around the children: the root's start and end tags.
+  std::string empty;
+  std::string start;
+  std::string end;
+  bool started = false;
+  bool failed = false;
+};
+
+DocumentStreamWriter::DocumentStreamWriter(xmlDocPtr head, const std::string& path)
+    : output_(std::make_unique<Output>(path)) {
+  Output& out = *output_;
+  const xmlNode* root = head == nullptr ? nullptr : xmlDocGetRootElement(head);
+  out.empty = root == nullptr ? std::string() : SerializedInMemory(head);
+  const std::size_t emptyTag = out.empty.rfind("/>");
+  out.failed = out.file.Descriptor() < 0 || emptyTag == std::string::npos;
+  if (out.failed) {
+    return;
+  }
+  out.start = out.empty.substr(0, emptyTag) + ">";
+  out.end = "</" + std::string(reinterpret_cast<const char*>(root->name)) + ">" +
+            out.empty.substr(emptyTag + 2);
+  out.save = xmlSaveToIO(&WriteChunk, nullptr, &out.sink, "UTF-8", 0);
+  out.failed = out.save == nullptr;
+}
+
+DocumentStreamWriter::~DocumentStreamWriter() {
+  if (output_->save != nullptr) {
+    xmlSaveClose(output_->save);
+  }
+}
+
+void DocumentStreamWriter::Add(const xmlNode* child) {
+  Output& out = *output_;
+  if (out.failed || child == nullptr) {
+    return;
+  }
+  const ErrorSink errors;
+  if (!out.started) {
+    out.sink.Write(out.start.data(), out.start.size());
+    out.started = true;
+  }
+  out.failed = xmlSaveTree(out.save, const_cast<xmlNodePtr>(child)) < 0 || errors.HasError();
+}
+
+bool DocumentStreamWriter::Finish() {
+  Output& out = *output_;
+  if (out.failed) {
+    return false;
+  }
+  const ErrorSink errors;
+  const int closed = xmlSaveClose(out.save);
+  out.save = nullptr;
+  const std::string& rest = out.started ? out.end : out.empty;
+  out.sink.Write(rest.data(), rest.size());
+  out.failed = closed < 0 || errors.HasError() || !out.sink.Flush();
+  return !out.failed && out.file.Commit();
+}
+
+long long DocumentStreamWriter::BytesWritten() const {
+  return output_->sink.BytesWritten();
+}
 
 bool SaveDocument(xmlDocPtr doc, const std::string& path, const SaveProgress& progress) {
   if (doc == nullptr) {

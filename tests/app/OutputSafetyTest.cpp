@@ -251,4 +251,23 @@ TEST(OutputSafety, TheRunsLimitsStopItBeforeItWritesAnything) {
   EXPECT_FALSE(fs::exists(description));
 }
 
+// The description goes to the front end a page at a time: the limit is met
+// while the front end is writing the first sheets already.
+TEST(OutputSafety, ACellLimitMetMidWayWritesNoWorkbookAndKeepsTheOldOne) {
+  const ScratchFolder folder;
+  const std::string large = LargeTemplate(folder);
+  folder.Write("book.xlsx", "old workbook");
+  const ProgramResult run =
+      RunProgram({"generate", "--case", kCase, "--template", large, "--object", "Inlet-Gas",
+                  "--output", (folder.Path() / "book.xlsx").string(), "--max-cells", "2000"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("Excel front end: writing the workbook"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("would hold more than 2000 cells, the most the host allows"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("Wrote the workbook"), std::string::npos) << run.out;
+  EXPECT_EQ(folder.Read("book.xlsx"), "old workbook");
+  EXPECT_TRUE(Partials(folder.Path()).empty());
+}
+
 }  // namespace

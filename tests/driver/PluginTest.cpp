@@ -10,9 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "host/HostSettings.h"
 #include "host/ObjectTypeInfo.h"
+#include "host/VariableNameInfo.h"
 #include "support/RecordingSession.h"
 #include "support/SmallCase.h"
 #include "support/TemplateFiles.h"
@@ -81,9 +86,11 @@ class Plugin : public SmallCaseTest {
   // With `frontEnd` (a path; null: none) as the front end beside the plug-in.
   void Load(const char* frontEnd) {
     const std::filesystem::path plugin = folder.Path() / "libTelmWorkbookGenerator.so";
-    std::filesystem::copy_file(TELM_PLUGIN_PATH, plugin);
+    // Loaded again in one test, after Unload, from fresh copies.
+    constexpr auto kFresh = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(TELM_PLUGIN_PATH, plugin, kFresh);
     if (frontEnd != nullptr) {
-      std::filesystem::copy_file(frontEnd, FrontEnd());
+      std::filesystem::copy_file(frontEnd, FrontEnd(), kFresh);
     }
     library = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -127,9 +134,13 @@ class Plugin : public SmallCaseTest {
   }
 
   void Generate(const char* caseName) {
-    const std::string sheet = folder.Write(
-        "sheet.xml",
-        R"(<Book><WorkSheet Name="Feed"><Message Top="1" Left="2">Feed data</Message></WorkSheet></Book>)");
+    GenerateFrom(
+        R"(<Book><WorkSheet Name="Feed"><Message Top="1" Left="2">Feed data</Message></WorkSheet></Book>)",
+        caseName);
+  }
+
+  void GenerateFrom(const std::string& templateText, const char* caseName = "Plant") {
+    const std::string sheet = folder.Write("sheet.xml", templateText);
     HVector<Text> templates{Text(sheet.c_str())};
     HVector<Viewable*> objects{&Object("S1")};
     Text name(caseName);
@@ -293,6 +304,82 @@ TEST_F(Plugin, WithoutAFrontEndNothingIsShownAndNoViewIsOpened) {
                                                        (folder.Path() / "book.xlsm").string()}));
   EXPECT_EQ(*singleton, nullptr);
   EXPECT_EQ(folder.Read("record.txt"), "");
+}
+
+// Three pages of one bound cell each, and a text that needs escaping.
+constexpr const char* kThreePages =
+    R"(<Book><WorkSheet Name="A &amp; B"><Message Top="1" Left="1">T &lt; 400 °C</Message>)"
+    R"(<TABLE><DATA>Temperature</DATA></TABLE></WorkSheet>)"
+    R"(<WorkSheet Name="C"><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet>)"
+    R"(<WorkSheet Name="D"><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet></Book>)";
+
+TEST_F(Plugin, AFrontEndWithTheStreamedEntryGetsItPageByPageAndTheSameDescription) {
+  Load(true);
+  GenerateFrom(kThreePages);
+  const std::string whole = Recorded("description");
+  ASSERT_NE(whole.find("Name=\"D\""), std::string::npos) << whole;
+  Unload();
+
+  Load(TELM_FAKE_FRONTEND_STREAMED_PATH);
+  GenerateFrom(kThreePages);
+  EXPECT_EQ(Recorded("variant"), "streamed");
+  EXPECT_EQ(Recorded("stream version"), "1");
+  EXPECT_EQ(Recorded("announced"), "3");
+  EXPECT_EQ(Recorded("pages"), "3");
+  EXPECT_EQ(Recorded("stopped"), "(none)");
+  EXPECT_EQ(Recorded("description"), whole);
+  EXPECT_TRUE(session.CallsStartingWith("ShowError").empty());
+}
+
+TEST_F(Plugin, ACellLimitReachedMidWayStopsTheStreamAndTheHostIsToldTheLimit) {
+  Load(TELM_FAKE_FRONTEND_STREAMED_PATH);
+  SetHostSetting(kMaxDescriptionCellsSetting, "2");
+  GenerateFrom(kThreePages);
+  SetHostSetting(kMaxDescriptionCellsSetting, "");
+  EXPECT_EQ(Recorded("announced"), "3");
+  // The pages before the fault may or may not have reached it; never the third.
+  EXPECT_NE(Recorded("pages"), "3");
+  EXPECT_NE(Recorded("stopped").find("more than 2 cells"), std::string::npos)
+      << Recorded("stopped");
+  const std::vector<std::string> errors = session.CallsStartingWith("ShowError");
+  ASSERT_EQ(errors.size(), 1U) << ::testing::PrintToString(session.Calls());
+  EXPECT_NE(errors[0].find("more than 2 cells"), std::string::npos) << errors[0];
+}
+
+// A host object whose variable "Trigger" throws when it is read, as a failing host would.
+class ThrowingObject : public Viewable {
+ public:
+  explicit ThrowingObject(const ObjectTypeInfo* type) : Viewable(nullptr, type, Text("Thrower")) {}
+  double Value(const VarDescription&) const override { throw 42; }
+};
+
+TEST_F(Plugin, AFaultOfTheAssemblyAfterTheFirstPageStopsTheStreamAndIsShown) {
+  VariableDefinition trigger;
+  trigger.name = "Trigger";
+  ObjectTypeInfo throwingType{"ThrowingType", ViewableObject, Text(),         0, -1, "",
+                              nullptr,        nullptr,        kHostEmptyValue};
+  throwingType.AddVariable(std::make_unique<VariableNameInfo>(trigger));
+  ThrowingObject thrower(&throwingType);
+
+  Load(TELM_FAKE_FRONTEND_STREAMED_PATH);
+  const std::string fine = folder.Write(
+      "fine.xml",
+      "<Book><WorkSheet Name=\"A\"><TABLE><DATA>Temperature</DATA></TABLE></WorkSheet></Book>");
+  const std::string faulty = folder.Write(
+      "faulty.xml",
+      R"(<Book><WorkSheet><SUBSECTION DisplayVariable="Trigger" DisplayValue="1"/></WorkSheet></Book>)");
+  HVector<Text> templates{Text(fine.c_str()), Text(faulty.c_str())};
+  HVector<Viewable*> objects{&Object("S1"), &thrower};
+  Text name("Plant");
+  session.AnswerFilePrompts({(folder.Path() / "book.xlsm").string()});
+  entry(name, templates, objects);
+
+  EXPECT_EQ(Recorded("announced"), "2");
+  EXPECT_NE(Recorded("pages"), "2");
+  EXPECT_EQ(Recorded("stopped"), "an unexpected error occurred");
+  EXPECT_EQ(session.CallsStartingWith("ShowError"),
+            (std::vector<std::string>{
+                "ShowError The workbook could not be generated: an unexpected error occurred"}));
 }
 
 }  // namespace

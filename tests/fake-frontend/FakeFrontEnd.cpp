@@ -8,7 +8,11 @@
 //                                entry sends the empty text)
 //   TELM_FAKE_FRONTEND_THREAD    "1": send them from a thread of its own
 // Built in variants, told apart by the "variant=" line they record: A (the
-// usual one), B (the same, to replace A on disk) and one without the entry.
+// usual one), B (the same, to replace A on disk), one without the entry, and
+// "streamed", which has the streamed entry too (driver/DescriptionStream.h):
+// it records the description it was streamed as the whole one would be, the
+// pages it was given ("pages=") and why the stream stopped ("stopped=", when
+// it did).
 #include <dlfcn.h>
 #include <libxml/tree.h>
 
@@ -19,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/DescriptionStream.h"
 #include "host/HostSettings.h"
 
 #ifndef TELM_FAKE_FRONTEND_VARIANT
@@ -105,3 +110,53 @@ extern "C" __attribute__((visibility("default"))) void TELM_FAKE_FRONTEND_ENTRY(
          << "statuses from=" << (sender == caller ? "caller" : "own thread") << "\n"
          << Settings() << "description=" << Serialised(description) << "\n";
 }
+
+#ifdef TELM_FAKE_FRONTEND_STREAMED
+namespace {
+
+// The description the stream gave, as one document: its root and each page copied.
+xmlDocPtr Gathered(const TelmDescriptionStream& stream, long long& pages, std::string& stopped) {
+  xmlDocPtr whole = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  xmlNodePtr root = xmlDocCopyNode(const_cast<xmlNode*>(stream.root), whole, 2);
+  xmlDocSetRootElement(whole, root);
+  for (;;) {
+    const xmlNode* page = nullptr;
+    const TelmNextPage next = stream.next(stream.context, &page);
+    if (next == kTelmStreamStopped) {
+      stopped = stream.stoppedBecause(stream.context);
+      break;
+    }
+    if (next == kTelmNoMorePages) {
+      break;
+    }
+    ++pages;
+    xmlAddChild(root, xmlDocCopyNode(const_cast<xmlNode*>(page), whole, 1));
+    stream.release(stream.context, page);
+  }
+  return whole;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void GenerateTelmWorkbookFromStream(
+    const TelmDescriptionStream* stream, const char* caseName, const char* fileName,
+    std::uint32_t processId, void (*status)(const char*)) {
+  long long pages = 0;
+  std::string stopped;
+  xmlDocPtr whole = Gathered(*stream, pages, stopped);
+  for (const std::string& text : Statuses()) {
+    status(text.c_str());
+  }
+  std::ofstream record(Environment("TELM_FAKE_FRONTEND_RECORD"), std::ios::app);
+  record << "variant=" << TELM_FAKE_FRONTEND_VARIANT << "\n"
+         << "case=" << caseName << "\n"
+         << "file=" << fileName << "\n"
+         << "pid=" << std::to_string(processId) << "\n"
+         << "stream version=" << stream->version << "\n"
+         << "announced=" << stream->pageCount << "\n"
+         << "pages=" << pages << "\n"
+         << (stopped.empty() ? std::string() : "stopped=" + stopped + "\n")
+         << "description=" << Serialised(whole) << "\n";
+  xmlFreeDoc(whole);
+}
+#endif

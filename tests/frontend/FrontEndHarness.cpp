@@ -15,7 +15,8 @@
 //                                                                          value; DECIMALS -1)
 //   MONIKER  text|enumeration|attachment  TEXT                (TEXT empty: no value)
 // "\n" and "\\" in a field stand for a line feed and a backslash. Any other
-// moniker names no variable.
+// moniker names no variable. With TELM_HARNESS_STREAMED=1 the worksheets go
+// through the streamed entry (driver/DescriptionStream.h), a page at a time.
 #include <dlfcn.h>
 #include <libxml/parser.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/DescriptionStream.h"
 #include "host/HostSettings.h"
 #include "host/VariableReading.h"
 
@@ -200,6 +202,69 @@ extern "C" const char* Zanth_Setting(const char* name) {
   return found == host.settings.end() ? "" : found->second.c_str();
 }
 
+namespace {
+
+// The description's worksheets handed over one at a time through the front
+// end's streamed entry, as the plug-in hands them; every page given must be
+// released before the entry returns.
+struct HarnessStream {
+  std::vector<const xmlNode*> pages;
+  std::size_t given = 0;
+  std::size_t released = 0;
+
+  static TelmNextPage Next(void* context, const xmlNode** page) {
+    auto& self = *static_cast<HarnessStream*>(context);
+    if (self.given == self.pages.size()) {
+      return kTelmNoMorePages;
+    }
+    *page = self.pages[self.given++];
+    return kTelmPageGiven;
+  }
+  static void Release(void* context, const xmlNode*) {
+    ++static_cast<HarnessStream*>(context)->released;
+  }
+  static const char* StoppedBecause(void*) { return ""; }
+};
+
+// Runs the streamed entry on the worksheets of `description`; false when it
+// is missing or left a page unreleased.
+bool GenerateStreamed(void* library, xmlDocPtr description, const char* stem,
+                      std::uint32_t processId) {
+  using StreamedEntry = void (*)(const TelmDescriptionStream*, const char*, const char*,
+                                 std::uint32_t, void (*)(const char*));
+  auto entry = reinterpret_cast<StreamedEntry>(dlsym(library, "GenerateTelmWorkbookFromStream"));
+  if (entry == nullptr) {
+    std::fprintf(stderr, "GenerateTelmWorkbookFromStream is not exported\n");
+    return false;
+  }
+  HarnessStream pages;
+  const xmlNode* root = xmlDocGetRootElement(description);
+  for (const xmlNode* child = root == nullptr ? nullptr : root->children; child != nullptr;
+       child = child->next) {
+    if (child->type == XML_ELEMENT_NODE &&
+        std::strcmp(reinterpret_cast<const char*>(child->name), "WorkSheet") == 0) {
+      pages.pages.push_back(child);
+    }
+  }
+  TelmDescriptionStream stream{};
+  stream.version = kTelmDescriptionStreamVersion;
+  stream.root = root;
+  stream.pageCount = static_cast<std::int64_t>(pages.pages.size());
+  stream.next = &HarnessStream::Next;
+  stream.release = &HarnessStream::Release;
+  stream.stoppedBecause = &HarnessStream::StoppedBecause;
+  stream.context = &pages;
+  entry(&stream, "Harness case", stem, processId, &Record);
+  if (pages.released != pages.given) {
+    std::fprintf(stderr, "the front end released %zu of the %zu pages it was given\n",
+                 pages.released, pages.given);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: %s FRONTEND.so DESCRIPTION.xml FILE_STEM [PROCESS_ID|self]\n",
@@ -229,7 +294,16 @@ int main(int argc, char** argv) {
                     ? static_cast<std::uint32_t>(getpid())
                     : static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
   }
-  entry(description, "Harness case", argv[3], processId, &Record);
+  // TELM_HARNESS_STREAMED=1: through the entry that takes the pages one at a time.
+  const char* streamed = std::getenv("TELM_HARNESS_STREAMED");
+  if (streamed != nullptr && std::string(streamed) == "1") {
+    if (!GenerateStreamed(library, description, argv[3], processId)) {
+      xmlFreeDoc(description);
+      return 4;
+    }
+  } else {
+    entry(description, "Harness case", argv[3], processId, &Record);
+  }
   xmlFreeDoc(description);
   dlclose(library);
   return 0;

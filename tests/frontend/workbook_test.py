@@ -1233,5 +1233,50 @@ class Printing(FrontEndCase):
             self.assertIn(shown, lines)
 
 
+
+# The time of writing, the one thing two runs on one description may differ
+# in: in the document's properties and on the front page.
+WRITTEN_AT = re.compile(
+    rb"(<dcterms:(created|modified) xsi:type=\"dcterms:W3CDTF\">)[^<]*(</dcterms:\2>)")
+FRONT_PAGE_WRITTEN_AT = re.compile(
+    rb"(<si><t>Written</t></si><si><t>)[0-9]{4}-[0-9:+ -]+(</t></si>)")
+
+
+def untimed(content):
+    return FRONT_PAGE_WRITTEN_AT.sub(rb"\1\2", WRITTEN_AT.sub(rb"\1\3", content))
+
+
+SAVE_PROGRESS = re.compile(r"Saving the workbook .*: [0-9.]+ [KMG]?B written$")
+
+
+class Streamed(FrontEndCase):
+    """The entry that takes the description a page at a time, as the plug-in hands it over
+    while it assembles the next, writes the workbook the whole description's entry writes."""
+
+    def parts(self, name):
+        with zipfile.ZipFile(self.path(name)) as book:
+            return {part: untimed(book.read(part)) for part in book.namelist()}
+
+    def test_the_streamed_entry_writes_the_same_workbook_part_for_part(self):
+        source = self.path("job.xml")
+        run = subprocess.run(
+            [PROGRAM, "describe", "--job", os.path.join(EXAMPLES, "gas-plant.job.json"),
+             "--output", source, "--quiet"], capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(source, encoding="utf-8") as description:
+            text = description.read()
+        whole = self.generate(text, stem="whole")
+        streamed = self.generate(text, stem="streamed", env={"TELM_HARNESS_STREAMED": "1"})
+        # The save's own progress comes by the clock, as often as the save takes.
+        def steps(statuses, stem):
+            return [(thread, status.replace(stem, "BOOK")) for thread, status in statuses
+                    if not SAVE_PROGRESS.match(status)]
+        self.assertEqual(steps(streamed, "streamed"), steps(whole, "whole"))
+        whole_parts, streamed_parts = self.parts("whole.xlsx"), self.parts("streamed.xlsx")
+        self.assertEqual(sorted(whole_parts), sorted(streamed_parts))
+        for part, content in whole_parts.items():
+            self.assertEqual(streamed_parts[part], content, part)
+
+
 if __name__ == "__main__":
     unittest.main()

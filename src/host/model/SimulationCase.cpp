@@ -104,6 +104,7 @@ UnitConvType SimulationCase::ConversionOf(VariableType type) const {
 }
 
 AttachableObjects SimulationCase::AttachableObjectsOfType(const ObjectTypeInfo* type) const {
+  const std::lock_guard<std::mutex> lock(cachesLock_);
   auto found = attachableByType_.find(type);
   if (found == attachableByType_.end()) {
     std::vector<Viewable*> objects;
@@ -137,6 +138,8 @@ bool SimulationCase::AnswerTagSearch(const Viewable* start, MessageInfo& message
 }
 
 const TagSearch* SimulationCase::TaggedVariablesFrom(const Viewable* start, const Text& tag) const {
+  // A search once made stays where it is: the pointer outlives the lock.
+  const std::lock_guard<std::mutex> lock(cachesLock_);
   auto key = std::make_pair(start, tag.Str());
   if (const auto cached = tagSearches_.find(key); cached != tagSearches_.end()) {
     return &cached->second;
@@ -170,7 +173,10 @@ ObjectTypeInfo& SimulationCase::AddType(const Text& name, const ObjectTypeInfo* 
 }
 
 ModelObject& SimulationCase::AddObject(const Text& name, const ObjectTypeInfo* type) {
-  attachableByType_.clear();
+  {
+    const std::lock_guard<std::mutex> lock(cachesLock_);
+    attachableByType_.clear();
+  }
   objects_.push_back(std::make_unique<ModelObject>(*this, &document_, type, name));
   ModelObject& added = *objects_.back();
   objectsInOrder_.push_back(&added);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,9 @@ class ZANTH_API SimulationCase {
   std::vector<Text> unitSetNames_;
   std::vector<Quantity> quantities_;
   int defaultUnitSet_ = -1;
+  // Guards the two caches below: the plug-in's assembly and the front end's
+  // value lookups ask on two threads at once.
+  mutable std::mutex cachesLock_;
   // The attachable objects of each type asked for so far: attachment cells ask once per cell.
   mutable std::map<const ObjectTypeInfo*, std::vector<Viewable*>> attachableByType_;
   // Tag searches asked so far, by start object and tag.
