@@ -13,7 +13,6 @@
 
 #include "sheets/LibraryInsides.h"
 #include "xlsx/package/PartDeflate.h"
-#include "xlsx/package/PartNames.h"
 #include "xlsx/package/WorkbookReadErrors.h"
 
 namespace TelmFrontEnd {
@@ -28,37 +27,6 @@ constexpr int kCellsCompression = Z_DEFAULT_COMPRESSION;
 // this size (a part of the bindings is tens of megabytes).
 constexpr unsigned kMostThreads = 8;
 constexpr std::uint64_t kPieceSize = 1 << 20;
-
-// Reads the sheet's part as the library wrote it and keeps its head and tail
-// in the rows' file (there is one for every sheet: not in memory).
-std::string Plan(const TelmXlsx::ZipPackage& package, StreamedSheets& rows,
-                 const StreamedSheet& sheet, SplicedPart& part) {
-  if (sheet.partNumber == 0) {
-    return "a worksheet with cells is not in the workbook";
-  }
-  part.name = TelmXlsx::WorksheetPart(sheet.partNumber);
-  if (!package.Has(part.name)) {
-    return part.name + " is missing";
-  }
-  std::string text;
-  try {
-    text = package.ReadWhole(part.name);
-  } catch (const TelmXlsx::DamagedPartError& damaged) {
-    return damaged.Part() + " " + damaged.Why();
-  }
-  std::string head;
-  std::string tail;
-  if (!SplitAroundRows(text, sheet.dimension, head, tail)) {
-    return part.name + " is not as the workbook library writes it";
-  }
-  part.pieces[0].length = head.size();
-  part.pieces[1] = {sheet.offset, sheet.length};
-  part.pieces[2].length = tail.size();
-  if (!rows.Keep(head, part.pieces[0].offset) || !rows.Keep(tail, part.pieces[2].offset)) {
-    return part.name + ": " + rows.Problem();
-  }
-  return std::string();
-}
 
 // A piece of a part to deflate: `length` bytes from `start` of the part's
 // text, and what deflating it gave.
@@ -228,15 +196,12 @@ bool SplitAroundRows(std::string_view text, std::string_view dimension, std::str
 
 std::string SpliceSheetRows(TelmXlsx::ZipPackage& package, StreamedSheets& rows,
                             std::vector<SplicedPart>& parts) {
-  for (const StreamedSheet& sheet : rows.Sheets()) {
-    if (sheet.length == 0) {
-      continue;  // no cells: the library's part is right as it is
-    }
-    if (std::string problem = Plan(package, rows, sheet, parts.emplace_back()); !problem.empty()) {
-      return problem;
+  for (const SplicedPart& part : parts) {
+    if (part.name.empty()) {
+      return "a worksheet with cells is not in the workbook";
     }
   }
-  rows.Finish();  // the heads and tails are in the file
+  rows.Finish();  // the heads, cells and tails are in the file
   if (std::string problem = DeflateAll(rows, parts); !problem.empty()) {
     return problem;
   }

@@ -9,7 +9,8 @@
 
 // What the front end needs of the workbook library beyond its documented
 // calls: its shared strings, the style number of a format, its list of
-// worksheets, whether a sheet is written as it goes, and the bytes it writes
+// worksheets, whether a sheet is written as it goes, worksheets of no
+// workbook whose parts it writes into memory, and the bytes it writes
 // where the package steps put in what it cannot write itself. Its header asks
 // callers not to rely on these, so this file alone does. They were checked
 // against libxlsxwriter 1.1.4 (Debian's libxlsxwriter-dev 1.1.4-2+b1, as
@@ -40,5 +41,19 @@ bool WritesRowsAsItGoes(const lxw_worksheet* sheet);
 // Each worksheet of the workbook, in the order of its parts.
 void ForEachWorksheet(const lxw_workbook* workbook,
                       const std::function<void(const lxw_worksheet*)>& visit);
+
+// A worksheet of no workbook, in the place and with the name of `twin` (a
+// sheet of the workbook), set up with the library's documented calls as any
+// other; null when there is not enough memory. Freed by FreeDetachedWorksheet.
+lxw_worksheet* NewDetachedWorksheet(const lxw_worksheet* twin, lxw_sst* sharedStrings);
+void FreeDetachedWorksheet(lxw_worksheet* sheet);
+
+// The part the library writes for `sheet` when it saves, into `text`: the
+// part of its workbook's first sheet, which the save selects, when
+// `selected`. False when there is not enough memory.
+bool WorksheetPartText(lxw_worksheet* sheet, bool selected, std::string& text);
+
+// Whether the sheet is its workbook's first.
+bool IsFirstWorksheet(const lxw_worksheet* sheet);
 
 }  // namespace TelmFrontEnd
