@@ -21,7 +21,9 @@ namespace {
 
 constexpr std::string_view kEmptyRows = kLibraryEmptyRows;
 constexpr std::string_view kEmptyDimension = kLibraryEmptyDimension;
-// zlib's default level: the package is as small as the library makes it.
+// zlib's default level for the pieces of a large part: the level the
+// library deflates its own parts at. A part of one piece is deflated whole
+// (PartDeflate.h).
 constexpr int kCellsCompression = Z_DEFAULT_COMPRESSION;
 // The parts are deflated on up to this many threads at once, in pieces of
 // this size (a part of the bindings is tens of megabytes).
@@ -73,7 +75,9 @@ bool DeflateOne(const StreamedSheets& rows, PartPiece& piece) {
   // Into a scratch buffer the size of the text, then kept at its own size:
   // the deflated pieces wait until all are done.
   std::string deflated;
-  if (!TelmXlsx::DeflatePiece(before, own, piece.last, kCellsCompression, deflated)) {
+  const bool whole = piece.start == 0 && piece.last;
+  if (!(whole ? TelmXlsx::DeflateWhole(own, deflated)
+              : TelmXlsx::DeflatePiece(before, own, piece.last, kCellsCompression, deflated))) {
     return false;
   }
   piece.deflated.assign(deflated);
