@@ -135,9 +135,9 @@ void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& 
     return;
   }
   // A streamed sheet is set up apart: the front end writes its part itself.
-  std::optional<DetachedSheet> apart;
+  std::unique_ptr<DetachedSheet> apart;
   if (parts != nullptr) {
-    apart.emplace(workbook, sheet);
+    apart = std::make_unique<DetachedSheet>(workbook, sheet);
   }
   if (apart && apart->Sheet() == nullptr) {
     report.Count("worksheets the workbook library refused");
@@ -150,7 +150,7 @@ void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& 
   worksheet_hide(sheet);  // in the workbook's parts, where a sheet is hidden
   Protect(cells);
   if (apart) {
-    parts->Add(*apart);
+    parts->Add(std::move(apart));
   }
 }
 
@@ -281,9 +281,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     if (sheet == nullptr) {
       continue;
     }
-    std::optional<DetachedSheet> apart;  // as in WriteHiddenSheet
+    std::unique_ptr<DetachedSheet> apart;  // as in WriteHiddenSheet
     if (parts != nullptr) {
-      apart.emplace(workbook.get(), sheet);
+      apart = std::make_unique<DetachedSheet>(workbook.get(), sheet);
     }
     if (apart && apart->Sheet() == nullptr) {
       report.Fail("the workbook cannot be written: there is not enough memory for the worksheet " +
@@ -311,7 +311,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     SetUpPrinting(cells, wanted, facts.caseName, printTitles);
     Protect(cells);
     if (apart) {
-      parts->Add(*apart);
+      parts->Add(std::move(apart));
     }
     if (preview.Wanted()) {
       previewed.push_back(std::move(wanted));

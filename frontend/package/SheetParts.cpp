@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "package/SheetLayouts.h"
 #include "sheets/LibraryInsides.h"
 #include "xlsx/package/PartNames.h"
 
@@ -14,43 +15,53 @@ DetachedSheet::~DetachedSheet() {
   FreeDetachedWorksheet(sheet_);
 }
 
-bool SheetParts::Add(const DetachedSheet& setup) {
+SheetParts::SheetParts(StreamedSheets& rows)
+    : rows_(rows), layouts_(std::make_unique<SheetLayouts>()) {}
+
+SheetParts::~SheetParts() = default;
+
+bool SheetParts::Add(std::unique_ptr<DetachedSheet> setup) {
   if (!problem_.empty()) {
     return false;
   }
   rows_.Finish();
-  const std::string name = setup.Twin()->name;
-  if (rows_.Sheets().empty() || rows_.Sheets().back().sheet != setup.Sheet()) {
+  const std::string name = setup->Twin()->name;
+  if (rows_.Sheets().empty() || rows_.Sheets().back().sheet != setup->Sheet()) {
     problem_ = "the cells of the worksheet " + name + " are not where they were written";
     return false;
   }
   const StreamedSheet& cells = rows_.Sheets().back();
-  std::string text;
-  if (!WorksheetPartText(setup.Sheet(), IsFirstWorksheet(setup.Twin()), text)) {
-    problem_ = "the worksheet " + name + " could not be laid out (there is not enough memory)";
-    return false;
-  }
-  std::string head;
-  std::string tail;
-  if (cells.length == 0) {
-    head = std::move(text);  // no cells: the library's part is right as it is
-  } else if (!SplitAroundRows(text, cells.dimension, head, tail)) {
-    problem_ = "the worksheet " + name + " is not laid out as the workbook library writes it";
-    return false;
-  }
   SplicedPart& part = parts_.emplace_back();
-  part.pieces[0].length = head.size();
   part.pieces[1] = {cells.offset, cells.length};
-  part.pieces[2].length = tail.size();
-  twins_.push_back(setup.Twin());
-  if (!rows_.Keep(head, part.pieces[0].offset) || !rows_.Keep(tail, part.pieces[2].offset)) {
-    problem_ = rows_.Problem();
-    return false;
+  twins_.push_back(setup->Twin());
+  const bool selected = IsFirstWorksheet(setup->Twin());
+  layouts_->LayOut(parts_.size() - 1, std::move(setup), name, selected,
+                   cells.length == 0 ? std::string() : cells.dimension);
+  Keep(false);
+  return problem_.empty();
+}
+
+// Keeps the heads and tails laid out so far (all of them, with `all`) in
+// the rows' file, between two sheets' cells.
+void SheetParts::Keep(bool all) {
+  for (LaidOutSheet& laid : layouts_->Done(all)) {
+    if (!problem_.empty()) {
+      continue;
+    }
+    SplicedPart& part = parts_[laid.part];
+    part.pieces[0].length = laid.head.size();
+    part.pieces[2].length = laid.tail.size();
+    if (!laid.problem.empty()) {
+      problem_ = laid.problem;
+    } else if (!rows_.Keep(laid.head, part.pieces[0].offset) ||
+               !rows_.Keep(laid.tail, part.pieces[2].offset)) {
+      problem_ = rows_.Problem();
+    }
   }
-  return true;
 }
 
 std::vector<SplicedPart>& SheetParts::NameParts(const lxw_workbook* workbook) {
+  Keep(true);
   std::unordered_map<const lxw_worksheet*, std::uint32_t> places;
   std::uint32_t place = 0;
   ForEachWorksheet(workbook, [&](const lxw_worksheet* sheet) { places.emplace(sheet, ++place); });

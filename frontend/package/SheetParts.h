@@ -39,24 +39,33 @@ class DetachedSheet {
   const lxw_worksheet* twin_;
 };
 
+class SheetLayouts;
+
 class SheetParts {
  public:
-  explicit SheetParts(StreamedSheets& rows) : rows_(rows) {}
+  explicit SheetParts(StreamedSheets& rows);
+  ~SheetParts();
+  SheetParts(const SheetParts&) = delete;
+  SheetParts& operator=(const SheetParts&) = delete;
 
   // Ends the rows of the sheet `setup` was set up for, which were the last
-  // streamed, and keeps its head and tail. False (with Problem) when they
-  // could not be written or kept.
-  bool Add(const DetachedSheet& setup);
+  // streamed, and has its head and tail laid out, to be kept in the rows'
+  // file. False (with Problem) when something could not be written or kept.
+  bool Add(std::unique_ptr<DetachedSheet> setup);
 
   // Why a part could not be made, empty while all is well.
   const std::string& Problem() const { return problem_; }
 
-  // Names each part after its sheet's place in `workbook`, whose last sheet
-  // has been added; the parts, in the order they were added.
+  // Once every head and tail is kept, names each part after its sheet's
+  // place in `workbook`, whose last sheet has been added; the parts, in the
+  // order they were added.
   std::vector<SplicedPart>& NameParts(const lxw_workbook* workbook);
 
  private:
+  void Keep(bool all);
+
   StreamedSheets& rows_;
+  std::unique_ptr<SheetLayouts> layouts_;
   std::vector<SplicedPart> parts_;
   std::vector<const lxw_worksheet*> twins_;  // of each part
   std::string problem_;
