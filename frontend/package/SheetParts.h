@@ -14,8 +14,9 @@
 // (protection, validations, margins, page setup, header and footer). The
 // cells are streamed to the rows' file (StreamedSheets.h); the head and tail
 // are what the workbook library writes for a sheet of no workbook that was
-// set up as the sheet is (DetachedSheet), kept in the rows' file beside the
-// cells. At the save each part is deflated from its pieces and put in the
+// set up as the sheet is (DetachedSheet), laid out on a thread of its own
+// (SheetLayouts.h) and kept in the rows' file beside the cells. Later
+// additions to the sheets' parts come here too. At the save each part is deflated from its pieces and put in the
 // package (SheetDataSplice.h); the workbook's own sheet of that name stays
 // empty, there only to be named in the workbook's parts, and its part is
 // never used.
