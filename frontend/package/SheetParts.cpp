@@ -9,7 +9,7 @@
 namespace TelmFrontEnd {
 
 DetachedSheet::DetachedSheet(lxw_workbook* workbook, const lxw_worksheet* twin)
-    : sheet_(NewDetachedWorksheet(twin, SharedStringsOf(workbook))), twin_(twin) {}
+    : sheet_(NewDetachedWorksheet(workbook, twin)), twin_(twin) {}
 
 DetachedSheet::~DetachedSheet() {
   FreeDetachedWorksheet(sheet_);

@@ -31,14 +31,14 @@ void ForEachWorksheet(const lxw_workbook* workbook,
   }
 }
 
-lxw_worksheet* NewDetachedWorksheet(const lxw_worksheet* twin, lxw_sst* sharedStrings) {
+lxw_worksheet* NewDetachedWorksheet(lxw_workbook* workbook, const lxw_worksheet* twin) {
   // The library's own tally of the active and first sheet, which a detached
   // sheet's calls may change, is no workbook's.
   static thread_local std::uint16_t unusedActive = 0;
   static thread_local std::uint16_t unusedFirst = 0;
   lxw_worksheet_init_data setup{};
   setup.index = twin->index;
-  setup.sst = sharedStrings;
+  setup.sst = workbook->sst;
   setup.active_sheet = &unusedActive;
   setup.first_sheet = &unusedFirst;
   // The library frees both names with the sheet.
@@ -51,6 +51,14 @@ lxw_worksheet* NewDetachedWorksheet(const lxw_worksheet* twin, lxw_sst* sharedSt
   if (sheet == nullptr) {
     std::free(setup.name);
     std::free(setup.quoted_name);
+    return nullptr;
+  }
+  // As the save names every sheet of a workbook with macros that has no code name.
+  const std::string codeName = "Sheet" + std::to_string(twin->index + 1);
+  if (workbook->vba_project != nullptr && twin->vba_codename == nullptr &&
+      worksheet_set_vba_name(sheet, codeName.c_str()) != LXW_NO_ERROR) {
+    lxw_worksheet_free(sheet);
+    return nullptr;
   }
   return sheet;
 }

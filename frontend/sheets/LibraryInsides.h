@@ -43,9 +43,11 @@ void ForEachWorksheet(const lxw_workbook* workbook,
                       const std::function<void(const lxw_worksheet*)>& visit);
 
 // A worksheet of no workbook, in the place and with the name of `twin` (a
-// sheet of the workbook), set up with the library's documented calls as any
+// sheet of `workbook`), set up with the library's documented calls as any
 // other; null when there is not enough memory. Freed by FreeDetachedWorksheet.
-lxw_worksheet* NewDetachedWorksheet(const lxw_worksheet* twin, lxw_sst* sharedStrings);
+// In a workbook with a VBA project it has the code name the save gives its
+// twin.
+lxw_worksheet* NewDetachedWorksheet(lxw_workbook* workbook, const lxw_worksheet* twin);
 void FreeDetachedWorksheet(lxw_worksheet* sheet);
 
 // The part the library writes for `sheet` when it saves, into `text`: the

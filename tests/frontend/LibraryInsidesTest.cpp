@@ -6,6 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,34 +102,43 @@ void SetUpAsASheet(lxw_worksheet* sheet) {
 }
 
 TEST_F(LibraryInsides, ASheetOfNoWorkbookIsLaidOutAsTheSaveWritesItsTwin) {
-  const std::string path = folder_ + "/twins.xlsx";
-  lxw_workbook* workbook = workbook_new(path.c_str());
-  ASSERT_NE(workbook, nullptr);
-  std::vector<std::string> parts;
-  for (const char* name : {"First", "Second", "Hidden"}) {
-    lxw_worksheet* twin = workbook_add_worksheet(workbook, name);
-    ASSERT_NE(twin, nullptr);
-    SetUpAsASheet(twin);
-    lxw_worksheet* detached = NewDetachedWorksheet(twin, SharedStringsOf(workbook));
-    ASSERT_NE(detached, nullptr);
-    SetUpAsASheet(detached);
-    if (std::string_view(name) == "Hidden") {
-      worksheet_hide(twin);
+  const std::string project = folder_ + "/vbaProject.bin";
+  std::ofstream(project, std::ios::binary)
+      << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(504, '\0');
+  for (const bool macros : {false, true}) {
+    const std::string path = folder_ + (macros ? "/twins.xlsm" : "/twins.xlsx");
+    lxw_workbook* workbook = workbook_new(path.c_str());
+    ASSERT_NE(workbook, nullptr);
+    if (macros) {
+      ASSERT_EQ(workbook_add_vba_project(workbook, project.c_str()), LXW_NO_ERROR);
     }
-    EXPECT_EQ(IsFirstWorksheet(twin), parts.empty());
-    ASSERT_TRUE(WorksheetPartText(detached, IsFirstWorksheet(twin), parts.emplace_back()));
-    FreeDetachedWorksheet(detached);
-  }
-  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    std::vector<std::string> parts;
+    for (const char* name : {"First", "Second", "Hidden"}) {
+      lxw_worksheet* twin = workbook_add_worksheet(workbook, name);
+      ASSERT_NE(twin, nullptr);
+      SetUpAsASheet(twin);
+      lxw_worksheet* detached = NewDetachedWorksheet(workbook, twin);
+      ASSERT_NE(detached, nullptr);
+      SetUpAsASheet(detached);
+      if (std::string_view(name) == "Hidden") {
+        worksheet_hide(twin);
+      }
+      EXPECT_EQ(IsFirstWorksheet(twin), parts.empty());
+      ASSERT_TRUE(WorksheetPartText(detached, IsFirstWorksheet(twin), parts.emplace_back()));
+      FreeDetachedWorksheet(detached);
+    }
+    ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
 
-  const TelmXlsx::ZipPackage package(path);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    EXPECT_EQ(parts[i],
-              package.ReadWhole(TelmXlsx::WorksheetPart(static_cast<std::uint32_t>(i + 1))))
-        << "sheet " << i + 1;
+    const TelmXlsx::ZipPackage package(path);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(parts[i],
+                package.ReadWhole(TelmXlsx::WorksheetPart(static_cast<std::uint32_t>(i + 1))))
+          << "sheet " << i + 1 << (macros ? " with macros" : "");
+    }
+    EXPECT_EQ(Occurrences(parts[0], "tabSelected=\"1\""), 1u) << "the save selects the first sheet";
+    EXPECT_EQ(Occurrences(parts[1], "tabSelected"), 0u);
+    EXPECT_EQ(Occurrences(parts[1], "codeName=\"Sheet2\""), macros ? 1u : 0u);
   }
-  EXPECT_EQ(Occurrences(parts[0], "tabSelected=\"1\""), 1u) << "the save selects the first sheet";
-  EXPECT_EQ(Occurrences(parts[1], "tabSelected"), 0u);
 }
 
 }  // namespace
