@@ -24,7 +24,7 @@ bool SheetParts::Add(std::unique_ptr<DetachedSheet> setup) {
   if (!problem_.empty()) {
     return false;
   }
-  rows_.Finish();
+  rows_.EndSheet();
   const std::string name = setup->Twin()->name;
   if (rows_.Sheets().empty() || rows_.Sheets().back().sheet != setup->Sheet()) {
     problem_ = "the cells of the worksheet " + name + " are not where they were written";

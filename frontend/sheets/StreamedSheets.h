@@ -62,6 +62,8 @@ class StreamedSheets {
   bool Text(std::uint32_t row, std::uint16_t column, lxw_format* format, const std::string& text);
   bool Number(std::uint32_t row, std::uint16_t column, lxw_format* format, double number);
   bool Blank(std::uint32_t row, std::uint16_t column, lxw_format* format);
+  // Ends the last sheet's rows, which Sheets() then lists whole.
+  void EndSheet();
   // Ends the last sheet's rows and writes everything out; the sheets are
   // then as Sheets() lists them.
   void Finish();
@@ -77,7 +79,6 @@ class StreamedSheets {
 
  private:
   bool Begin(std::uint32_t row, std::uint16_t column, lxw_format* format);
-  void EndSheet();
 
   TemporaryFile file_;
   lxw_sst* sharedStrings_;
