@@ -1,5 +1,6 @@
 #include "package/SheetLayouts.h"
 
+#include <new>
 #include <system_error>
 
 #include "package/SheetDataSplice.h"
@@ -60,7 +61,14 @@ void SheetLayouts::Work() {
     waiting_.pop_front();
     ++busy_;
     lock.unlock();
-    LaidOutSheet laid = Lay(sheet);
+    LaidOutSheet laid{sheet.part, {}, {}, {}};
+    try {
+      laid = Lay(sheet);
+    } catch (const std::bad_alloc&) {
+      laid.problem =
+          "the worksheet " + sheet.name + " could not be laid out (there is not enough memory)";
+    }
+    sheet.sheet.reset();
     lock.lock();
     --busy_;
     done_.push_back(std::move(laid));
