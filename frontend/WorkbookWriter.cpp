@@ -140,7 +140,7 @@ void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& 
     apart = std::make_unique<DetachedSheet>(workbook, sheet);
   }
   if (apart && apart->Sheet() == nullptr) {
-    report.Count("worksheets the workbook library refused");
+    parts->Add(std::move(apart));  // which fails the save: the sheet would be lost
     return;
   }
   SheetCells cells(apart ? apart->Sheet() : sheet, name, report, nullptr, streamed,

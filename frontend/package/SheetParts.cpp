@@ -24,8 +24,12 @@ bool SheetParts::Add(std::unique_ptr<DetachedSheet> setup) {
   if (!problem_.empty()) {
     return false;
   }
-  rows_.EndSheet();
   const std::string name = setup->Twin()->name;
+  if (setup->Sheet() == nullptr) {
+    problem_ = "there is not enough memory for the worksheet " + name;
+    return false;
+  }
+  rows_.EndSheet();
   if (rows_.Sheets().empty() || rows_.Sheets().back().sheet != setup->Sheet()) {
     problem_ = "the cells of the worksheet " + name + " are not where they were written";
     return false;

@@ -16,10 +16,9 @@
 // are what the workbook library writes for a sheet of no workbook that was
 // set up as the sheet is (DetachedSheet), laid out on a thread of its own
 // (SheetLayouts.h) and kept in the rows' file beside the cells. Later
-// additions to the sheets' parts come here too. At the save each part is deflated from its pieces and put in the
-// package (SheetDataSplice.h); the workbook's own sheet of that name stays
-// empty, there only to be named in the workbook's parts, and its part is
-// never used.
+// additions to the sheets' parts come here too. At the save each part is deflated from its pieces
+// and put in the package (SheetDataSplice.h); the workbook's own sheet of that name stays empty,
+// there only to be named in the workbook's parts, and its part is never used.
 namespace TelmFrontEnd {
 
 // A worksheet of the library that belongs to no workbook, the twin of one
@@ -51,7 +50,8 @@ class SheetParts {
 
   // Ends the rows of the sheet `setup` was set up for, which were the last
   // streamed, and has its head and tail laid out, to be kept in the rows'
-  // file. False (with Problem) when something could not be written or kept.
+  // file. False (with Problem) when something could not be written or kept,
+  // or `setup` has no sheet (there was no memory for it).
   bool Add(std::unique_ptr<DetachedSheet> setup);
 
   // Why a part could not be made, empty while all is well.
