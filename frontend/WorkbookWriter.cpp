@@ -17,6 +17,7 @@
 #include "package/LibraryOutput.h"
 #include "package/PackageRewrite.h"
 #include "package/SaveProgress.h"
+#include "package/SheetParts.h"
 #include "package/VbaProject.h"
 #include "preview/PreviewPage.h"
 #include "sheets/BindingsSheet.h"
@@ -124,20 +125,34 @@ long long CellCount(const SheetDescription& sheet) {
 }
 
 // A protected, hidden sheet of the workbook's own, filled by `fill`; with
-// `streamed`, its cells go there, their texts inline (each is written once).
+// `streamed`, its cells go there, their texts inline (each is written once),
+// and its part is one of `parts`.
 void WriteHiddenSheet(lxw_workbook* workbook, const char* name, StatusReporter& report,
                       const std::function<void(SheetCells&)>& fill,
-                      StreamedSheets* streamed = nullptr) {
+                      StreamedSheets* streamed = nullptr, SheetParts* parts = nullptr) {
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, name);
   if (sheet == nullptr) {
     report.Count("worksheets the workbook library refused");
     return;
   }
-  SheetCells cells(sheet, name, report, nullptr, streamed, TextStorage::kInline);
+  // A streamed sheet is set up apart: the front end writes its part itself.
+  std::unique_ptr<DetachedSheet> apart;
+  if (parts != nullptr) {
+    apart = std::make_unique<DetachedSheet>(workbook, sheet);
+  }
+  if (apart && apart->Sheet() == nullptr) {
+    parts->Add(std::move(apart));  // which fails the save: the sheet would be lost
+    return;
+  }
+  SheetCells cells(apart ? apart->Sheet() : sheet, name, report, nullptr, streamed,
+                   TextStorage::kInline);
   fill(cells);
   cells.Flush();
-  worksheet_hide(sheet);
+  worksheet_hide(sheet);  // in the workbook's parts, where a sheet is hidden
   Protect(cells);
+  if (apart) {
+    parts->Add(std::move(apart));
+  }
 }
 
 // The worksheets added to `workbook` (its own count has 16 bits).
@@ -250,6 +265,11 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     }
   }
   StreamedSheets* const rows = streamed ? &*streamed : nullptr;
+  std::optional<SheetParts> ownParts;
+  if (rows != nullptr) {
+    ownParts.emplace(*rows);
+  }
+  SheetParts* const parts = ownParts ? &*ownParts : nullptr;
   CellStyles styles(workbook.get(), report);
   const ValueLookup values(request.processId);
   if (!values.HostReachable()) {
@@ -285,6 +305,15 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     if (sheet == nullptr) {
       continue;
     }
+    std::unique_ptr<DetachedSheet> apart;  // as in WriteHiddenSheet
+    if (parts != nullptr) {
+      apart = std::make_unique<DetachedSheet>(workbook.get(), sheet);
+    }
+    if (apart && apart->Sheet() == nullptr) {
+      report.Fail("the workbook cannot be written: there is not enough memory for the worksheet " +
+                  name);
+      return false;
+    }
     ++visible;
     const std::uint32_t bindingsSheet = bindings.AddSheet(name);
     if (page) {
@@ -294,7 +323,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     FinalBoundCells bound(bindings, bindingsSheet, lists, numbers);
     report.Send("Writing worksheet " + std::to_string(i + 1) + " of " + std::to_string(sheetCount) +
                 ": " + name + " (" + Counted(CellCount(wanted), "cell") + ")");
-    SheetCells cells(sheet, name, report, &bound, rows);
+    SheetCells cells(apart ? apart->Sheet() : sheet, name, report, &bound, rows);
     preview.AddSheet(cells, name, wanted.object, styles);
     WriteMessages(cells, wanted.messages, styles);
     for (const TableDescription& table : wanted.tables) {
@@ -305,6 +334,9 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     cells.FitColumns();
     SetUpPrinting(cells, wanted, facts.caseName, printTitles);
     Protect(cells);
+    if (apart) {
+      parts->Add(std::move(apart));
+    }
     // The page's part of the sheet is out before the sheet's description goes.
     if (!preview.SheetWritten(cells, report)) {
       return false;
@@ -337,11 +369,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   report.Send("Writing the bindings sheet: " + Counted(bindings.Count(), "cell"));
   WriteHiddenSheet(
       workbook.get(), TelmXlsx::kBindingsSheet, report,
-      [&](SheetCells& cells) { bindings.Write(cells); }, rows);
-  if (rows != nullptr) {
-    rows->Finish();
-    rows->NumberParts(workbook.get());
-  }
+      [&](SheetCells& cells) { bindings.Write(cells); }, rows, parts);
+  std::vector<SplicedPart>& sheetParts = parts->NameParts(workbook.get());
   report.Summary();
   if (preview.Wanted() && !preview.Write(request.caseName, report)) {
     return false;
@@ -351,8 +380,10 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const std::string contents = Counted(visible, "worksheet") + ", " +
                                Counted(bindings.Count(), "cell") + ", " +
                                Counted(lists.InlineCount() + lists.RangeCount(), "drop-down list");
-  // The cells of most sheets are already in a file beside the workbook.
-  if (const std::string problem = !rows->Problem().empty() ? rows->Problem() : bindings.Problem();
+  // The parts of most sheets are already in a file beside the workbook.
+  if (const std::string problem = !rows->Problem().empty()    ? rows->Problem()
+                                  : !parts->Problem().empty() ? parts->Problem()
+                                                              : bindings.Problem();
       !problem.empty()) {
     report.Fail("the workbook could not be saved: writing " + file.Target() +
                 " failed: " + problem + "; an earlier file of that name is left as it was");
@@ -374,15 +405,16 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
     return false;
   }
   report.Send("Checking the workbook " + file.Target());
-  if (const std::string problem =
-          RewritePackage(file.PartialPath(), facts.programVersion, printTitles, rows);
+  std::vector<TelmXlsx::WrittenPart> written;
+  if (const std::string problem = RewritePackage(file.PartialPath(), facts.programVersion,
+                                                 printTitles, rows, &sheetParts, &written);
       !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written could not be finished (" +
                 problem + "; is the disk full?); an earlier file of that name is left as it was");
     return false;
   }
   file.PartialReplaced();
-  if (const std::string problem = TelmXlsx::PackageProblem(file.PartialPath(), worksheets);
+  if (const std::string problem = TelmXlsx::PackageProblem(file.PartialPath(), worksheets, written);
       !problem.empty()) {
     report.Fail("the workbook could not be saved: what was written is not a whole workbook (" +
                 problem + "; is the disk full?); " +

@@ -15,6 +15,8 @@ packages=(
   zlib1g-dev
   # The front end checks the package it wrote, and apply reads workbooks back.
   libzip-dev
+  # The front end deflates each small part whole with it: faster than zlib, and smaller.
+  libdeflate-dev
   nlohmann-json3-dev
   libcli11-dev
   libgtest-dev

@@ -154,7 +154,9 @@ std::string WithLockedStructure(std::string_view workbook) {
 }
 
 std::string RewritePackage(const std::string& path, std::string_view programVersion,
-                           const std::vector<PrintTitle>& printTitles, StreamedSheets* rows) {
+                           const std::vector<PrintTitle>& printTitles, StreamedSheets* rows,
+                           std::vector<SplicedPart>* sheetParts,
+                           std::vector<TelmXlsx::WrittenPart>* written) {
   const EditInputs inputs{programVersion, printTitles};
   std::optional<TelmXlsx::ZipPackage> package;
   try {
@@ -167,9 +169,8 @@ std::string RewritePackage(const std::string& path, std::string_view programVers
       return problem;
     }
   }
-  std::vector<SplicedPart> spliced;  // read while the package is closed
-  if (rows != nullptr) {
-    if (std::string problem = SpliceSheetRows(*package, *rows, spliced); !problem.empty()) {
+  if (rows != nullptr && sheetParts != nullptr) {
+    if (std::string problem = SpliceSheetRows(*package, *rows, *sheetParts); !problem.empty()) {
       return problem;
     }
   }
@@ -177,6 +178,9 @@ std::string RewritePackage(const std::string& path, std::string_view programVers
     package->Close();
   } catch (const TelmXlsx::PackageFault& fault) {
     return std::string("rewriting it failed (") + fault.what() + ")";
+  }
+  if (written != nullptr) {
+    *written = package->Written();
   }
   return std::string();
 }

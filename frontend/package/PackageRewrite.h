@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "package/SheetDataSplice.h"
 #include "sheets/PrintTitles.h"
 #include "sheets/StreamedSheets.h"
 
@@ -13,18 +14,22 @@
 // workbook's structure protection, which keeps the hidden sheets hidden and
 // every sheet where it is, the sheets' print titles (PrintTitles.h), the
 // name and version of the program that wrote it, where the library names a
-// spreadsheet program, and the cells of the sheets written apart from the
-// library (StreamedSheets.h).
+// spreadsheet program, and the parts of the sheets written apart from the
+// library (SheetParts.h).
 namespace TelmFrontEnd {
 
 // Rewrites the package at `path` (the partial file, never the user's) into a
 // new file beside it that then takes its name. Why it could not, empty when
 // it did; on failure the package at `path` is as it was. `programVersion`
-// is the version docProps/app.xml gives the program; `rows`, when given,
-// holds the cells of sheets the library wrote without them.
+// is the version docProps/app.xml gives the program; `sheetParts`, when
+// given, are the sheets' own parts, whose pieces `rows` holds (read while
+// the package closes), in place of the library's; `written`, when given,
+// gets every part of the package as it was put there.
 std::string RewritePackage(const std::string& path, std::string_view programVersion,
                            const std::vector<PrintTitle>& printTitles = {},
-                           StreamedSheets* rows = nullptr);
+                           StreamedSheets* rows = nullptr,
+                           std::vector<SplicedPart>* sheetParts = nullptr,
+                           std::vector<TelmXlsx::WrittenPart>* written = nullptr);
 
 // `workbook` (xl/workbook.xml) with <workbookProtection lockStructure="1"/>
 // where the schema's order of its children puts it: after workbookPr and

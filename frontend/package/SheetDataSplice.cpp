@@ -13,7 +13,6 @@
 
 #include "sheets/LibraryInsides.h"
 #include "xlsx/package/PartDeflate.h"
-#include "xlsx/package/PartNames.h"
 #include "xlsx/package/WorkbookReadErrors.h"
 
 namespace TelmFrontEnd {
@@ -22,43 +21,14 @@ namespace {
 
 constexpr std::string_view kEmptyRows = kLibraryEmptyRows;
 constexpr std::string_view kEmptyDimension = kLibraryEmptyDimension;
-// zlib's default level: the package is as small as the library makes it.
+// zlib's default level for the pieces of a large part: the level the
+// library deflates its own parts at. A part of one piece is deflated whole
+// (PartDeflate.h).
 constexpr int kCellsCompression = Z_DEFAULT_COMPRESSION;
 // The parts are deflated on up to this many threads at once, in pieces of
 // this size (a part of the bindings is tens of megabytes).
 constexpr unsigned kMostThreads = 8;
 constexpr std::uint64_t kPieceSize = 1 << 20;
-
-// Reads the sheet's part as the library wrote it and keeps its head and tail
-// in the rows' file (there is one for every sheet: not in memory).
-std::string Plan(const TelmXlsx::ZipPackage& package, StreamedSheets& rows,
-                 const StreamedSheet& sheet, SplicedPart& part) {
-  if (sheet.partNumber == 0) {
-    return "a worksheet with cells is not in the workbook";
-  }
-  part.name = TelmXlsx::WorksheetPart(sheet.partNumber);
-  if (!package.Has(part.name)) {
-    return part.name + " is missing";
-  }
-  std::string text;
-  try {
-    text = package.ReadWhole(part.name);
-  } catch (const TelmXlsx::DamagedPartError& damaged) {
-    return damaged.Part() + " " + damaged.Why();
-  }
-  std::string head;
-  std::string tail;
-  if (!SplitAroundRows(text, sheet.dimension, head, tail)) {
-    return part.name + " is not as the workbook library writes it";
-  }
-  part.pieces[0].length = head.size();
-  part.pieces[1] = {sheet.offset, sheet.length};
-  part.pieces[2].length = tail.size();
-  if (!rows.Keep(head, part.pieces[0].offset) || !rows.Keep(tail, part.pieces[2].offset)) {
-    return part.name + ": " + rows.Problem();
-  }
-  return std::string();
-}
 
 // A piece of a part to deflate: `length` bytes from `start` of the part's
 // text, and what deflating it gave.
@@ -105,7 +75,9 @@ bool DeflateOne(const StreamedSheets& rows, PartPiece& piece) {
   // Into a scratch buffer the size of the text, then kept at its own size:
   // the deflated pieces wait until all are done.
   std::string deflated;
-  if (!TelmXlsx::DeflatePiece(before, own, piece.last, kCellsCompression, deflated)) {
+  const bool whole = piece.start == 0 && piece.last;
+  if (!(whole ? TelmXlsx::DeflateWhole(own, deflated)
+              : TelmXlsx::DeflatePiece(before, own, piece.last, kCellsCompression, deflated))) {
     return false;
   }
   piece.deflated.assign(deflated);
@@ -228,15 +200,12 @@ bool SplitAroundRows(std::string_view text, std::string_view dimension, std::str
 
 std::string SpliceSheetRows(TelmXlsx::ZipPackage& package, StreamedSheets& rows,
                             std::vector<SplicedPart>& parts) {
-  for (const StreamedSheet& sheet : rows.Sheets()) {
-    if (sheet.length == 0) {
-      continue;  // no cells: the library's part is right as it is
-    }
-    if (std::string problem = Plan(package, rows, sheet, parts.emplace_back()); !problem.empty()) {
-      return problem;
+  for (const SplicedPart& part : parts) {
+    if (part.name.empty()) {
+      return "a worksheet with cells is not in the workbook";
     }
   }
-  rows.Finish();  // the heads and tails are in the file
+  rows.Finish();  // the heads, cells and tails are in the file
   if (std::string problem = DeflateAll(rows, parts); !problem.empty()) {
     return problem;
   }

@@ -9,11 +9,11 @@
 #include "sheets/StreamedSheets.h"
 #include "xlsx/package/ZipPackage.h"
 
-// Puts the rows of the streamed sheets (StreamedSheets.h) into the saved
-// package: each sheet's part, as the workbook library wrote it with an empty
-// <sheetData/>, gets its rows there and the range they span as its
-// dimension. The parts are read from the rows' file, never held in memory
-// whole.
+// Puts the parts of the streamed sheets (StreamedSheets.h, SheetParts.h) into
+// the saved package: each part's text, as the workbook library lays the
+// sheet out with an empty <sheetData/>, gets its rows there and the range
+// they span as its dimension. The parts are read from the rows' file, never
+// held in memory whole.
 namespace TelmFrontEnd {
 
 // The part `text` split around its empty <sheetData/>, with `dimension` as
@@ -22,9 +22,9 @@ namespace TelmFrontEnd {
 bool SplitAroundRows(std::string_view text, std::string_view dimension, std::string& head,
                      std::string& tail);
 
-// One sheet's new part: its name in the package, the pieces of the rows'
-// file it is made of (the library's head, the rows, the library's tail), and
-// once deflated where its deflated bytes are in that file.
+// One sheet's part: its name in the package, the pieces of the rows' file it
+// is made of (the library's head, the rows, the library's tail), and once
+// deflated where its deflated bytes are in that file, its checksum and size.
 struct SplicedPart {
   struct Piece {
     std::uint64_t offset;
@@ -37,11 +37,11 @@ struct SplicedPart {
   std::uint64_t size = 0;
 };
 
-// Replaces the parts of every sheet in `rows` in `package`. The parts are
-// deflated at once on several threads into `rows` (which keeps the library's
-// heads and tails too), and read from there as they are when the package is
-// closed: `rows` must outlive that. Why it could not, empty when
-// it did.
+// Puts each of `parts` (every one named) in `package`, in place of the part
+// of that name there. The parts are deflated at once on several threads
+// into `rows`, which holds their pieces, and read from there as they are
+// when the package is closed: `rows` must outlive that. Why it could not,
+// empty when it did.
 std::string SpliceSheetRows(TelmXlsx::ZipPackage& package, StreamedSheets& rows,
                             std::vector<SplicedPart>& parts);
 

@@ -9,13 +9,13 @@
 
 // What the front end needs of the workbook library beyond its documented
 // calls: its shared strings and their count of uses, the style number of a
-// format, its list of worksheets, whether a sheet is written as it goes, and
-// the bytes it writes where the package steps put in what it cannot write
-// itself. Its header asks callers not to rely on these, so this file alone
-// does. They were checked against libxlsxwriter 1.1.4 (Debian's
-// libxlsxwriter-dev 1.1.4-2+b1, as `dpkg -s libxlsxwriter-dev` tells); the
-// front end's LibraryInsides tests pin them against the library it is built
-// with.
+// format, its list of worksheets, whether a sheet is written as it goes,
+// worksheets of no workbook whose parts it writes into memory, and the bytes
+// it writes where the package steps put in what it cannot write itself. Its
+// header asks callers not to rely on these, so this file alone does. They
+// were checked against libxlsxwriter 1.1.4 (Debian's libxlsxwriter-dev
+// 1.1.4-2+b1, as `dpkg -s libxlsxwriter-dev` tells); the front end's
+// LibraryInsides tests pin them against the library it is built with.
 namespace TelmFrontEnd {
 
 // A worksheet part the library wrote without cells: its empty rows, and the
@@ -45,5 +45,21 @@ bool WritesRowsAsItGoes(const lxw_worksheet* sheet);
 // Each worksheet of the workbook, in the order of its parts.
 void ForEachWorksheet(const lxw_workbook* workbook,
                       const std::function<void(const lxw_worksheet*)>& visit);
+
+// A worksheet of no workbook, in the place and with the name of `twin` (a
+// sheet of `workbook`), set up with the library's documented calls as any
+// other; null when there is not enough memory. Freed by FreeDetachedWorksheet.
+// In a workbook with a VBA project it has the code name the save gives its
+// twin.
+lxw_worksheet* NewDetachedWorksheet(lxw_workbook* workbook, const lxw_worksheet* twin);
+void FreeDetachedWorksheet(lxw_worksheet* sheet);
+
+// The part the library writes for `sheet` when it saves, into `text`: the
+// part of its workbook's first sheet, which the save selects, when
+// `selected`. False when there is not enough memory.
+bool WorksheetPartText(lxw_worksheet* sheet, bool selected, std::string& text);
+
+// Whether the sheet is its workbook's first.
+bool IsFirstWorksheet(const lxw_worksheet* sheet);
 
 }  // namespace TelmFrontEnd

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_map>
 
 #include "sheets/LibraryInsides.h"
 #include "sheets/XmlText.h"
@@ -35,7 +34,7 @@ StreamedSheets::StreamedSheets(const std::string& folder, lxw_sst* sharedStrings
 
 void StreamedSheets::Start(const lxw_worksheet* sheet, TextStorage texts) {
   EndSheet();
-  sheets_.push_back(StreamedSheet{sheet, 0, file_.Size(), 0, std::string()});
+  sheets_.push_back(StreamedSheet{sheet, file_.Size(), 0, std::string()});
   open_ = true;
   texts_ = texts;
   row_ = -1;
@@ -148,16 +147,6 @@ void StreamedSheets::EndSheet() {
 void StreamedSheets::Finish() {
   EndSheet();
   file_.Flush();
-}
-
-void StreamedSheets::NumberParts(const lxw_workbook* workbook) {
-  std::unordered_map<const lxw_worksheet*, std::uint32_t> places;
-  std::uint32_t place = 0;
-  ForEachWorksheet(workbook, [&](const lxw_worksheet* sheet) { places.emplace(sheet, ++place); });
-  for (StreamedSheet& streamed : sheets_) {
-    const auto found = places.find(streamed.sheet);
-    streamed.partNumber = found == places.end() ? 0 : found->second;
-  }
 }
 
 bool StreamedSheets::Keep(std::string_view text, std::uint64_t& offset) {

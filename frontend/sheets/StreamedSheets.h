@@ -13,9 +13,9 @@
 // The cells of the large sheets, written as the worksheet XML they become
 // (the rows of <sheetData>) to a file of their own as each sheet is flushed,
 // instead of being kept in the workbook library's memory until the save.
-// The library still writes everything else of those sheets (columns,
-// validations, protection, printing) with an empty <sheetData/>; after the
-// save the package rewrite puts the rows in (SheetDataSplice.h).
+// The library lays out everything else of those sheets (columns,
+// validations, protection, printing) with an empty <sheetData/>, and each
+// part is written from that layout and the rows (SheetParts.h).
 //
 // One sheet is written at a time, row after row, each row's cells from left
 // to right; texts go to the workbook's shared strings, through the library,
@@ -35,9 +35,6 @@ enum class TextStorage : std::uint8_t {
 // Where one sheet's rows are in the file, and the cells they span.
 struct StreamedSheet {
   const lxw_worksheet* sheet;
-  // The worksheet's place among the workbook's, from 1, as its part is named
-  // (xl/worksheets/sheet1.xml); set by NumberParts.
-  std::uint32_t partNumber;
   std::uint64_t offset;
   std::uint64_t length;
   // The range the cells take ("B2:F30"); empty for a sheet without cells.
@@ -66,14 +63,12 @@ class StreamedSheets {
   bool Text(std::uint32_t row, std::uint16_t column, lxw_format* format, const std::string& text);
   bool Number(std::uint32_t row, std::uint16_t column, lxw_format* format, double number);
   bool Blank(std::uint32_t row, std::uint16_t column, lxw_format* format);
+  // Ends the last sheet's rows, which Sheets() then lists whole.
+  void EndSheet();
   // Ends the last sheet's rows and writes everything out; the sheets are
   // then as Sheets() lists them.
   void Finish();
 
-  // Gives each sheet the number of its part: its place in `workbook`, whose
-  // last sheet has been added. (The library's own index of a worksheet has
-  // 16 bits, its part names count on.)
-  void NumberParts(const lxw_workbook* workbook);
   const std::vector<StreamedSheet>& Sheets() const { return sheets_; }
   // Keeps `text` at the end of the file, once the sheets are finished, for
   // Read; its offset there. False (with Problem) when it cannot.
@@ -85,7 +80,6 @@ class StreamedSheets {
 
  private:
   bool Begin(std::uint32_t row, std::uint16_t column, lxw_format* format);
-  void EndSheet();
 
   TemporaryFile file_;
   SharedStringPlaces sharedStrings_;

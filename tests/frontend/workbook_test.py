@@ -457,6 +457,13 @@ class Saving(FrontEndCase):
         self.assertFalse(os.path.exists(self.path("book.xlsx")))
         with zipfile.ZipFile(self.path("book.xlsm")) as archive:
             self.assertIn("xl/vbaProject.bin", archive.namelist())
+            # Macros find the sheets by their code names, which every sheet has.
+            sheets = [name for name in archive.namelist() if name.startswith("xl/worksheets/sheet")]
+            self.assertGreater(len(sheets), 1)
+            for name in sheets:
+                number = name[len("xl/worksheets/sheet"):-len(".xml")]
+                self.assertIn(b'<sheetPr codeName="Sheet%s"' % number.encode(), archive.read(name),
+                              name)
 
     def test_only_a_plausible_vba_project_is_embedded_else_nothing_is_written(self):
         def project(name, content):

@@ -1,5 +1,6 @@
 // Parts deflated in pieces: the pieces joined are one deflate stream that
-// inflates to the whole text, and the pieces' CRCs join to the whole's.
+// inflates to the whole text, and the pieces' CRCs join to the whole's. A
+// part deflated whole inflates to itself.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -83,6 +84,16 @@ TEST(PartDeflate, TheTextBeforeAPieceKeepsItSmall) {
                              start + kPiece >= text.size(), Z_DEFAULT_COMPRESSION, cut));
   }
   EXPECT_LT(cut.size(), whole.size() * 11 / 10) << "within a tenth of one stream's size";
+}
+
+TEST(PartDeflate, APartDeflatedWholeInflatesToItselfAfterWhatWasThere) {
+  for (const std::string& text :
+       {std::string(), RowsLike(1), RowsLike(100'000), Noise(70'000), RowsLike(1 << 20)}) {
+    std::string deflated = "kept";
+    ASSERT_TRUE(DeflateWhole(text, deflated));
+    EXPECT_EQ(deflated.substr(0, 4), "kept");
+    EXPECT_EQ(Inflated(deflated.substr(4), text.size()), text) << text.size();
+  }
 }
 
 }  // namespace

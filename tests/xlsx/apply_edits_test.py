@@ -152,9 +152,12 @@ class ApplyEdits(unittest.TestCase):
         book = self.generate(self.case)
         doubled = os.path.join(self.folder, "doubled.xlsx")
         with zipfile.ZipFile(book) as source, zipfile.ZipFile(doubled, "w") as out:
+            # Read before the copies: writestr gives each entry copied the
+            # offset and sizes it has in the copy.
+            sheet = source.read("xl/worksheets/sheet2.xml")
             for entry in source.infolist():
                 out.writestr(entry, source.read(entry))
-            out.writestr("xl/workSheets/Sheet2.xml", source.read("xl/worksheets/sheet2.xml"))
+            out.writestr("xl/workSheets/Sheet2.xml", sheet)
         done, written = self.apply(doubled)
         self.assertEqual(done.returncode, 1, done.stderr)
         self.assertIsNone(written)

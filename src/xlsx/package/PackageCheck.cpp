@@ -1,6 +1,7 @@
 #include "xlsx/package/PackageCheck.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "xlsx/package/PartNames.h"
@@ -50,25 +51,57 @@ std::string PartProblem(const ZipPackage& package, const std::string& name, bool
   return std::string();
 }
 
+// Why the finished package's entry for the part is not the one its writer
+// put there; empty when it is.
+std::string EntryProblem(const ZipPackage& package, const std::string& name, bool worksheet,
+                         const std::unordered_map<std::string, const WrittenPart*>& written) {
+  const auto put = written.find(name);
+  const std::optional<WrittenPart> entry = package.RecordedEntry(name);
+  if (put == written.end() || !entry) {
+    return name + " is missing";
+  }
+  if (worksheet && entry->size == 0) {
+    return name + " is empty";
+  }
+  if (entry->size != put->second->size) {
+    return name + " records " + std::to_string(entry->size) + " bytes where " +
+           std::to_string(put->second->size) + " were written";
+  }
+  if (entry->crc != put->second->crc) {
+    return name + " does not match its checksum (CRC error)";
+  }
+  return std::string();
+}
+
 }  // namespace
 
-std::string PackageProblem(const std::string& path, int worksheets) {
+std::string PackageProblem(const std::string& path, int worksheets,
+                           const std::vector<WrittenPart>& written) {
   std::optional<ZipPackage> package;
   try {
     package.emplace(path, ZipPackage::Purpose::kCheck);
   } catch (const PackageFault& fault) {
     return std::string("it is not a whole zip package (") + fault.what() + ")";
   }
-  std::vector<char> buffer(kReadBytes);
+  std::unordered_map<std::string, const WrittenPart*> byName;
+  for (const WrittenPart& part : written) {
+    byName.emplace(part.name, &part);
+  }
   for (const char* name : kRequiredParts) {
-    if (std::string problem = PartProblem(*package, name, false, buffer); !problem.empty()) {
+    if (std::string problem = EntryProblem(*package, name, false, byName); !problem.empty()) {
       return problem;
     }
   }
+  std::vector<char> buffer;
   for (int number = 1; number <= worksheets; ++number) {
-    if (std::string problem =
-            PartProblem(*package, WorksheetPart(static_cast<std::uint32_t>(number)), true, buffer);
-        !problem.empty()) {
+    const std::string name = WorksheetPart(static_cast<std::uint32_t>(number));
+    std::string problem = EntryProblem(*package, name, true, byName);
+    // A worksheet of the library's own the front end never saw whole.
+    if (problem.empty() && byName.at(name)->copied) {
+      buffer.resize(kReadBytes);
+      problem = PartProblem(*package, name, true, buffer);
+    }
+    if (!problem.empty()) {
       return problem;
     }
   }

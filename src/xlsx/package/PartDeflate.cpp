@@ -1,6 +1,9 @@
 #include "xlsx/package/PartDeflate.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
+
+#include <memory>
 
 namespace TelmXlsx {
 
@@ -10,7 +13,31 @@ const Bytef* Bytes(std::string_view text) {
   return reinterpret_cast<const Bytef*>(text.data());
 }
 
+// libdeflate's level for parts deflated whole (its default).
+constexpr int kWholeLevel = 6;
+
+struct CompressorFree {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+  }
+};
+
 }  // namespace
+
+bool DeflateWhole(std::string_view part, std::string& output) {
+  // One for each thread, made once: making one takes longer than deflating a small part.
+  thread_local const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+      libdeflate_alloc_compressor(kWholeLevel));
+  if (compressor == nullptr) {
+    return false;
+  }
+  const std::size_t start = output.size();
+  output.resize(start + libdeflate_deflate_compress_bound(compressor.get(), part.size()));
+  const std::size_t size = libdeflate_deflate_compress(
+      compressor.get(), part.data(), part.size(), output.data() + start, output.size() - start);
+  output.resize(start + size);
+  return size != 0 || part.empty();
+}
 
 bool DeflatePiece(std::string_view before, std::string_view piece, bool last, int level,
                   std::string& output) {

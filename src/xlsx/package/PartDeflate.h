@@ -10,6 +10,8 @@
 // pieces of a part, deflated in order and joined, are one deflate stream:
 // each but the last ends on a byte with no final block, and each starts from
 // the text before it as its dictionary, so that little is lost by the cuts.
+// A part of one piece is deflated whole, with libdeflate: at its level 6 it
+// is faster than zlib at its default level, and the part comes out smaller.
 namespace TelmXlsx {
 
 // The most text before a piece that its deflating can use.
@@ -21,6 +23,10 @@ inline constexpr std::size_t kDeflateWindow = 32768;
 // fails.
 bool DeflatePiece(std::string_view before, std::string_view piece, bool last, int level,
                   std::string& output);
+
+// Appends to `output` the raw deflate of the whole of `part`. False when
+// there is not enough memory.
+bool DeflateWhole(std::string_view part, std::string& output);
 
 // The CRC-32 of `text`, and that of two texts joined from theirs.
 std::uint32_t Crc32(std::string_view text);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "xlsx/package/PartDeflate.h"
 #include "xlsx/package/PartNames.h"
 #include "xlsx/package/WorkbookReadErrors.h"
 
@@ -196,6 +197,8 @@ void ZipPackage::Replace(std::string_view part, std::string text) {
     zip_source_free(source);
     throw PackageFault(ZipWords());
   }
+  replaced_[*index] =
+      WrittenPart{zip_get_name(archive_.get(), *index, 0), kept.size(), Crc32(kept), false};
 }
 
 namespace {
@@ -266,20 +269,61 @@ void ZipPackage::ReplaceWithDeflated(std::string_view part, DeflatedPart deflate
   if (source == nullptr) {
     throw PackageFault(ZipWords());
   }
+  const WrittenPart written{std::string(part), state->part.size, state->part.crc, false};
   state.release();  // the source frees it
+  if (index) {
+    replaced_.erase(*index);
+  }
+  zip_int64_t added = -1;
   if ((index && zip_delete(archive_.get(), *index) != 0) ||
-      zip_file_add(archive_.get(), std::string(part).c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+      (added = zip_file_add(archive_.get(), written.name.c_str(), source, ZIP_FL_ENC_UTF_8)) < 0) {
     zip_source_free(source);
     throw PackageFault(ZipWords());
   }
+  replaced_[static_cast<std::uint64_t>(added)] = written;
+}
+
+std::optional<WrittenPart> ZipPackage::RecordedEntry(std::string_view part) const {
+  const std::optional<std::uint64_t> index = Locate(part);
+  zip_stat_t entry;
+  zip_stat_init(&entry);
+  if (!index || zip_stat_index(archive_.get(), *index, 0, &entry) != 0 ||
+      (entry.valid & (ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_NAME)) !=
+          (ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_NAME)) {
+    return std::nullopt;
+  }
+  return WrittenPart{entry.name, entry.size, entry.crc, false};
+}
+
+// What each entry left in the package will be once it is closed: a part
+// replaced as it was given, any other as it is in the package now.
+std::vector<WrittenPart> ZipPackage::ToBeWritten() const {
+  std::vector<WrittenPart> parts;
+  const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<std::uint64_t>(i);
+    if (const auto replaced = replaced_.find(index); replaced != replaced_.end()) {
+      parts.push_back(replaced->second);
+      continue;
+    }
+    zip_stat_t entry;
+    zip_stat_init(&entry);
+    if (zip_stat_index(archive_.get(), index, 0, &entry) == 0 &&
+        (entry.valid & ZIP_STAT_NAME) != 0) {
+      parts.push_back(WrittenPart{entry.name, entry.size, entry.crc, true});
+    }
+  }
+  return parts;
 }
 
 void ZipPackage::Close() {
+  std::vector<WrittenPart> written = ToBeWritten();
   if (zip_close(archive_.get()) != 0) {
     throw PackageFault(ZipWords());
   }
   archive_.release();  // closing freed it
   replacements_.clear();
+  written_ = std::move(written);
 }
 
 }  // namespace TelmXlsx

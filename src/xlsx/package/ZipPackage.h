@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 struct zip;
 struct zip_file;
@@ -33,6 +35,16 @@ struct DeflatedPart {
   std::uint64_t deflatedSize = 0;
   std::uint32_t crc = 0;
   std::function<bool(std::uint64_t offset, char* into, std::uint64_t count)> read;
+};
+
+// A part of a package as its writer put it there: its inflated size and
+// checksum, and whether its bytes were copied as they were from the package
+// it was rewritten from (a part the writer never saw inflated).
+struct WrittenPart {
+  std::string name;
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+  bool copied = false;
 };
 
 class ZipPackage {
@@ -106,16 +118,26 @@ class ZipPackage {
   // Writes the changed package beside the old one and renames it over it;
   // when that fails the old one stays.
   void Close();
+  // Once closed: every part of the package written, as it was put there.
+  const std::vector<WrittenPart>& Written() const { return written_; }
+
+  // The size and checksum the package's directory records for the part;
+  // nothing when it has no such part.
+  std::optional<WrittenPart> RecordedEntry(std::string_view part) const;
 
  private:
   std::optional<std::uint64_t> Locate(std::string_view part) const;
   void RefuseEntriesOfOnePart() const;
+  std::vector<WrittenPart> ToBeWritten() const;
   std::string ZipWords() const;
 
   std::string path_;
   // The new parts' texts, whose bytes are read while the package closes:
   // before the archive, so that they outlive it.
   std::deque<std::string> replacements_;
+  // The sizes and checksums of the parts replaced, by index.
+  std::unordered_map<std::uint64_t, WrittenPart> replaced_;
+  std::vector<WrittenPart> written_;
   struct Closer {
     void operator()(zip* archive) const;
   };
