@@ -42,7 +42,7 @@ std::string DescribedValue(const CellContent& content) {
 // With the formula that gave the value, or did not yet: "number 3 =1+2".
 std::string Described(const CellContent& content) {
   const std::string value = DescribedValue(content);
-  return content.hasFormula ? value + " =" + content.formula : value;
+  return content.hasFormula ? value + " =" + content.formula.Str() : value;
 }
 
 std::vector<std::string> Described(const std::vector<CellContent>& contents) {

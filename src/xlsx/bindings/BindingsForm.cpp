@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <optional>
 
 #include "xlsx/bindings/LayoutDigest.h"
@@ -71,20 +72,43 @@ std::optional<std::uint32_t> ParseCount(std::string_view text) {
   return value;
 }
 
-// Reads the lines in order; sheets and details may be given before or after the
-// cells that use them, so references are checked once every line is read.
+}  // namespace
+
+// Reads the lines in order, as the pieces of the text come; sheets and details may be given
+// before or after the cells that use them, so references are checked once every line is read.
 class BindingsParser {
  public:
-  BindingsDocument Parse(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
+  // A line is read once it is whole; the start of one is held until then, up to
+  // kBindingsLineBytes, so that memory follows the lines and not the pieces.
+  void Add(std::string_view piece) {
+    while (!piece.empty()) {
+      const std::size_t end = piece.find('\n');
+      const std::size_t length = end == std::string_view::npos ? piece.size() : end;
+      if (pending_.size() + length > kBindingsLineBytes) {
+        ++lineNumber_;
+        Fail("the line is longer than the " + std::to_string(kBindingsLineBytes) +
+             " bytes a line of the bindings may be; the bindings were changed by hand or damaged");
+      }
       if (end == std::string_view::npos) {
-        Fail("the last line does not end with a line feed; the bindings may have been cut");
+        Keep(piece);
+        return;
       }
       ++lineNumber_;
-      ReadLine(text.substr(start, end - start));
-      start = end + 1;
+      if (pending_.empty()) {
+        ReadLine(piece.substr(0, end));
+      } else {
+        Keep(piece.substr(0, end));
+        ReadLine(pending_);
+        pending_.clear();
+        pending_.shrink_to_fit();  // a long line's room is not kept for the short ones after it
+      }
+      piece.remove_prefix(end + 1);
+    }
+  }
+
+  BindingsDocument Finish() {
+    if (!pending_.empty()) {
+      Fail("the last line does not end with a line feed; the bindings may have been cut");
     }
     if (document_.version == 0) {
       throw BindingsFormError("the bindings are empty: no line \"telm-bindings\" was found");
@@ -96,6 +120,15 @@ class BindingsParser {
   }
 
  private:
+  // Adds to the start of a line, its room grown at most to what a line may take.
+  void Keep(std::string_view more) {
+    const std::size_t size = pending_.size() + more.size();
+    if (size > pending_.capacity()) {
+      pending_.reserve(std::min(kBindingsLineBytes, std::max(size, 2 * pending_.capacity())));
+    }
+    pending_ += more;
+  }
+
   [[noreturn]] void Fail(const std::string& why) const {
     throw BindingsFormError("line " + std::to_string(lineNumber_) + " of the bindings: " + why);
   }
@@ -291,17 +324,16 @@ class BindingsParser {
   }
 
   BindingsDocument document_;
+  std::string pending_;  // the start of a line whose end has not come yet
   std::size_t lineNumber_ = 0;
   char separator_ = kFieldSeparator;
-  std::vector<std::size_t> cellLines_;
+  std::deque<std::size_t> cellLines_;
   std::vector<std::size_t> layoutLines_;
   std::vector<NumberedLine<std::string>> sheetLines_;
   std::vector<NumberedLine<BindingDetails>> detailsLines_;
   std::vector<bool> sheetsGiven_;
   std::vector<bool> detailsGiven_;
 };
-
-}  // namespace
 
 const char* ValueKindWord(ValueKind kind) {
   return kKindWords[static_cast<std::size_t>(kind)];
@@ -478,7 +510,21 @@ void BindingsWriter::HandOver() {
 }
 
 BindingsDocument ParseBindings(std::string_view text) {
-  return BindingsParser().Parse(text);
+  BindingsTextReader reader;
+  reader.Add(text);
+  return reader.Finish();
+}
+
+BindingsTextReader::BindingsTextReader() : parser_(std::make_unique<BindingsParser>()) {}
+
+BindingsTextReader::~BindingsTextReader() = default;
+
+void BindingsTextReader::Add(std::string_view piece) {
+  parser_->Add(piece);
+}
+
+BindingsDocument BindingsTextReader::Finish() {
+  return parser_->Finish();
 }
 
 }  // namespace TelmXlsx

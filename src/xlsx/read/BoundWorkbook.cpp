@@ -7,6 +7,7 @@
 #include "xlsx/bindings/LayoutDigest.h"
 #include "xlsx/package/WorkbookParts.h"
 #include "xlsx/package/ZipPackage.h"
+#include "xlsx/read/BindingsSheetReader.h"
 #include "xlsx/read/SharedStrings.h"
 #include "xlsx/read/SheetCellReader.h"
 #include "xlsx/sheet/CellReference.h"
@@ -15,81 +16,9 @@ namespace TelmXlsx {
 
 namespace {
 
-constexpr std::uint32_t kFirstBindingsRow = 2;  // row 1 holds the note for a person
-
-const char* KindName(CellContent::Kind kind) {
-  switch (kind) {
-    case CellContent::Kind::kNumber:
-      return "a number";
-    case CellContent::Kind::kBoolean:
-      return "a truth value";
-    case CellContent::Kind::kError:
-      return "an error value";
-    case CellContent::Kind::kUncalculated:
-      return "a formula without a calculated value";
-    default:
-      return "something other than text";
-  }
-}
-
-std::string BindingsChanged(const std::string& path, const std::string& why) {
-  return "the bindings of the workbook " + path + " (its sheet \"" + kBindingsSheet +
-         "\") are not as telm-workbook writes them: " + why;
-}
-
-// The bindings sheet's cells from row 2 down, column A first, then B ...,
-// joined into the bindings' text.
-std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& parts) {
-  const WorkbookSheet* sheet = parts.Worksheet(kBindingsSheet);
-  if (sheet == nullptr) {
-    throw WorkbookReadError("the workbook " + package.Path() + " has no sheet \"" + kBindingsSheet +
-                            "\": it was not written by telm-workbook, or the sheet was deleted");
-  }
-  std::vector<std::pair<CellPosition, SheetCell>> cells;
-  NeededSharedStrings strings;
-  ReadSheetCells(
-      package, sheet->part, [](CellPosition position) { return position.row >= kFirstBindingsRow; },
-      [&](CellPosition position, SheetCell&& cell) {
-        // An empty cell adds nothing to the text; kept, millions of them would
-        // take memory that no binding needs.
-        if (cell.content.kind == CellContent::Kind::kEmpty) {
-          return;
-        }
-        if (cell.sharedString) {
-          strings.Need(*cell.sharedString);
-        }
-        cells.emplace_back(position, std::move(cell));
-      });
-  strings.Read(package, parts.sharedStrings);
-
-  std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-    return std::pair(a.first.column, a.first.row) < std::pair(b.first.column, b.first.row);
-  });
-  const auto cellText = [&](const SheetCell& cell) -> const std::string& {
-    return cell.sharedString ? strings.Text(*cell.sharedString).Str() : cell.content.text.Str();
-  };
-  // The text is sized once: grown as it is joined, it would take up to twice its size.
-  std::size_t size = 0;
-  for (const auto& [position, cell] : cells) {
-    if (cell.content.kind != CellContent::Kind::kText) {
-      throw WorkbookReadError(BindingsChanged(
-          package.Path(), "its cell " + CellReferenceText(position) + " holds " +
-                              KindName(cell.content.kind) + ", where the bindings are text"));
-    }
-    size += cellText(cell).size();
-  }
-  std::string text;
-  text.reserve(size);
-  for (const auto& [position, cell] : cells) {
-    text += cellText(cell);
-  }
-  return text;
-}
-
 BindingsDocument ReadBindings(const ZipPackage& package, const WorkbookParts& parts) {
-  const std::string text = ReadBindingsText(package, parts);
   try {
-    return ParseBindings(text);
+    return ReadBindingsSheet(package, parts);
   } catch (const BindingsFormError& error) {
     throw WorkbookReadError(BindingsChanged(package.Path(), error.what()));
   }
