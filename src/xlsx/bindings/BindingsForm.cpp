@@ -98,7 +98,7 @@ class BindingsParser {
         ReadLine(piece.substr(0, end));
       } else {
         Keep(piece.substr(0, end));
-        ReadLine(pending_);
+        ReadLine(std::string_view(pending_.data(), pending_.size()));
         pending_.clear();
         pending_.shrink_to_fit();  // a long line's room is not kept for the short ones after it
       }
@@ -121,12 +121,13 @@ class BindingsParser {
 
  private:
   // Adds to the start of a line, its room grown at most to what a line may take.
+  // (A vector, as a string's room may grow past what is asked of it.)
   void Keep(std::string_view more) {
     const std::size_t size = pending_.size() + more.size();
     if (size > pending_.capacity()) {
       pending_.reserve(std::min(kBindingsLineBytes, std::max(size, 2 * pending_.capacity())));
     }
-    pending_ += more;
+    pending_.insert(pending_.end(), more.begin(), more.end());
   }
 
   [[noreturn]] void Fail(const std::string& why) const {
@@ -324,7 +325,7 @@ class BindingsParser {
   }
 
   BindingsDocument document_;
-  std::string pending_;  // the start of a line whose end has not come yet
+  std::vector<char> pending_;  // the start of a line whose end has not come yet
   std::size_t lineNumber_ = 0;
   char separator_ = kFieldSeparator;
   std::deque<std::size_t> cellLines_;
