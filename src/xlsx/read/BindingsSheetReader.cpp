@@ -84,13 +84,20 @@ class BindingsSheetPass {
       return TextOrderBefore(a.position, b.position);
     });
     for (HeldCell& cell : held_) {
-      reader_.Add(cell.text.Str());
+      reader_->Add(cell.text.Str());
       cell.text = SharedText();  // what was handed on need not stay
     }
-    return reader_.Finish();
+    return reader_->Finish();
   }
 
  private:
+  // The pass is made again: what was read of the bindings need not stay meanwhile.
+  void Stop() {
+    reader_.reset();
+    held_.clear();
+    held_.shrink_to_fit();
+  }
+
   void Take(CellPosition position, SheetCell&& cell) {
     // An empty cell adds nothing to the text.
     if (cell.content.kind == CellContent::Kind::kEmpty) {
@@ -104,24 +111,31 @@ class BindingsSheetPass {
       return;
     }
     if (position.column == 1) {
-      outOfOrder_ = outOfOrder_ || position.row <= lastRowInA_;
+      if (position.row <= lastRowInA_ && !holdAll_) {
+        outOfOrder_ = true;
+        Stop();
+      }
       lastRowInA_ = position.row;
     }
     if (cell.sharedString && strings_ == nullptr) {
       needed_.Need(*cell.sharedString);
+      Stop();
       return;
     }
     SharedText text =
         cell.sharedString ? strings_->Text(*cell.sharedString) : std::move(cell.content.text);
+    if (!Whole()) {
+      return;  // this pass is made again
+    }
     if (holdAll_ || position.column != 1) {
       held_.push_back({position, std::move(text)});
       return;
     }
-    if (!Whole() || readError_ || notText_) {
-      return;  // this pass is made again, or fails: what comes after is not read
+    if (readError_ || notText_) {
+      return;  // this pass fails: what comes after is not read
     }
     try {
-      reader_.Add(text.Str());
+      reader_->Add(text.Str());
     } catch (const BindingsFormError&) {
       // Told once the pass is known to have handed on the text in its order.
       readError_ = std::current_exception();
@@ -131,7 +145,7 @@ class BindingsSheetPass {
   const ZipPackage& package_;
   const NeededSharedStrings* strings_;
   const bool holdAll_;
-  BindingsTextReader reader_;
+  std::optional<BindingsTextReader> reader_{std::in_place};
   NeededSharedStrings needed_;
   std::vector<HeldCell> held_;
   std::uint32_t lastRowInA_ = 0;
@@ -153,14 +167,19 @@ BindingsDocument ReadBindingsSheet(const ZipPackage& package, const WorkbookPart
     throw WorkbookReadError("the workbook " + package.Path() + " has no sheet \"" + kBindingsSheet +
                             "\": it was not written by telm-workbook, or the sheet was deleted");
   }
-  BindingsSheetPass first(package, nullptr, false);
-  first.Read(*sheet);
-  if (first.Whole()) {
-    return first.Finish();
+  NeededSharedStrings strings;
+  bool outOfOrder = false;
+  {
+    BindingsSheetPass first(package, nullptr, false);
+    first.Read(*sheet);
+    if (first.Whole()) {
+      return first.Finish();
+    }
+    strings = std::move(first.Needed());
+    outOfOrder = first.OutOfOrder();
   }
-  NeededSharedStrings& strings = first.Needed();
   strings.Read(package, parts.sharedStrings);
-  BindingsSheetPass again(package, &strings, first.OutOfOrder());
+  BindingsSheetPass again(package, &strings, outOfOrder);
   again.Read(*sheet);
   return again.Finish();
 }
