@@ -294,6 +294,8 @@ TEST(ReadBoundWorkbook, ReadsTheBindingsInTheirOrderWhateverOrderTheSheetListsTh
       {"ASharedStringBetween", {{"A2"}, {"A3", true}, {"A4"}, {"A5", true}}, {0, 1, 2, 3}},
       {"SharedAndOutOfOrder", {{"A2", true}, {"A3"}, {"A4", true}, {"A5"}}, {2, 3, 0, 1}},
       {"ColumnBListedFirst", {{"A2"}, {"A3"}, {"B2"}, {"B3", true}}, {2, 3, 0, 1}},
+      {"ASharedStringInColumnBAlone", {{"A2"}, {"A3"}, {"B2", true}, {"B3"}}, {0, 1, 2, 3}},
+      {"ASharedStringAfterRowsOutOfOrder", {{"A2"}, {"A3"}, {"A4"}, {"A5", true}}, {1, 0, 3, 2}},
   };
   for (const PieceOrder& order : orders) {
     SCOPED_TRACE(order.name);
@@ -324,7 +326,13 @@ TEST(ReadBoundWorkbook, ReadsTheBindingsInTheirOrderWhateverOrderTheSheetListsTh
     const std::string path = (folder.Path() / "book.xlsx").string();
     workbook.Write(path);
 
-    const BoundWorkbook read = ReadBoundWorkbook(path);
+    BoundWorkbook read;
+    try {
+      read = ReadBoundWorkbook(path);
+    } catch (const WorkbookReadError& error) {
+      ADD_FAILURE() << error.what();
+      continue;
+    }
     ASSERT_EQ(read.bindings.cells.size(), 2u);
     EXPECT_EQ(read.bindings.cells[0].internal, "feed stream");
     EXPECT_EQ(read.bindings.cells[1].moniker, "/S-2:Name");

@@ -43,32 +43,52 @@ struct HeldCell {
   SharedText text;
 };
 
-// One pass over the bindings sheet. A sheet lists its cells by rows, and the
+// A pass over the bindings sheet. A sheet lists its cells by rows, and the
 // writer fills column A alone (a column holds a million cells of 32,000
 // characters), so column A's cells are handed on as they come; the rest are
-// held to be handed on in order at the end. Two things make a pass stop
-// handing on, to be made again: column A's rows do not come in order (a
-// sheet edited by hand), and a cell holds a shared string whose text is not
-// known yet (a workbook saved by a spreadsheet program): the pass then only
-// notes which strings the next one needs.
+// held to be handed on in order at the end. Two things stop the handing on:
+// a cell that holds a shared string, whose text is read later (a spreadsheet
+// program saves every text so, the writer a few): the sheet is read again
+// once the strings are, going on from that cell; and column A's rows out of
+// their order (a sheet edited by hand): nothing handed on can be trusted, and
+// the sheet is read again holding every cell.
 class BindingsSheetPass {
  public:
-  // `strings`: the shared strings the cells need, once read; null for none yet.
-  BindingsSheetPass(const ZipPackage& package, const NeededSharedStrings* strings, bool holdAll)
-      : package_(package), strings_(strings), holdAll_(holdAll) {}
+  explicit BindingsSheetPass(const ZipPackage& package) : package_(package) {}
 
   void Read(const WorkbookSheet& sheet) {
     ReadSheetCells(
         package_, sheet.part,
-        [](CellPosition position) { return position.row >= kFirstBindingsRow; },
+        [&](CellPosition position) {
+          // The rows handed on before are not read again.
+          return position.row >= kFirstBindingsRow &&
+                 (position.column != 1 || position.row >= skipBelowRow_);
+        },
         [&](CellPosition position, SheetCell&& cell) { Take(position, std::move(cell)); });
   }
 
   // Whether what was handed on is the text in its order, with every text known.
   bool Whole() const { return !outOfOrder_ && needed_.Empty(); }
-  bool OutOfOrder() const { return outOfOrder_; }
-  // The shared strings the cells need, for the next pass.
+  // The shared strings the cells need.
   NeededSharedStrings& Needed() { return needed_; }
+
+  // For the next Read, with the shared strings read: from where the handing
+  // on stopped, or from the start holding every cell when the rows were out of order.
+  void ReadAgain(const NeededSharedStrings& strings) {
+    strings_ = &strings;
+    if (outOfOrder_) {
+      holdAll_ = true;
+      reader_.emplace();
+      readError_ = nullptr;  // of a text out of its order
+    } else {
+      // Column A was handed on up to where it stopped; all of it when it did not.
+      skipBelowRow_ = stoppedAtRow_;
+    }
+    needed_ = NeededSharedStrings();
+    outOfOrder_ = false;
+    lastRowInA_ = 0;
+    held_.clear();  // notText_ stays: the first pass met every cell
+  }
 
   // The bindings, once the pass is Whole: hands on what was held.
   BindingsDocument Finish() {
@@ -91,13 +111,6 @@ class BindingsSheetPass {
   }
 
  private:
-  // The pass is made again: what was read of the bindings need not stay meanwhile.
-  void Stop() {
-    reader_.reset();
-    held_.clear();
-    held_.shrink_to_fit();
-  }
-
   void Take(CellPosition position, SheetCell&& cell) {
     // An empty cell adds nothing to the text.
     if (cell.content.kind == CellContent::Kind::kEmpty) {
@@ -110,29 +123,34 @@ class BindingsSheetPass {
       }
       return;
     }
-    if (position.column == 1) {
-      if (position.row <= lastRowInA_ && !holdAll_) {
+    const bool inColumnA = position.column == 1;
+    if (inColumnA && !holdAll_) {
+      if (position.row <= lastRowInA_ && !outOfOrder_) {
+        // Read again from the start: what was read of the bindings need not stay meanwhile.
         outOfOrder_ = true;
-        Stop();
+        reader_.reset();
+        held_.clear();
+        held_.shrink_to_fit();
       }
       lastRowInA_ = position.row;
     }
     if (cell.sharedString && strings_ == nullptr) {
       needed_.Need(*cell.sharedString);
-      Stop();
+    }
+    if (!Whole()) {
+      if (inColumnA && stoppedAtRow_ == kNotStopped) {
+        stoppedAtRow_ = position.row;  // the next pass goes on from here
+      }
       return;
     }
     SharedText text =
         cell.sharedString ? strings_->Text(*cell.sharedString) : std::move(cell.content.text);
-    if (!Whole()) {
-      return;  // this pass is made again
-    }
-    if (holdAll_ || position.column != 1) {
+    if (holdAll_ || !inColumnA) {
       held_.push_back({position, std::move(text)});
       return;
     }
     if (readError_ || notText_) {
-      return;  // this pass fails: what comes after is not read
+      return;  // the reading fails: what comes after is not read
     }
     try {
       reader_->Add(text.Str());
@@ -142,13 +160,19 @@ class BindingsSheetPass {
     }
   }
 
+  static constexpr std::uint32_t kNotStopped = static_cast<std::uint32_t>(-1);
+
   const ZipPackage& package_;
-  const NeededSharedStrings* strings_;
-  const bool holdAll_;
+  const NeededSharedStrings* strings_ = nullptr;  // once read
+  bool holdAll_ = false;
   std::optional<BindingsTextReader> reader_{std::in_place};
   NeededSharedStrings needed_;
   std::vector<HeldCell> held_;
   std::uint32_t lastRowInA_ = 0;
+  // The row of column A the handing on stopped at; the next pass goes on from
+  // it, passing over the rows before it.
+  std::uint32_t stoppedAtRow_ = kNotStopped;
+  std::uint32_t skipBelowRow_ = 0;
   bool outOfOrder_ = false;
   std::optional<std::pair<CellPosition, CellContent::Kind>> notText_;
   std::exception_ptr readError_;
@@ -167,21 +191,16 @@ BindingsDocument ReadBindingsSheet(const ZipPackage& package, const WorkbookPart
     throw WorkbookReadError("the workbook " + package.Path() + " has no sheet \"" + kBindingsSheet +
                             "\": it was not written by telm-workbook, or the sheet was deleted");
   }
-  NeededSharedStrings strings;
-  bool outOfOrder = false;
-  {
-    BindingsSheetPass first(package, nullptr, false);
-    first.Read(*sheet);
-    if (first.Whole()) {
-      return first.Finish();
-    }
-    strings = std::move(first.Needed());
-    outOfOrder = first.OutOfOrder();
+  BindingsSheetPass pass(package);
+  pass.Read(*sheet);
+  if (pass.Whole()) {
+    return pass.Finish();
   }
+  NeededSharedStrings strings = std::move(pass.Needed());
   strings.Read(package, parts.sharedStrings);
-  BindingsSheetPass again(package, &strings, outOfOrder);
-  again.Read(*sheet);
-  return again.Finish();
+  pass.ReadAgain(strings);
+  pass.Read(*sheet);
+  return pass.Finish();
 }
 
 }  // namespace TelmXlsx
