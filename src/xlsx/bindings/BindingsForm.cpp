@@ -305,7 +305,9 @@ class BindingsParser {
     for (std::size_t i = 0; i < document_.cells.size(); ++i) {
       const BindingCell& cell = document_.cells[i];
       lineNumber_ = cellLines_[i];
-      CheckSheet(cell.sheet, "the cell " + cell.cell);
+      if (!SheetGiven(cell.sheet)) {
+        CheckSheet(cell.sheet, "the cell " + cell.cell);  // its words made only when it fails
+      }
       if (cell.details >= detailsGiven_.size() || !detailsGiven_[cell.details]) {
         Fail("the cell " + cell.cell + " refers to details " + std::to_string(cell.details + 1) +
              ", which no \"details\" line gives");
@@ -317,8 +319,12 @@ class BindingsParser {
     }
   }
 
+  bool SheetGiven(std::uint32_t sheet) const {
+    return sheet < sheetsGiven_.size() && sheetsGiven_[sheet];
+  }
+
   void CheckSheet(std::uint32_t sheet, const std::string& what) const {
-    if (sheet >= sheetsGiven_.size() || !sheetsGiven_[sheet]) {
+    if (!SheetGiven(sheet)) {
       Fail(what + " refers to sheet " + std::to_string(sheet + 1) +
            ", which no \"sheet\" line gives");
     }

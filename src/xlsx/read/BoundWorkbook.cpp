@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "xlsx/bindings/LayoutDigest.h"
@@ -110,6 +112,20 @@ std::string DigestNow(const CellContent& content) {
   return std::string();
 }
 
+// The workbook's worksheets by name, as WorkbookParts::Worksheet finds them
+// (the first of a name that has a part), found once: a workbook of thousands
+// of sheets is not searched through for each.
+std::unordered_map<std::string_view, const WorkbookSheet*> WorksheetsByName(
+    const WorkbookParts& parts) {
+  std::unordered_map<std::string_view, const WorkbookSheet*> byName;
+  for (const WorkbookSheet& sheet : parts.sheets) {
+    if (!sheet.part.empty()) {
+      byName.try_emplace(sheet.name, &sheet);
+    }
+  }
+  return byName;
+}
+
 // The first fixed cell of a sheet (in their order) that no longer holds what
 // was written, as far as known.
 struct FirstMoved {
@@ -146,6 +162,8 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   const std::vector<std::vector<BoundPosition>> bySheet = BoundPositions(package.Path(), bindings);
   const std::vector<std::vector<const LayoutCells*>> layouts =
       LayoutsBySheet(package.Path(), bindings);
+  const std::unordered_map<std::string_view, const WorkbookSheet*> worksheets =
+      WorksheetsByName(parts);
   std::vector<FirstMoved> moved(bindings.sheets.size());
   std::vector<SharedFixedCell> fixedShared;
   std::vector<std::size_t> fixedSharedOf(bindings.sheets.size() + 1, 0);  // sheet s: from [s] on
@@ -155,7 +173,8 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
     if (positions.empty()) {
       continue;
     }
-    const WorkbookSheet* sheet = parts.Worksheet(bindings.sheets[s]);
+    const auto found = worksheets.find(bindings.sheets[s]);
+    const WorkbookSheet* sheet = found == worksheets.end() ? nullptr : found->second;
     if (sheet == nullptr) {
       for (const auto& [position, binding] : positions) {
         contents[binding].kind = CellContent::Kind::kMissingSheet;
