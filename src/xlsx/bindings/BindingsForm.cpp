@@ -63,6 +63,12 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
   return fields;
 }
 
+// A field as read, made once into its text: most fields hold no escape.
+CompactText UnescapedText(std::string_view field) {
+  return field.find('\\') == std::string_view::npos ? CompactText(field)
+                                                    : CompactText(Unescaped(field));
+}
+
 std::optional<std::uint32_t> ParseCount(std::string_view text) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -236,11 +242,11 @@ class BindingsParser {
     }
     BindingCell cell;
     cell.sheet = Number(fields[1], "sheet") - 1;
-    cell.cell = Unescaped(fields[2]);
+    cell.cell = UnescapedText(fields[2]);
     cell.details = Number(fields[3], "details") - 1;
-    cell.moniker = Unescaped(fields[4]);
-    cell.internal = Unescaped(fields[5]);
-    cell.shown = Unescaped(fields[6]);
+    cell.moniker = UnescapedText(fields[4]);
+    cell.internal = UnescapedText(fields[5]);
+    cell.shown = UnescapedText(fields[6]);
     for (std::size_t i = 7; i < fields.size(); ++i) {
       cell.pathObjects.push_back(Unescaped(fields[i]));
     }

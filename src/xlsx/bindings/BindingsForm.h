@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "xlsx/bindings/CompactText.h"
 #include "xlsx/sheet/Utf8Text.h"
 
 // The form of the hidden bindings sheet, which maps every bound cell of a
@@ -93,13 +94,14 @@ struct BindingDetails {
   auto operator<=>(const BindingDetails&) const = default;
 };
 
+// Its texts are CompactTexts: a workbook's bindings hold millions of cells.
 struct BindingCell {
   std::uint32_t sheet = 0;    // into BindingsDocument::sheets, from 0
-  std::string cell;           // "B7"
+  CompactText cell;           // "B7"
   std::uint32_t details = 0;  // into BindingsDocument::details, from 0
-  std::string moniker;
-  std::string internal;
-  std::string shown;
+  CompactText moniker;
+  CompactText internal;
+  CompactText shown;
   // The objects the moniker's attachment steps led to, one a step (version 2 on).
   std::vector<std::string> pathObjects;
 };
