@@ -2,6 +2,7 @@
 // workbook was made from.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "AppError.h"
 #include "ApplyReport.h"
@@ -180,10 +181,15 @@ ExitCode RunApply(const ApplyOptions& options) {
   CheckOutputs(options);
   const TelmFiles::FingerprintedFile caseFile = ReadCaseText(options.casePath);
   const std::string& text = caseFile.text;
-  const TelmXlsx::BoundWorkbook workbook = ReadWorkbook(options.workbookPath, display);
-  const std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
+  auto workbook =
+      std::make_unique<const TelmXlsx::BoundWorkbook>(ReadWorkbook(options.workbookPath, display));
+  std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
 
-  const ApplyPlan plan = TelmApply::PlanApply(workbook, *plant);
+  const ApplyPlan plan = TelmApply::PlanApply(*workbook, *plant);
+  // The plan holds all that is shown and written: the bindings of a million
+  // cells and the case need not stay while the new case is made and checked.
+  workbook.reset();
+  plant.reset();
   const ApplyChoices choices{options.force, options.partial, options.otherCase};
   const ApplyVerdict verdict = TelmApply::DecideApply(plan, choices);
   display.ClearLine();

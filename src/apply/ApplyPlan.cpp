@@ -80,7 +80,7 @@ std::string MadeFromWords(const BindingCell& binding, const CaseVariable& variab
     return "no value";
   }
   const std::optional<double> shown = TelmXlsx::ParseNumberText(binding.shown);
-  return shown ? NumberWords(*shown, variable.unit) : binding.internal;
+  return shown ? NumberWords(*shown, variable.unit) : binding.internal.Str();
 }
 
 std::string NewWords(const NewValue& read, const CaseVariable& variable) {

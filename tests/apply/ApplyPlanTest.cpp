@@ -69,7 +69,11 @@ constexpr const char* kCase = R"({
 })";
 
 CellContent Content(CellContent::Kind kind, double number, std::string text) {
-  return {kind, number, std::move(text), {}, false};
+  CellContent content;
+  content.kind = kind;
+  content.number = number;
+  content.text = std::move(text);
+  return content;
 }
 CellContent Number(double number) {
   return Content(CellContent::Kind::kNumber, number, {});

@@ -184,4 +184,101 @@ TEST(BoundWorkbookMemory, AStringSharedByManyCellsIsHeldOnce) {
   EXPECT_EQ(&workbook.cells.front().text.Str(), &workbook.cells.back().text.Str());
 }
 
+// A workbook whose bindings sheet, after the bindings of Feed!B2, repeats
+// one shared string in `repeats` cells of its own, from A3 down.
+std::string WriteRepeatedStringWorkbook(const ScratchFolder& folder, const std::string& name,
+                                        const std::string& string, int repeats) {
+  TestSheet bindings = BindingsSheet(BindingsTexts({{"Feed", "B2"}}));
+  for (int row = 3; row < 3 + repeats; ++row) {
+    const std::string r = std::to_string(row);
+    bindings.sheetData += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>0</v></c></row>";
+  }
+  const std::string path = (folder.Path() / (name + std::to_string(repeats) + ".xlsx")).string();
+  TestWorkbook()
+      .Sheet({"Feed", "<row r=\"2\"><c r=\"B2\"><v>1</v></c></row>", "", ""})
+      .Sheet(bindings)
+      .SharedStrings("<si><t xml:space=\"preserve\">" + string + "</t></si>")
+      .Write(path);
+  return path;
+}
+
+// The peak of reading the workbook, and the error it gives ("" for none).
+std::pair<std::int64_t, std::string> ReadingPeakAndError(const std::string& path) {
+  const AllocationMeter meter;
+  try {
+    ReadBoundWorkbook(path);
+    return {meter.PeakBytes(), ""};
+  } catch (const WorkbookReadError& error) {
+    return {meter.PeakBytes(), error.what()};
+  }
+}
+
+// The bindings sheet may repeat one shared string in many of its cells (the
+// writer repeats identical cells where one long text is cut): the bindings are
+// read a line at a time as the cells come, so that memory follows the lines,
+// not the references. A string of 32,000 characters in 5,000 or 50,000 cells
+// (160 MB or 1.6 GB of text) without a line feed is one line too long, an
+// error of that line once it passes what a line may take; in lines of a kind
+// a reader passes over, ten times the cells hold no more.
+TEST(BoundWorkbookMemory, AStringRepeatedInTheBindingsCostsItsLinesNotItsCells) {
+  const ScratchFolder folder;
+  const std::string noLineFeed(32000, 'x');
+  for (const int repeats : {5000, 50000}) {
+    const auto [peak, error] =
+        ReadingPeakAndError(WriteRepeatedStringWorkbook(folder, "one-line", noLineFeed, repeats));
+    EXPECT_NE(error.find("line 7 of the bindings: the line is longer than the 16777216 bytes a "
+                         "line of the bindings may be"),
+              std::string::npos)
+        << error;
+    // What one line may take, its room grown once more.
+    EXPECT_LT(peak, 2 * static_cast<std::int64_t>(kBindingsLineBytes)) << repeats;
+  }
+
+  std::string passedOver;
+  while (passedOver.size() < 32000 - 100) {
+    passedOver += "remark|a line of a later revision, passed over\n";
+  }
+  const auto [smallPeak, smallError] =
+      ReadingPeakAndError(WriteRepeatedStringWorkbook(folder, "lines", passedOver, 100));
+  const auto [largePeak, largeError] =
+      ReadingPeakAndError(WriteRepeatedStringWorkbook(folder, "lines", passedOver, 1000));
+  EXPECT_EQ(smallError, "");
+  EXPECT_EQ(largeError, "");
+  EXPECT_LT(largePeak, smallPeak + 16 * 1024) << "small " << smallPeak << ", large " << largePeak;
+}
+
+// A line longer than a cell, cut into cells that repeat one shared string as
+// a spreadsheet program saves them, is read whole, holding about the line.
+TEST(BoundWorkbookMemory, ALongLineCutIntoRepeatedCellsIsReadWhole) {
+  const std::string piece(32000, 'y');
+  const std::vector<std::string> texts = BindingsTexts({{"Feed", "B2"}});
+  ASSERT_EQ(texts.size(), 1u);
+  // The one cell line again, with an internal text of 20 pieces, each a cell.
+  const std::string head = texts[0] + "cell|1|B2|1|/Feed:C2|";
+  TestSheet bindings = BindingsSheet({head});
+  constexpr int kPieces = 20;
+  for (int row = 3; row < 3 + kPieces; ++row) {
+    const std::string r = std::to_string(row);
+    bindings.sheetData += "<row r=\"" + r + "\"><c r=\"A" + r + "\" t=\"s\"><v>0</v></c></row>";
+  }
+  bindings.sheetData += "<row r=\"" + std::to_string(3 + kPieces) + "\">" +
+                        InlineCell("A" + std::to_string(3 + kPieces), "|1\n") + "</row>";
+  const ScratchFolder folder;
+  const std::string path = (folder.Path() / "long-line.xlsx").string();
+  TestWorkbook()
+      .Sheet({"Feed", "<row r=\"2\"><c r=\"B2\"><v>1</v></c></row>", "", ""})
+      .Sheet(bindings)
+      .SharedStrings("<si><t>" + piece + "</t></si>")
+      .Write(path);
+
+  const AllocationMeter meter;
+  const BoundWorkbook workbook = ReadBoundWorkbook(path);
+  const std::int64_t line = kPieces * 32000;
+  EXPECT_LT(meter.PeakBytes(), 3 * line) << meter.PeakBytes();
+  ASSERT_EQ(workbook.bindings.cells.size(), 2u);
+  EXPECT_EQ(workbook.bindings.cells[1].moniker, "/Feed:C2");
+  EXPECT_EQ(workbook.bindings.cells[1].internal.size(), static_cast<std::size_t>(line));
+  EXPECT_EQ(workbook.bindings.cells[1].shown, "1");
+}
+
 }  // namespace

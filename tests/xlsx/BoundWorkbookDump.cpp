@@ -58,7 +58,7 @@ json ValueJson(const CellContent& content) {
 json ContentJson(const CellContent& content) {
   json value = ValueJson(content);
   if (content.hasFormula) {
-    value["formula"] = content.formula;
+    value["formula"] = content.formula.Str();
   }
   return value;
 }

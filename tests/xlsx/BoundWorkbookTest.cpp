@@ -42,7 +42,7 @@ std::string DescribedValue(const CellContent& content) {
 // With the formula that gave the value, or did not yet: "number 3 =1+2".
 std::string Described(const CellContent& content) {
   const std::string value = DescribedValue(content);
-  return content.hasFormula ? value + " =" + content.formula : value;
+  return content.hasFormula ? value + " =" + content.formula.Str() : value;
 }
 
 std::vector<std::string> Described(const std::vector<CellContent>& contents) {
@@ -261,6 +261,83 @@ TEST(ReadBoundWorkbook, JoinsTheBindingsCellsColumnByColumn) {
   EXPECT_EQ(read.bindings.cells[0].moniker, "/S-1:Name");
   EXPECT_EQ(read.bindings.cells[0].internal, "feed\tstream");
   EXPECT_THAT(Described(read.cells), testing::ElementsAre("text feed"));
+}
+
+// A piece of the bindings' text, in the order of the text, and where the sheet lists it.
+struct PlacedPiece {
+  std::string cell;  // "A2"
+  bool shared = false;
+};
+
+struct PieceOrder {
+  std::string name;
+  std::vector<PlacedPiece> pieces;  // the text's pieces in its order
+  std::vector<std::size_t> listed;  // the order the sheet lists them in (one row each)
+};
+
+// However a program lists the bindings' cells (rows out of their order, as a
+// hand or a script may leave them; a shared string between inline texts;
+// column B first), the text is read in its order: column A from row 2 down, then B.
+TEST(ReadBoundWorkbook, ReadsTheBindingsInTheirOrderWhateverOrderTheSheetListsThem) {
+  BindingsWriter writer("Gas plant", "SI");
+  const std::uint32_t sheet = writer.AddSheet("Feed");
+  const std::uint32_t details = writer.DetailsNumber(
+      BindingDetails{ValueKind::kText, BoundState::kCalculated, "", "", Access::kCalculated});
+  writer.AddCell(sheet, "A1", details, "/S-1:Name", "feed stream", "");
+  writer.AddCell(sheet, "A2", details, "/S-2:Name", "product", "");
+  ASSERT_EQ(writer.CellTexts().size(), 1u);
+  const std::string text = writer.CellTexts()[0];
+  const std::vector<PieceOrder> orders = {
+      {"RowsInOrder", {{"A2"}, {"A3"}, {"A4"}, {"A5"}}, {0, 1, 2, 3}},
+      {"RowsOutOfOrder", {{"A2"}, {"A3"}, {"A4"}, {"A5"}}, {0, 2, 1, 3}},
+      {"LastRowFirst", {{"A2"}, {"A3"}, {"A4"}, {"A5"}}, {3, 0, 1, 2}},
+      {"ASharedStringBetween", {{"A2"}, {"A3", true}, {"A4"}, {"A5", true}}, {0, 1, 2, 3}},
+      {"SharedAndOutOfOrder", {{"A2", true}, {"A3"}, {"A4", true}, {"A5"}}, {2, 3, 0, 1}},
+      {"ColumnBListedFirst", {{"A2"}, {"A3"}, {"B2"}, {"B3", true}}, {2, 3, 0, 1}},
+      {"ASharedStringInColumnBAlone", {{"A2"}, {"A3"}, {"B2", true}, {"B3"}}, {0, 1, 2, 3}},
+      {"ASharedStringAfterRowsOutOfOrder", {{"A2"}, {"A3"}, {"A4"}, {"A5", true}}, {1, 0, 3, 2}},
+  };
+  for (const PieceOrder& order : orders) {
+    SCOPED_TRACE(order.name);
+    const std::size_t size = text.size() / order.pieces.size();
+    std::string rows = "<row r=\"1\">" + InlineCell("A1", "note") + "</row>";
+    std::string strings;
+    std::size_t sharedCount = 0;
+    for (const std::size_t i : order.listed) {
+      const std::string piece =
+          i + 1 == order.pieces.size() ? text.substr(i * size) : text.substr(i * size, size);
+      const PlacedPiece& placed = order.pieces[i];
+      const std::string row = placed.cell.substr(1);
+      if (placed.shared) {
+        rows += "<row r=\"" + row + "\"><c r=\"" + placed.cell + "\" t=\"s\"><v>" +
+                std::to_string(sharedCount++) + "</v></c></row>";
+        strings += "<si><t xml:space=\"preserve\">" + XmlEscaped(piece) + "</t></si>";
+      } else {
+        rows += "<row r=\"" + row + "\">" + InlineCell(placed.cell, piece) + "</row>";
+      }
+    }
+    TestWorkbook workbook;
+    workbook.Sheet({"Feed", "<row r=\"1\">" + InlineCell("A1", "feed") + "</row>", "", ""})
+        .Sheet({kBindingsSheet, rows, "", ""});
+    if (!strings.empty()) {
+      workbook.SharedStrings(strings);
+    }
+    const ScratchFolder folder;
+    const std::string path = (folder.Path() / "book.xlsx").string();
+    workbook.Write(path);
+
+    BoundWorkbook read;
+    try {
+      read = ReadBoundWorkbook(path);
+    } catch (const WorkbookReadError& error) {
+      ADD_FAILURE() << error.what();
+      continue;
+    }
+    ASSERT_EQ(read.bindings.cells.size(), 2u);
+    EXPECT_EQ(read.bindings.cells[0].internal, "feed stream");
+    EXPECT_EQ(read.bindings.cells[1].moniker, "/S-2:Name");
+    EXPECT_EQ(read.bindings.cells[1].internal, "product");
+  }
 }
 
 struct ErrorCase {

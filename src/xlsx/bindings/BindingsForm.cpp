@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <optional>
 
 #include "xlsx/bindings/LayoutDigest.h"
@@ -62,6 +63,12 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
   return fields;
 }
 
+// A field as read, made once into its text: most fields hold no escape.
+CompactText UnescapedText(std::string_view field) {
+  return field.find('\\') == std::string_view::npos ? CompactText(field)
+                                                    : CompactText(Unescaped(field));
+}
+
 std::optional<std::uint32_t> ParseCount(std::string_view text) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -71,20 +78,43 @@ std::optional<std::uint32_t> ParseCount(std::string_view text) {
   return value;
 }
 
-// Reads the lines in order; sheets and details may be given before or after the
-// cells that use them, so references are checked once every line is read.
+}  // namespace
+
+// Reads the lines in order, as the pieces of the text come; sheets and details may be given
+// before or after the cells that use them, so references are checked once every line is read.
 class BindingsParser {
  public:
-  BindingsDocument Parse(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
+  // A line is read once it is whole; the start of one is held until then, up to
+  // kBindingsLineBytes, so that memory follows the lines and not the pieces.
+  void Add(std::string_view piece) {
+    while (!piece.empty()) {
+      const std::size_t end = piece.find('\n');
+      const std::size_t length = end == std::string_view::npos ? piece.size() : end;
+      if (pending_.size() + length > kBindingsLineBytes) {
+        ++lineNumber_;
+        Fail("the line is longer than the " + std::to_string(kBindingsLineBytes) +
+             " bytes a line of the bindings may be; the bindings were changed by hand or damaged");
+      }
       if (end == std::string_view::npos) {
-        Fail("the last line does not end with a line feed; the bindings may have been cut");
+        Keep(piece);
+        return;
       }
       ++lineNumber_;
-      ReadLine(text.substr(start, end - start));
-      start = end + 1;
+      if (pending_.empty()) {
+        ReadLine(piece.substr(0, end));
+      } else {
+        Keep(piece.substr(0, end));
+        ReadLine(std::string_view(pending_.data(), pending_.size()));
+        pending_.clear();
+        pending_.shrink_to_fit();  // a long line's room is not kept for the short ones after it
+      }
+      piece.remove_prefix(end + 1);
+    }
+  }
+
+  BindingsDocument Finish() {
+    if (!pending_.empty()) {
+      Fail("the last line does not end with a line feed; the bindings may have been cut");
     }
     if (document_.version == 0) {
       throw BindingsFormError("the bindings are empty: no line \"telm-bindings\" was found");
@@ -96,6 +126,16 @@ class BindingsParser {
   }
 
  private:
+  // Adds to the start of a line, its room grown at most to what a line may take.
+  // (A vector, as a string's room may grow past what is asked of it.)
+  void Keep(std::string_view more) {
+    const std::size_t size = pending_.size() + more.size();
+    if (size > pending_.capacity()) {
+      pending_.reserve(std::min(kBindingsLineBytes, std::max(size, 2 * pending_.capacity())));
+    }
+    pending_.insert(pending_.end(), more.begin(), more.end());
+  }
+
   [[noreturn]] void Fail(const std::string& why) const {
     throw BindingsFormError("line " + std::to_string(lineNumber_) + " of the bindings: " + why);
   }
@@ -202,11 +242,11 @@ class BindingsParser {
     }
     BindingCell cell;
     cell.sheet = Number(fields[1], "sheet") - 1;
-    cell.cell = Unescaped(fields[2]);
+    cell.cell = UnescapedText(fields[2]);
     cell.details = Number(fields[3], "details") - 1;
-    cell.moniker = Unescaped(fields[4]);
-    cell.internal = Unescaped(fields[5]);
-    cell.shown = Unescaped(fields[6]);
+    cell.moniker = UnescapedText(fields[4]);
+    cell.internal = UnescapedText(fields[5]);
+    cell.shown = UnescapedText(fields[6]);
     for (std::size_t i = 7; i < fields.size(); ++i) {
       cell.pathObjects.push_back(Unescaped(fields[i]));
     }
@@ -271,7 +311,9 @@ class BindingsParser {
     for (std::size_t i = 0; i < document_.cells.size(); ++i) {
       const BindingCell& cell = document_.cells[i];
       lineNumber_ = cellLines_[i];
-      CheckSheet(cell.sheet, "the cell " + cell.cell);
+      if (!SheetGiven(cell.sheet)) {
+        CheckSheet(cell.sheet, "the cell " + cell.cell);  // its words made only when it fails
+      }
       if (cell.details >= detailsGiven_.size() || !detailsGiven_[cell.details]) {
         Fail("the cell " + cell.cell + " refers to details " + std::to_string(cell.details + 1) +
              ", which no \"details\" line gives");
@@ -283,25 +325,28 @@ class BindingsParser {
     }
   }
 
+  bool SheetGiven(std::uint32_t sheet) const {
+    return sheet < sheetsGiven_.size() && sheetsGiven_[sheet];
+  }
+
   void CheckSheet(std::uint32_t sheet, const std::string& what) const {
-    if (sheet >= sheetsGiven_.size() || !sheetsGiven_[sheet]) {
+    if (!SheetGiven(sheet)) {
       Fail(what + " refers to sheet " + std::to_string(sheet + 1) +
            ", which no \"sheet\" line gives");
     }
   }
 
   BindingsDocument document_;
+  std::vector<char> pending_;  // the start of a line whose end has not come yet
   std::size_t lineNumber_ = 0;
   char separator_ = kFieldSeparator;
-  std::vector<std::size_t> cellLines_;
+  std::deque<std::size_t> cellLines_;
   std::vector<std::size_t> layoutLines_;
   std::vector<NumberedLine<std::string>> sheetLines_;
   std::vector<NumberedLine<BindingDetails>> detailsLines_;
   std::vector<bool> sheetsGiven_;
   std::vector<bool> detailsGiven_;
 };
-
-}  // namespace
 
 const char* ValueKindWord(ValueKind kind) {
   return kKindWords[static_cast<std::size_t>(kind)];
@@ -497,7 +542,21 @@ void BindingsWriter::HandOver() {
 }
 
 BindingsDocument ParseBindings(std::string_view text) {
-  return BindingsParser().Parse(text);
+  BindingsTextReader reader;
+  reader.Add(text);
+  return reader.Finish();
+}
+
+BindingsTextReader::BindingsTextReader() : parser_(std::make_unique<BindingsParser>()) {}
+
+BindingsTextReader::~BindingsTextReader() = default;
+
+void BindingsTextReader::Add(std::string_view piece) {
+  parser_->Add(piece);
+}
+
+BindingsDocument BindingsTextReader::Finish() {
+  return parser_->Finish();
 }
 
 }  // namespace TelmXlsx

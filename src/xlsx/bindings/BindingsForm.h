@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "xlsx/bindings/CompactText.h"
 #include "xlsx/sheet/Utf8Text.h"
 
 // The form of the hidden bindings sheet, which maps every bound cell of a
@@ -91,13 +94,14 @@ struct BindingDetails {
   auto operator<=>(const BindingDetails&) const = default;
 };
 
+// Its texts are CompactTexts: a workbook's bindings hold millions of cells.
 struct BindingCell {
   std::uint32_t sheet = 0;    // into BindingsDocument::sheets, from 0
-  std::string cell;           // "B7"
+  CompactText cell;           // "B7"
   std::uint32_t details = 0;  // into BindingsDocument::details, from 0
-  std::string moniker;
-  std::string internal;
-  std::string shown;
+  CompactText moniker;
+  CompactText internal;
+  CompactText shown;
   // The objects the moniker's attachment steps led to, one a step (version 2 on).
   std::vector<std::string> pathObjects;
 };
@@ -119,7 +123,9 @@ struct BindingsDocument {
   std::string unitSet;
   std::vector<std::string> sheets;
   std::vector<BindingDetails> details;
-  std::vector<BindingCell> cells;
+  // A deque: grown a line at a time to millions, it never moves what it holds into room
+  // twice its size.
+  std::deque<BindingCell> cells;
   std::vector<LayoutCells> layout;
 };
 
@@ -172,8 +178,34 @@ class BindingsWriter {
   std::function<void(std::string_view)> whole_;
 };
 
-// Reads the joined text of the bindings cells. Throws BindingsFormError naming
-// the line for a text that does not follow the form (or a later version of it).
+// The most bytes one line of the bindings may take: far more than any binding
+// needs (a text the case holds whole, up to several megabytes), and a bound on
+// what a line cut into many cells can make the reader hold.
+inline constexpr std::size_t kBindingsLineBytes = std::size_t{16} << 20;
+
+class BindingsParser;  // BindingsForm.cpp
+
+// Reads the bindings' text as it comes, a piece at a time (the cells' texts in
+// their order), each line as soon as it is whole, so that the text is never
+// held whole. Add and Finish throw BindingsFormError naming the line for a
+// text that does not follow the form (or a later version of it), or a line
+// longer than kBindingsLineBytes.
+class BindingsTextReader {
+ public:
+  BindingsTextReader();
+  ~BindingsTextReader();
+  BindingsTextReader(const BindingsTextReader&) = delete;
+  BindingsTextReader& operator=(const BindingsTextReader&) = delete;
+
+  void Add(std::string_view piece);
+  // The bindings, once every piece was added.
+  BindingsDocument Finish();
+
+ private:
+  std::unique_ptr<BindingsParser> parser_;
+};
+
+// Reads the joined text of the bindings cells, as BindingsTextReader does.
 BindingsDocument ParseBindings(std::string_view text);
 
 // A field as the form writes it, and back.

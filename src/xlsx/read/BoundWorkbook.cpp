@@ -1,12 +1,16 @@
 #include "xlsx/read/BoundWorkbook.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "xlsx/bindings/LayoutDigest.h"
 #include "xlsx/package/WorkbookParts.h"
 #include "xlsx/package/ZipPackage.h"
+#include "xlsx/read/BindingsSheetReader.h"
 #include "xlsx/read/SharedStrings.h"
 #include "xlsx/read/SheetCellReader.h"
 #include "xlsx/sheet/CellReference.h"
@@ -15,81 +19,9 @@ namespace TelmXlsx {
 
 namespace {
 
-constexpr std::uint32_t kFirstBindingsRow = 2;  // row 1 holds the note for a person
-
-const char* KindName(CellContent::Kind kind) {
-  switch (kind) {
-    case CellContent::Kind::kNumber:
-      return "a number";
-    case CellContent::Kind::kBoolean:
-      return "a truth value";
-    case CellContent::Kind::kError:
-      return "an error value";
-    case CellContent::Kind::kUncalculated:
-      return "a formula without a calculated value";
-    default:
-      return "something other than text";
-  }
-}
-
-std::string BindingsChanged(const std::string& path, const std::string& why) {
-  return "the bindings of the workbook " + path + " (its sheet \"" + kBindingsSheet +
-         "\") are not as telm-workbook writes them: " + why;
-}
-
-// The bindings sheet's cells from row 2 down, column A first, then B ...,
-// joined into the bindings' text.
-std::string ReadBindingsText(const ZipPackage& package, const WorkbookParts& parts) {
-  const WorkbookSheet* sheet = parts.Worksheet(kBindingsSheet);
-  if (sheet == nullptr) {
-    throw WorkbookReadError("the workbook " + package.Path() + " has no sheet \"" + kBindingsSheet +
-                            "\": it was not written by telm-workbook, or the sheet was deleted");
-  }
-  std::vector<std::pair<CellPosition, SheetCell>> cells;
-  NeededSharedStrings strings;
-  ReadSheetCells(
-      package, sheet->part, [](CellPosition position) { return position.row >= kFirstBindingsRow; },
-      [&](CellPosition position, SheetCell&& cell) {
-        // An empty cell adds nothing to the text; kept, millions of them would
-        // take memory that no binding needs.
-        if (cell.content.kind == CellContent::Kind::kEmpty) {
-          return;
-        }
-        if (cell.sharedString) {
-          strings.Need(*cell.sharedString);
-        }
-        cells.emplace_back(position, std::move(cell));
-      });
-  strings.Read(package, parts.sharedStrings);
-
-  std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-    return std::pair(a.first.column, a.first.row) < std::pair(b.first.column, b.first.row);
-  });
-  const auto cellText = [&](const SheetCell& cell) -> const std::string& {
-    return cell.sharedString ? strings.Text(*cell.sharedString).Str() : cell.content.text.Str();
-  };
-  // The text is sized once: grown as it is joined, it would take up to twice its size.
-  std::size_t size = 0;
-  for (const auto& [position, cell] : cells) {
-    if (cell.content.kind != CellContent::Kind::kText) {
-      throw WorkbookReadError(BindingsChanged(
-          package.Path(), "its cell " + CellReferenceText(position) + " holds " +
-                              KindName(cell.content.kind) + ", where the bindings are text"));
-    }
-    size += cellText(cell).size();
-  }
-  std::string text;
-  text.reserve(size);
-  for (const auto& [position, cell] : cells) {
-    text += cellText(cell);
-  }
-  return text;
-}
-
 BindingsDocument ReadBindings(const ZipPackage& package, const WorkbookParts& parts) {
-  const std::string text = ReadBindingsText(package, parts);
   try {
-    return ParseBindings(text);
+    return ReadBindingsSheet(package, parts);
   } catch (const BindingsFormError& error) {
     throw WorkbookReadError(BindingsChanged(package.Path(), error.what()));
   }
@@ -127,10 +59,10 @@ struct FixedCell {
   std::string_view digest;
 };
 
-// The fixed cells of each of the bindings' sheets, sorted by position.
-std::vector<std::vector<FixedCell>> FixedPositions(const std::string& path,
-                                                   const BindingsDocument& bindings) {
-  std::vector<std::vector<FixedCell>> bySheet(bindings.sheets.size());
+// The layout lines of each of the bindings' sheets, each checked to name cells a sheet has.
+std::vector<std::vector<const LayoutCells*>> LayoutsBySheet(const std::string& path,
+                                                            const BindingsDocument& bindings) {
+  std::vector<std::vector<const LayoutCells*>> bySheet(bindings.sheets.size());
   for (const LayoutCells& row : bindings.layout) {
     const std::uint32_t rows = LayoutRows(row.digests);
     const std::uint32_t columns = LayoutColumns(row.digests);
@@ -141,17 +73,24 @@ std::vector<std::vector<FixedCell>> FixedPositions(const std::string& path,
                     "row " + std::to_string(row.row) + ", column " + std::to_string(row.column) +
                     " on, beyond what a sheet has"));
     }
-    for (const LayoutDigestAt& cell : LayoutDigests(row.digests)) {
-      bySheet[row.sheet].push_back(
-          {CellPosition{row.row + cell.rowOffset, row.column + cell.columnOffset}, cell.digest});
-    }
-  }
-  for (std::vector<FixedCell>& cells : bySheet) {
-    std::stable_sort(cells.begin(), cells.end(), [](const FixedCell& a, const FixedCell& b) {
-      return a.position < b.position;
-    });
+    bySheet[row.sheet].push_back(&row);
   }
   return bySheet;
+}
+
+// The fixed cells of one sheet, sorted by position: made as the sheet is read,
+// so that only one sheet's are held at a time.
+std::vector<FixedCell> FixedCellsOf(const std::vector<const LayoutCells*>& layouts) {
+  std::vector<FixedCell> cells;
+  for (const LayoutCells* row : layouts) {
+    for (const LayoutDigestAt& cell : LayoutDigests(row->digests)) {
+      cells.push_back(
+          {CellPosition{row->row + cell.rowOffset, row->column + cell.columnOffset}, cell.digest});
+    }
+  }
+  std::stable_sort(cells.begin(), cells.end(),
+                   [](const FixedCell& a, const FixedCell& b) { return a.position < b.position; });
+  return cells;
 }
 
 // The digest of what a fixed cell holds now; empty for an empty cell, which
@@ -173,9 +112,45 @@ std::string DigestNow(const CellContent& content) {
   return std::string();
 }
 
+// The workbook's worksheets by name, as WorkbookParts::Worksheet finds them
+// (the first of a name that has a part), found once: a workbook of thousands
+// of sheets is not searched through for each.
+std::unordered_map<std::string_view, const WorkbookSheet*> WorksheetsByName(
+    const WorkbookParts& parts) {
+  std::unordered_map<std::string_view, const WorkbookSheet*> byName;
+  for (const WorkbookSheet& sheet : parts.sheets) {
+    if (!sheet.part.empty()) {
+      byName.try_emplace(sheet.name, &sheet);
+    }
+  }
+  return byName;
+}
+
+// The first fixed cell of a sheet (in their order) that no longer holds what
+// was written, as far as known.
+struct FirstMoved {
+  std::size_t index = static_cast<std::size_t>(-1);  // into the sheet's fixed cells
+  CellPosition position;
+
+  void Note(std::size_t at, CellPosition where) {
+    if (at < index) {
+      index = at;
+      position = where;
+    }
+  }
+};
+
+// A fixed cell that holds a shared string, decided once the strings are read;
+// kept small, as a sheet's labels and units are shared strings by the million.
+struct SharedFixedCell {
+  std::uint32_t index;  // into its sheet's fixed cells
+  std::uint32_t string;
+  std::array<char, 2> digest;
+};
+
 // What each bound cell holds, and where each sheet's fixed cells first differ
 // from what was written: every bound sheet streamed once, keeping the bound
-// and the fixed cells alone, then the shared strings they need.
+// cells and whether its fixed cells stand alone, then the shared strings they need.
 void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
                     BoundWorkbook& workbook) {
   const BindingsDocument& bindings = workbook.bindings;
@@ -185,27 +160,30 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   std::vector<std::pair<std::size_t, std::uint32_t>> sharedCells;  // binding, string
   NeededSharedStrings strings;
   const std::vector<std::vector<BoundPosition>> bySheet = BoundPositions(package.Path(), bindings);
-  const std::vector<std::vector<FixedCell>> fixedBySheet = FixedPositions(package.Path(), bindings);
-  // Whether each fixed cell still holds what was written, sheet by sheet in
-  // their order; for one that holds a shared string, the string, decided
-  // once the strings are read.
-  enum class Fixed : std::uint8_t { kMoved, kInPlace, kSharedString };
-  std::vector<std::vector<Fixed>> fixedNow(bindings.sheets.size());
-  std::vector<std::tuple<std::size_t, std::size_t, std::uint32_t>> fixedShared;  // sheet, cell
+  const std::vector<std::vector<const LayoutCells*>> layouts =
+      LayoutsBySheet(package.Path(), bindings);
+  const std::unordered_map<std::string_view, const WorkbookSheet*> worksheets =
+      WorksheetsByName(parts);
+  std::vector<FirstMoved> moved(bindings.sheets.size());
+  std::vector<SharedFixedCell> fixedShared;
+  std::vector<std::size_t> fixedSharedOf(bindings.sheets.size() + 1, 0);  // sheet s: from [s] on
   for (std::size_t s = 0; s < bySheet.size(); ++s) {
+    fixedSharedOf[s] = fixedSharedOf[s + 1] = fixedShared.size();
     const std::vector<BoundPosition>& positions = bySheet[s];
     if (positions.empty()) {
       continue;
     }
-    const WorkbookSheet* sheet = parts.Worksheet(bindings.sheets[s]);
+    const auto found = worksheets.find(bindings.sheets[s]);
+    const WorkbookSheet* sheet = found == worksheets.end() ? nullptr : found->second;
     if (sheet == nullptr) {
       for (const auto& [position, binding] : positions) {
         contents[binding].kind = CellContent::Kind::kMissingSheet;
       }
       continue;
     }
-    const std::vector<FixedCell>& fixed = fixedBySheet[s];
-    fixedNow[s].assign(fixed.size(), Fixed::kMoved);
+    const std::vector<FixedCell> fixed = FixedCellsOf(layouts[s]);
+    // Whether each fixed cell was met in place; one not met at all was moved.
+    std::vector<bool> inPlace(fixed.size(), false);
     const auto bound = [&](CellPosition position) {
       return std::equal_range(positions.begin(), positions.end(), BoundPosition(position, 0),
                               PositionBefore);
@@ -215,6 +193,7 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
           fixed.begin(), fixed.end(), FixedCell{position, {}},
           [](const FixedCell& a, const FixedCell& b) { return a.position < b.position; });
     };
+    const std::size_t sharedBefore = fixedShared.size();
     ReadSheetCells(
         package, sheet->part,
         [&](CellPosition position) {
@@ -237,31 +216,49 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
           const auto [fixedFirst, fixedLast] = fixedAt(position);
           for (auto at = fixedFirst; at != fixedLast; ++at) {
             const auto i = static_cast<std::size_t>(at - fixed.begin());
-            if (cell.sharedString) {
+            if (cell.sharedString && at->digest.size() == 2) {
               strings.Need(*cell.sharedString);
-              fixedNow[s][i] = Fixed::kSharedString;
-              fixedShared.emplace_back(s, i, *cell.sharedString);
+              inPlace[i] = true;  // unless its string says otherwise
+              fixedShared.push_back({static_cast<std::uint32_t>(i),
+                                     *cell.sharedString,
+                                     {at->digest[0], at->digest[1]}});
             } else {
-              fixedNow[s][i] =
-                  DigestNow(cell.content) == at->digest ? Fixed::kInPlace : Fixed::kMoved;
+              inPlace[i] = DigestNow(cell.content) == at->digest;
             }
           }
         });
+    const auto notInPlace = std::find(inPlace.begin(), inPlace.end(), false);
+    if (notInPlace != inPlace.end()) {
+      const auto i = static_cast<std::size_t>(notInPlace - inPlace.begin());
+      moved[s].Note(i, fixed[i].position);
+    }
+    // Only the shared strings of cells before the first moved can tell of one before it.
+    fixedShared.erase(
+        std::remove_if(fixedShared.begin() + static_cast<std::ptrdiff_t>(sharedBefore),
+                       fixedShared.end(),
+                       [&](const SharedFixedCell& cell) { return cell.index >= moved[s].index; }),
+        fixedShared.end());
+    fixedSharedOf[s + 1] = fixedShared.size();
   }
   strings.Read(package, parts.sharedStrings);
   for (const auto& [binding, string] : sharedCells) {
     contents[binding].text = strings.Text(string);
   }
-  for (const auto& [s, i, string] : fixedShared) {
-    fixedNow[s][i] = LayoutDigestOfText(strings.Text(string)) == fixedBySheet[s][i].digest
-                         ? Fixed::kInPlace
-                         : Fixed::kMoved;
-  }
-  for (std::size_t s = 0; s < fixedNow.size(); ++s) {
-    const auto moved = std::find(fixedNow[s].begin(), fixedNow[s].end(), Fixed::kMoved);
-    if (moved != fixedNow[s].end()) {
-      workbook.movedAt[s] = CellReferenceText(
-          fixedBySheet[s][static_cast<std::size_t>(moved - fixedNow[s].begin())].position);
+  for (std::size_t s = 0; s < moved.size(); ++s) {
+    std::size_t firstShared = static_cast<std::size_t>(-1);
+    for (std::size_t c = fixedSharedOf[s]; c < fixedSharedOf[s + 1]; ++c) {
+      const SharedFixedCell& cell = fixedShared[c];
+      if (LayoutDigestOfText(strings.Text(cell.string)) !=
+          std::string_view(cell.digest.data(), cell.digest.size())) {
+        firstShared = std::min<std::size_t>(firstShared, cell.index);
+      }
+    }
+    if (firstShared < moved[s].index) {
+      // Its place is found again: the sheet's fixed cells were not kept.
+      moved[s].Note(firstShared, FixedCellsOf(layouts[s])[firstShared].position);
+    }
+    if (moved[s].index != static_cast<std::size_t>(-1)) {
+      workbook.movedAt[s] = CellReferenceText(moved[s].position);
     }
   }
 }

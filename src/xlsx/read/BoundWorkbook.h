@@ -26,13 +26,14 @@ struct CellContent {
     kMissingSheet,  // the bindings name a sheet the workbook no longer has
   };
   Kind kind = Kind::kEmpty;
+  bool hasFormula = false;
   double number = 0.0;
   SharedText text;  // held once for all the cells that show one shared string
   // The cell's formula as written, without its "=" ("B6/50"), when it holds one: the value
   // is then the one the formula gave when it was last calculated. Empty for a cell without
-  // a formula, and for a shared formula's cell that refers to another cell's text.
-  std::string formula;
-  bool hasFormula = false;
+  // a formula, and for a shared formula's cell that refers to another cell's text. Held as
+  // the text is, so that a cell of a million held for their bindings costs the least.
+  SharedText formula;
 };
 
 struct BoundWorkbook {

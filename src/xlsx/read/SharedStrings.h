@@ -14,7 +14,13 @@ namespace TelmXlsx {
 
 class NeededSharedStrings {
  public:
-  void Need(std::uint32_t index) { indices_.push_back(index); }
+  // A string needed by the cell before is noted once: cells that repeat one
+  // string cost nothing more.
+  void Need(std::uint32_t index) {
+    if (indices_.empty() || indices_.back() != index) {
+      indices_.push_back(index);
+    }
+  }
   bool Empty() const { return indices_.empty(); }
 
   // Reads the needed strings from `part` (nothing for a workbook without
