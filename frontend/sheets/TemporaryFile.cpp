@@ -1,5 +1,6 @@
 #include "sheets/TemporaryFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,13 +11,18 @@ namespace TelmFrontEnd {
 
 TemporaryFile::TemporaryFile(const std::string& folder) {
   const std::string where = folder.empty() ? std::string(".") : folder;
-  std::string path = where + "/.telm-XXXXXX";
-  file_ = mkstemp(path.data());
+  // Nameless from the start where the file system can: a named file removed
+  // just after it is made would be left behind by a stop in between.
+  file_ = open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (file_ < 0) {
-    problem_ = "no temporary file can be made in " + where + " (" + std::strerror(errno) + ")";
-    return;
+    std::string path = where + "/.telm-XXXXXX";
+    file_ = mkostemp(path.data(), O_CLOEXEC);
+    if (file_ < 0) {
+      problem_ = "no temporary file can be made in " + where + " (" + std::strerror(errno) + ")";
+      return;
+    }
+    unlink(path.c_str());
   }
-  unlink(path.c_str());
   pending_.reserve(kWriteSize + kWriteSize / 4);
 }
 
