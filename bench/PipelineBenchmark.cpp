@@ -292,6 +292,9 @@ and at 3 million cells as well (the anchors there too with --anchors-above-1m):
   telm-benchmark --with-3m
 Only the targets' verdicts, in about 2 minutes (6 with --with-3m):
   telm-benchmark --targets [--with-3m]
+and beside them those of another build, such as an older commit's, in the
+same run (about twice as long):
+  telm-benchmark --targets --before OLD/build-release
 
 Usage:
   telm-benchmark [--cells N]... [--with-3m] [--runs K] [--no-anchors]
@@ -324,6 +327,7 @@ Usage:
       A run of the default sizes ends with the targets, as --targets
       measures them (--no-targets leaves them out).
   telm-benchmark --targets [--with-3m] [--runs K] [--cells N] [--keep FOLDER]
+                 [--before BUILD]
       Measures what the targets need and prints a table of each target's
       ratio, its bound and its verdict (PASS, FAIL; NOT RUN for the 3 million
       targets without --with-3m; NO FIGURE when a run failed), with the
@@ -342,6 +346,15 @@ Usage:
       half the floor's time and 200 MB. Each ratio is the median over the
       rounds of the ratio within a round. The exit status is 0 when every
       target measured passed, 1 when one failed or has no figure.
+      --before BUILD: BUILD is the build or install folder of another build
+      (its bin/telm-workbook runs with its own plug-in and front end). Each
+      of its commands runs right after the same command of ours in every
+      round, on the same plant; both apply the edits to the same workbook,
+      the one this build wrote (the floor is run once a round for both).
+      The table gains two columns: the target's ratio for that build and
+      the median over the rounds of this build's ratio over that one's
+      (below 1: this build does better); its medians follow ours. The
+      verdicts and the exit status stay this build's.
   telm-benchmark --growth [--largest N] [--time-limit S]
       Inputs that are small for what they ask, at 10000, 100000 and 1000000
       steps or objects (up to N, default 1000000): a unique-tag search along
@@ -375,8 +388,9 @@ section "Performance".
 
 // Runs and prints the targets' verdicts; whether every one measured passed.
 bool MeasureTargets(std::int64_t baseCells, bool otherSizes, int rounds,
-                    const std::filesystem::path& keep) {
+                    const std::filesystem::path& keep, const std::filesystem::path& before = {}) {
   TargetOptions options;
+  options.before = before;
   options.baseCells = baseCells;
   options.otherSizes = otherSizes;
   options.rounds = rounds;
@@ -423,6 +437,7 @@ int main(int argc, char** argv) {
   bool wholeProcess = true;
   bool with3m = false;
   std::filesystem::path keep;
+  std::filesystem::path before;  // the folder of a build to compare
   bool growth = false;
   bool targetsOnly = false;
   bool targets = true;
@@ -446,6 +461,8 @@ int main(int argc, char** argv) {
       runs = std::atoi(argv[++i]);
     } else if (argument == "--keep" && hasValue) {
       keep = argv[++i];
+    } else if (argument == "--before" && hasValue) {
+      before = argv[++i];
     } else if (argument == "--with-3m") {
       with3m = true;
     } else if (argument == "--no-anchors") {
@@ -473,12 +490,23 @@ int main(int argc, char** argv) {
   if (targetsOnly) {
     if (sizes.size() > 1 || !withAnchors || anchorsAbove1m || !phases || !wholeProcess ||
         !targets) {
-      return Usage("--targets takes only --with-3m, --runs, --keep and one --cells");
+      return Usage("--targets takes only --with-3m, --runs, --keep, --before and one --cells");
+    }
+    std::filesystem::path beforeProgram;
+    if (!before.empty()) {
+      std::string problem;
+      beforeProgram = BuildBeforeProgram(before, problem);
+      if (!problem.empty()) {
+        return Usage(problem.c_str());
+      }
     }
     return MeasureTargets(sizes.empty() ? 1000000 : sizes.front(), with3m, runs > 0 ? runs : 3,
-                          keep)
+                          keep, beforeProgram)
                ? 0
                : 1;
+  }
+  if (!before.empty()) {
+    return Usage("--before compares the targets of two builds: give it with --targets");
   }
   // The targets are judged at the sizes they are set for, so only in a run of the default sizes.
   targets = targets && sizes.empty();

@@ -62,9 +62,9 @@ fs::path TelmWorkbookProgram() {
 }
 
 std::vector<std::string> JobCommand(const std::string& command,
-                                    const std::vector<std::string>& options) {
-  std::vector<std::string> argv = {TelmWorkbookProgram().string(), command, "--job",
-                                   "plant.job.json"};
+                                    const std::vector<std::string>& options,
+                                    const fs::path& program) {
+  std::vector<std::string> argv = {program.string(), command, "--job", "plant.job.json"};
   argv.insert(argv.end(), options.begin(), options.end());
   argv.push_back("--quiet");
   return argv;
@@ -117,15 +117,12 @@ std::string WriteEditedWorkbook(const PreparedPlant& prepared, int edits) {
   return editing.succeeded ? "" : "the inputs could not be edited (" + editing.failure + ")";
 }
 
-std::vector<std::string> ApplyCommand(const PreparedPlant& prepared) {
-  return {TelmWorkbookProgram().string(),
-          "apply",
-          "--case",
-          "plant.case.json",
-          "--workbook",
-          (prepared.folder / "edited.xlsx").string(),
-          "--output",
-          (prepared.folder / "applied.case.json").string(),
+std::vector<std::string> ApplyCommand(const PreparedPlant& prepared, const std::string& output,
+                                      const fs::path& program) {
+  return {program.string(), "apply",
+          "--case",         "plant.case.json",
+          "--workbook",     (prepared.folder / "edited.xlsx").string(),
+          "--output",       (prepared.folder / output).string(),
           "--quiet"};
 }
 

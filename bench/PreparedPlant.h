@@ -36,16 +36,21 @@ inline constexpr int kAppliedEdits = 1000;
 std::filesystem::path ThisProgram();
 std::filesystem::path TelmWorkbookProgram();
 
-// `telm-workbook COMMAND --job plant.job.json ... --quiet`, run in the plant's folder.
+// `telm-workbook COMMAND --job plant.job.json ... --quiet`, run in the plant's folder;
+// `program` is another build's telm-workbook, or this build's by default.
 std::vector<std::string> JobCommand(const std::string& command,
-                                    const std::vector<std::string>& options = {});
+                                    const std::vector<std::string>& options = {},
+                                    const std::filesystem::path& program = TelmWorkbookProgram());
 
 // Writes edited.xlsx: a copy of ours.xlsx with `edits` number inputs changed
 // (bench/edit_inputs.py); the failure for a person, empty when written.
 std::string WriteEditedWorkbook(const PreparedPlant& prepared, int edits);
 
-// `telm-workbook apply` of edited.xlsx into applied.case.json.
-std::vector<std::string> ApplyCommand(const PreparedPlant& prepared);
+// `telm-workbook apply` of edited.xlsx into `output` (in the prepared folder);
+// `program` as for JobCommand.
+std::vector<std::string> ApplyCommand(const PreparedPlant& prepared,
+                                      const std::string& output = "applied.case.json",
+                                      const std::filesystem::path& program = TelmWorkbookProgram());
 
 // The floor (LibxlsxwriterAnchor.h) on the prepared files, writing floor.xlsx.
 std::vector<std::string> FloorCommand(const PreparedPlant& prepared);

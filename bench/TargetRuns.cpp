@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "PeakMemory.h"
 #include "PreparedPlant.h"
@@ -28,13 +29,25 @@ int FirstAllowedCore() {
   return 0;
 }
 
-// One size's plant with what its commands need, and the commands of a round.
+// A command of this build and the same command of the build before.
+struct BothCommands {
+  std::vector<std::string> ours;
+  std::vector<std::string> before;
+};
+
+// One size's plant with what its commands need, and the commands of a round;
+// with a build before, each of its commands runs right after ours.
 class SizeInTurns {
  public:
   enum class Commands { kGenerate, kGenerateAndApply, kEveryOne };
 
-  SizeInTurns(SizeRuns& runs, Commands commands, int oneCore)
-      : runs_(runs), commands_(commands), oneCore_(oneCore) {}
+  SizeInTurns(SizeRuns& runs, Commands commands, int oneCore, SizeRuns* before,
+              fs::path beforeProgram)
+      : runs_(runs),
+        commands_(commands),
+        oneCore_(oneCore),
+        before_(before),
+        beforeProgram_(std::move(beforeProgram)) {}
 
   // The failure for a person; empty when ready.
   std::string Prepare(const fs::path& folder) {
@@ -45,52 +58,103 @@ class SizeInTurns {
     if (failure.empty() && commands_ != Commands::kGenerate) {
       failure = WriteEditedWorkbook(prepared_, kAppliedEdits);
     }
+    if (failure.empty()) {
+      failure = TryTheBuildBefore();
+    }
     if (!failure.empty()) {
       return "at about " + Grouped(runs_.targetCells) + " cells, " + failure + "; see " +
              prepared_.log.string();
     }
     runs_.boundCells = prepared_.boundCells;
+    if (before_ != nullptr) {
+      before_->targetCells = runs_.targetCells;
+      before_->boundCells = runs_.boundCells;
+    }
     return "";
   }
 
   // Runs the size's commands once; the failure for a person, empty when all ran.
   std::string RunRound() {
-    std::string failure = Run("generate", JobCommand("generate"), runs_.generate);
+    std::string failure = RunBoth("generate", Job("generate"), &SizeRuns::generate);
     if (commands_ == Commands::kEveryOne) {
       failure = failure.empty() ? Run("the floor", FloorCommand(prepared_), runs_.floor) : failure;
-      failure = failure.empty() ? Run("generate on one core", JobCommand("generate"),
-                                      runs_.generateOnOneCore, oneCore_)
+      failure = failure.empty() ? RunBoth("generate on one core", Job("generate"),
+                                          &SizeRuns::generateOnOneCore, oneCore_)
                                 : failure;
       failure = failure.empty() ? Run("the floor on one core", FloorCommand(prepared_),
                                       runs_.floorOnOneCore, oneCore_)
                                 : failure;
-      failure = failure.empty() ? Run("check", JobCommand("check"), runs_.check) : failure;
+      failure = failure.empty() ? RunBoth("check", Job("check"), &SizeRuns::check) : failure;
       failure = failure.empty()
-                    ? Run("describe", JobCommand("describe", {"--output", "description.xml"}),
-                          runs_.describe)
+                    ? RunBoth("describe", Job("describe", {"--output", "description.xml"}),
+                              &SizeRuns::describe)
                     : failure;
-      failure = failure.empty() ? Run("preview", JobCommand("preview", {"--output", "plant.html"}),
-                                      runs_.preview)
+      failure = failure.empty() ? RunBoth("preview", Job("preview", {"--output", "plant.html"}),
+                                          &SizeRuns::preview)
                                 : failure;
     }
     if (commands_ != Commands::kGenerate) {
-      failure = failure.empty() ? Run("apply", ApplyCommand(prepared_), runs_.apply) : failure;
+      // Both builds apply the edits to the workbook this build wrote, each
+      // into a case file of its own.
+      const BothCommands apply{ApplyCommand(prepared_),
+                               ApplyCommand(prepared_, "applied-before.case.json", beforeProgram_)};
+      failure = failure.empty() ? RunBoth("apply", apply, &SizeRuns::apply) : failure;
     }
     return failure;
   }
 
-  // The lists cut to `rounds`, the last round's left out when it was not complete.
+  // The lists cut to `rounds`, the last round's left out when it was not
+  // complete; the build before is given the floor's runs of ours.
   void KeepRounds(int rounds) {
-    for (std::vector<ProcessFigures>* list :
-         {&runs_.generate, &runs_.floor, &runs_.generateOnOneCore, &runs_.floorOnOneCore,
-          &runs_.check, &runs_.describe, &runs_.preview, &runs_.apply}) {
-      if (list->size() > static_cast<std::size_t>(rounds)) {
-        list->resize(static_cast<std::size_t>(rounds));
-      }
+    KeepRounds(runs_, rounds);
+    if (before_ != nullptr) {
+      KeepRounds(*before_, rounds);
+      before_->floor = runs_.floor;
+      before_->floorOnOneCore = runs_.floorOnOneCore;
     }
   }
 
  private:
+  using RunList = std::vector<ProcessFigures> SizeRuns::*;
+
+  static void KeepRounds(SizeRuns& runs, int rounds) {
+    for (RunList list : {&SizeRuns::generate, &SizeRuns::floor, &SizeRuns::generateOnOneCore,
+                         &SizeRuns::floorOnOneCore, &SizeRuns::check, &SizeRuns::describe,
+                         &SizeRuns::preview, &SizeRuns::apply}) {
+      if ((runs.*list).size() > static_cast<std::size_t>(rounds)) {
+        (runs.*list).resize(static_cast<std::size_t>(rounds));
+      }
+    }
+  }
+
+  // The build before's generate once, not counted: a build that cannot run
+  // the plant is told before the rounds begin. This build's workbook is
+  // already copied aside, for the edits and the floor.
+  std::string TryTheBuildBefore() {
+    if (before_ == nullptr) {
+      return "";
+    }
+    const ProcessFigures first =
+        RunProcess(JobCommand("generate", {}, beforeProgram_), prepared_.plant, prepared_.log);
+    return first.succeeded ? ""
+                           : "the build before (" + beforeProgram_.string() +
+                                 ") could not generate the plant: " + first.failure;
+  }
+
+  BothCommands Job(const std::string& command, const std::vector<std::string>& options = {}) const {
+    return {JobCommand(command, options), JobCommand(command, options, beforeProgram_)};
+  }
+
+  std::string RunBoth(const char* what, const BothCommands& commands, RunList list,
+                      int core = kAnyCore) {
+    std::string failure = Run(what, commands.ours, runs_.*list, core);
+    if (failure.empty() && before_ != nullptr) {
+      failure = Run((std::string(what) + " of the build before").c_str(), commands.before,
+                    (*before_).*list, core);
+    }
+    return failure;
+  }
+
   std::string Run(const char* what, const std::vector<std::string>& argv,
                   std::vector<ProcessFigures>& into, int core = kAnyCore) {
     const ProcessFigures run = RunProcess(argv, prepared_.plant, prepared_.log, core);
@@ -105,10 +169,32 @@ class SizeInTurns {
   SizeRuns& runs_;
   Commands commands_;
   int oneCore_;
+  SizeRuns* before_;  // null without a build before
+  fs::path beforeProgram_;
   PreparedPlant prepared_;
 };
 
 }  // namespace
+
+fs::path BuildBeforeProgram(const fs::path& folder, std::string& problem) {
+  const fs::path program = fs::absolute(folder / "bin" / "telm-workbook");
+  std::error_code error;
+  const std::string given = "--before " + folder.string() + ": ";
+  if (!fs::is_directory(folder, error)) {
+    problem = given + "there is no such folder";
+  } else if (!fs::is_regular_file(program, error) || access(program.c_str(), X_OK) != 0) {
+    problem = given +
+              "it holds no program bin/telm-workbook; give the build or install folder of "
+              "the build to compare, such as the build-release folder of an older commit";
+  } else if (!RunProcess({program.string(), "--version"}, folder, "/dev/null").succeeded) {
+    problem =
+        given + "its bin/telm-workbook does not run (" + program.string() + " --version failed)";
+  } else {
+    problem.clear();
+    return program;
+  }
+  return {};
+}
 
 TargetRuns RunTargets(const TargetOptions& options) {
   TargetRuns result;
@@ -116,15 +202,21 @@ TargetRuns RunTargets(const TargetOptions& options) {
   result.oneCore = FirstAllowedCore();
   result.loadBefore = LoadAverage();
   result.base.targetCells = options.baseCells;
+  result.before = options.before;
+  const bool before = !options.before.empty();
   std::vector<SizeInTurns> sizes;
+  const auto add = [&](SizeRuns& runs, SizeRuns& runsBefore, SizeInTurns::Commands commands) {
+    sizes.emplace_back(runs, commands, result.oneCore, before ? &runsBefore : nullptr,
+                       options.before);
+  };
   if (options.otherSizes) {
     result.small.targetCells = options.baseCells / 10;
     result.large.targetCells = options.baseCells * 3;
-    sizes.emplace_back(result.small, SizeInTurns::Commands::kGenerate, result.oneCore);
+    add(result.small, result.smallBefore, SizeInTurns::Commands::kGenerate);
   }
-  sizes.emplace_back(result.base, SizeInTurns::Commands::kEveryOne, result.oneCore);
+  add(result.base, result.baseBefore, SizeInTurns::Commands::kEveryOne);
   if (options.otherSizes) {
-    sizes.emplace_back(result.large, SizeInTurns::Commands::kGenerateAndApply, result.oneCore);
+    add(result.large, result.largeBefore, SizeInTurns::Commands::kGenerateAndApply);
   }
   const bool temporary = options.keep.empty();
   const fs::path folder =

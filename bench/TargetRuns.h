@@ -31,6 +31,14 @@ struct TargetRuns {
   SizeRuns base;
   SizeRuns small;  // only with the other sizes
   SizeRuns large;  // only with the other sizes
+  // With a build to compare (TargetOptions::before): its runs of the same
+  // commands, each right after ours in the same round, on the same plant and
+  // the same edited workbook. Its floor lists are those of ours: the floor is
+  // this program's own, run once a round for both.
+  std::filesystem::path before;  // its telm-workbook; empty without one
+  SizeRuns baseBefore;
+  SizeRuns smallBefore;
+  SizeRuns largeBefore;
   int rounds = 0;  // the rounds that were complete
   long cores = 0;
   int oneCore = 0;  // the core of the runs kept to one
@@ -49,7 +57,15 @@ struct TargetOptions {
   // Where the plants, the workbooks and the log go; empty for a temporary
   // folder that is removed afterwards (kept when a run failed).
   std::filesystem::path keep;
+  // The telm-workbook of another build (BuildBeforeProgram) whose commands run
+  // right after ours in every round; empty for none.
+  std::filesystem::path before;
 };
+
+// The telm-workbook of the build or install folder `folder` (its
+// bin/telm-workbook, which finds its own plug-in and front end beside it);
+// `problem` says, for a person, why the folder holds none.
+std::filesystem::path BuildBeforeProgram(const std::filesystem::path& folder, std::string& problem);
 
 // Prepares the plants and runs the rounds; progress on standard error.
 TargetRuns RunTargets(const TargetOptions& options);

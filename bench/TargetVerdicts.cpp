@@ -117,20 +117,8 @@ TargetVerdict LargeAgainstSmaller(const std::string& target, const SizeRuns& lar
   return verdict;
 }
 
-}  // namespace
-
-bool TargetVerdict::Passed() const {
-  return ratio && (belowBound ? *ratio < bound : *ratio <= bound);
-}
-
-const char* TargetVerdict::Word() const {
-  if (!ratio) {
-    return needsOtherSizes ? "NOT RUN" : "NO FIGURE";
-  }
-  return Passed() ? "PASS" : "FAIL";
-}
-
-std::vector<TargetVerdict> JudgeTargets(const TargetRuns& runs) {
+// The targets of one build's runs.
+std::vector<TargetVerdict> OwnVerdicts(const TargetRuns& runs) {
   const SizeRuns& base = runs.base;
   const SizeRuns& small = runs.small;
   const SizeRuns& large = runs.large;
@@ -173,6 +161,91 @@ std::vector<TargetVerdict> JudgeTargets(const TargetRuns& runs) {
   return verdicts;
 }
 
+// The runs as the build before ran them: its own commands, the floor of ours.
+TargetRuns AsTheBuildBefore(const TargetRuns& runs) {
+  TargetRuns before = runs;
+  before.base = runs.baseBefore;
+  before.small = runs.smallBefore;
+  before.large = runs.largeBefore;
+  return before;
+}
+
+void KeepOnlyRound(SizeRuns& size, std::size_t round) {
+  for (std::vector<ProcessFigures>* list :
+       {&size.generate, &size.floor, &size.generateOnOneCore, &size.floorOnOneCore, &size.check,
+        &size.describe, &size.preview, &size.apply}) {
+    *list = round < list->size() ? std::vector{(*list)[round]} : std::vector<ProcessFigures>{};
+  }
+}
+
+TargetRuns OnlyRound(const TargetRuns& runs, std::size_t round) {
+  TargetRuns one = runs;
+  for (SizeRuns* size : {&one.base, &one.small, &one.large}) {
+    KeepOnlyRound(*size, round);
+  }
+  return one;
+}
+
+// Adds the build before's figures to `verdicts`, the targets of the build under test.
+void CompareWithTheBuildBefore(const TargetRuns& runs, std::vector<TargetVerdict>& verdicts) {
+  const TargetRuns before = AsTheBuildBefore(runs);
+  const std::vector<TargetVerdict> beforeVerdicts = OwnVerdicts(before);
+  std::vector<std::vector<double>> ratiosByTarget(verdicts.size());
+  for (int round = 0; round < runs.rounds; ++round) {
+    const auto index = static_cast<std::size_t>(round);
+    const std::vector<TargetVerdict> ours = OwnVerdicts(OnlyRound(runs, index));
+    const std::vector<TargetVerdict> theirs = OwnVerdicts(OnlyRound(before, index));
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+      if (ours[i].ratio && theirs[i].ratio && *theirs[i].ratio > 0) {
+        ratiosByTarget[i].push_back(*ours[i].ratio / *theirs[i].ratio);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < verdicts.size(); ++i) {
+    verdicts[i].beforeRatio = beforeVerdicts[i].ratio;
+    verdicts[i].beforeFigures = beforeVerdicts[i].figures;
+    if (!ratiosByTarget[i].empty()) {
+      verdicts[i].afterOverBefore = Median(ratiosByTarget[i]);
+    }
+  }
+}
+
+std::string RatioText(const std::optional<double>& ratio) {
+  return ratio ? Printed("%.2f", *ratio) : "-";
+}
+
+// The medians behind a target's ratio, and those of the build before when it ran.
+std::string FiguresText(const TargetVerdict& verdict, bool withBefore) {
+  if (verdict.needsOtherSizes && !verdict.ratio) {
+    return "run with --with-3m";
+  }
+  if (!withBefore || verdict.beforeFigures.empty()) {
+    return verdict.figures;
+  }
+  return verdict.figures + "; before " + verdict.beforeFigures;
+}
+
+}  // namespace
+
+bool TargetVerdict::Passed() const {
+  return ratio && (belowBound ? *ratio < bound : *ratio <= bound);
+}
+
+const char* TargetVerdict::Word() const {
+  if (!ratio) {
+    return needsOtherSizes ? "NOT RUN" : "NO FIGURE";
+  }
+  return Passed() ? "PASS" : "FAIL";
+}
+
+std::vector<TargetVerdict> JudgeTargets(const TargetRuns& runs) {
+  std::vector<TargetVerdict> verdicts = OwnVerdicts(runs);
+  if (!runs.before.empty()) {
+    CompareWithTheBuildBefore(runs, verdicts);
+  }
+  return verdicts;
+}
+
 bool PrintVerdicts(const TargetRuns& runs, const std::vector<TargetVerdict>& verdicts) {
   std::printf("\nTargets at %s bound cells", Grouped(runs.base.boundCells).c_str());
   if (runs.small.boundCells > 0 && runs.large.boundCells > 0) {
@@ -185,19 +258,25 @@ bool PrintVerdicts(const TargetRuns& runs, const std::vector<TargetVerdict>& ver
   if (!runs.failure.empty()) {
     std::printf("  the runs stopped: %s\n", runs.failure.c_str());
   }
-  std::printf("  %-46s %7s %8s  %-9s  %s\n", "target", "ratio", "bound", "verdict",
-              "medians (wall time, peak memory)");
+  const bool withBefore = !runs.before.empty();
+  if (withBefore) {
+    std::printf("  %-46s %7s %8s  %-9s  %7s %12s  %s\n", "target", "ratio", "bound", "verdict",
+                "before", "after/before", "medians (wall time, peak memory)");
+  } else {
+    std::printf("  %-46s %7s %8s  %-9s  %s\n", "target", "ratio", "bound", "verdict",
+                "medians (wall time, peak memory)");
+  }
   int failed = 0;
   int missing = 0;
   for (const TargetVerdict& verdict : verdicts) {
-    const std::string ratio = verdict.ratio ? Printed("%.2f", *verdict.ratio) : "-";
     const std::string bound = Printed(verdict.belowBound ? "< %.2f" : "<= %.2f", verdict.bound);
-    std::string figures = verdict.figures;
-    if (verdict.needsOtherSizes && !verdict.ratio) {
-      figures = "run with --with-3m";
+    std::printf("  %-46s %7s %8s  %-9s", verdict.target.c_str(), RatioText(verdict.ratio).c_str(),
+                bound.c_str(), verdict.Word());
+    if (withBefore) {
+      std::printf("  %7s %12s", RatioText(verdict.beforeRatio).c_str(),
+                  RatioText(verdict.afterOverBefore).c_str());
     }
-    std::printf("  %-46s %7s %8s  %-9s  %s\n", verdict.target.c_str(), ratio.c_str(), bound.c_str(),
-                verdict.Word(), figures.c_str());
+    std::printf("  %s\n", FiguresText(verdict, withBefore).c_str());
     failed += verdict.ratio && !verdict.Passed();
     missing += !verdict.ratio && !verdict.needsOtherSizes;
   }
@@ -210,6 +289,15 @@ bool PrintVerdicts(const TargetRuns& runs, const std::vector<TargetVerdict>& ver
       "  (a run's peak memory reads at least %s MB, this program's own size, which a forked run "
       "starts with)\n",
       Grouped(std::llround(static_cast<double>(runs.ownBytes) / kMegabyte)).c_str());
+  if (withBefore) {
+    std::printf(
+        "  before: the same targets for %s,\n"
+        "  each of its commands run right after ours in every round on the same plant, its apply\n"
+        "  given the same edited workbook (the one this build wrote); after/before: the median "
+        "over\n"
+        "  the rounds of this build's ratio over that one's; the verdicts are this build's\n",
+        runs.before.string().c_str());
+  }
   std::printf("  %s\n", kFloorNote);
   std::fflush(stdout);
   return failed == 0 && missing == 0;

@@ -3,7 +3,8 @@ table, and each anchor writes the same visible cells as the generated
 workbook (same sheets, numbers as numbers, texts as texts) and bindings in
 the bindings form that name the same cells; the floor copies our bindings
 sheet cell for cell. The targets' mode prints a verdict for every target
-that agrees with its ratio and bound, and its exit status with them."""
+that agrees with its ratio and bound, and its exit status with them; with a
+build before, each target's ratio for that build and after/before beside."""
 import os
 import re
 import subprocess
@@ -163,7 +164,7 @@ def verdict_rows(output):
              rest.strip()) for target, ratio, sign, bound, verdict, rest in rows]
 
 
-class TargetVerdicts(unittest.TestCase):
+class VerdictTable:
     """Nothing here is timed: the verdicts are checked against their own ratios."""
 
     def check_table(self, result):
@@ -184,6 +185,8 @@ class TargetVerdicts(unittest.TestCase):
         self.assertEqual(result.returncode, 1 if failed else 0, result.stderr)
         return rows
 
+
+class TargetVerdicts(VerdictTable, unittest.TestCase):
     def test_every_target_is_measured_with_the_other_sizes(self):
         result = run_targets("--with-3m")
         rows = self.check_table(result)
@@ -207,6 +210,78 @@ class TargetVerdicts(unittest.TestCase):
         result = run_targets("--no-anchors")
         self.assertEqual(result.returncode, 2)
         self.assertIn("--targets takes only", result.stderr)
+
+
+def before_rows(output):
+    """(target, ratio, verdict, before, after/before, rest) of each row of a table with a build
+    before; None for a "-"."""
+    number = r"(-|\d+\.\d+)"
+    rows = re.findall(r"^  (\S.*?)\s+" + number + r"\s+<=? \d+\.\d+\s+"
+                      r"(PASS|FAIL|NOT RUN|NO FIGURE)\s+" + number + r"\s+" + number + r"(.*)$",
+                      output, re.MULTILINE)
+    value = lambda text: None if text == "-" else float(text)
+    return [(target, value(ratio), verdict, value(before), value(after), rest.strip())
+            for target, ratio, verdict, before, after, rest in rows]
+
+
+class TargetsBeside(VerdictTable, unittest.TestCase):
+    """--before, with this very build as the build before: nothing here is timed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.build = os.path.dirname(os.path.dirname(os.environ["TELM_BENCHMARK"]))
+        cls.folder = tempfile.TemporaryDirectory(prefix="telm-bench-before-")
+        cls.result = run_targets("--before", cls.build, "--keep", cls.folder.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_every_target_has_the_before_columns_and_they_agree(self):
+        self.assertIn("after/before", self.result.stdout)
+        self.check_table(self.result)
+        rows = before_rows(self.result.stdout)
+        self.assertEqual(len(rows), TARGET_ROWS, self.result.stdout)
+        for target, ratio, verdict, before, after, rest in rows:
+            with self.subTest(target=target):
+                if verdict == "NOT RUN":
+                    self.assertEqual((before, after, rest), (None, None, "run with --with-3m"))
+                    continue
+                self.assertIsNotNone(before)
+                self.assertIsNotNone(after)
+                self.assertIn("; before ", rest)
+                # One round: after/before is the ratio over the build before's, each
+                # printed to two decimals.
+                self.assertLessEqual(abs(ratio - before * after), 0.005 * (1 + before + after),
+                                     (ratio, before, after))
+        self.assertIn("before: the same targets for " +
+                      os.path.join(os.path.abspath(self.build), "bin", "telm-workbook"),
+                      self.result.stdout)
+
+    def test_both_builds_apply_the_same_edited_workbook(self):
+        (size,) = os.listdir(os.path.join(self.folder.name, "targets"))
+        folder = os.path.join(self.folder.name, "targets", size)
+        with open(os.path.join(folder, "applied.case.json"), "rb") as ours, \
+                open(os.path.join(folder, "applied-before.case.json"), "rb") as before:
+            self.assertEqual(ours.read(), before.read())
+
+    def test_a_folder_without_the_program_is_refused(self):
+        with tempfile.TemporaryDirectory() as empty:
+            cases = [(os.path.join(empty, "missing"), "there is no such folder"),
+                     (empty, "it holds no program bin/telm-workbook")]
+            for folder, problem in cases:
+                with self.subTest(folder=folder):
+                    result = run_targets("--before", folder)
+                    self.assertEqual(result.returncode, 2)
+                    self.assertIn("--before " + folder + ": " + problem, result.stderr)
+                    self.assertEqual(result.stdout, "")
+
+    def test_only_the_targets_take_it(self):
+        result = subprocess.run([os.environ["TELM_BENCHMARK"], "--cells", "300", "--before",
+                                 self.build], capture_output=True, text=True, timeout=60,
+                                check=False)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("--before compares the targets of two builds", result.stderr)
 
 
 class BindingsText(unittest.TestCase):
