@@ -65,7 +65,16 @@ std::optional<std::string> Attribute(const xmlNode* node, const char* name) {
   return value.has_value() ? std::optional<std::string>(*value) : std::nullopt;
 }
 
+// The element's text: its one text node's, as a label's almost always is,
+// copied once; otherwise joined by the library.
 std::string Content(const xmlNode* node) {
+  const xmlNode* only = node->children;
+  if (only == nullptr) {
+    return std::string();
+  }
+  if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
+    return std::string(reinterpret_cast<const char*>(only->content));
+  }
   xmlChar* value = xmlNodeGetContent(node);
   if (value == nullptr) {
     return std::string();

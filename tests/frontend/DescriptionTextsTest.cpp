@@ -1,5 +1,5 @@
-// The front end reads a description's attributes as the XML library gives
-// them, whether they are one plain text (read in place) or not.
+// The front end reads a description's attributes and texts as the XML
+// library gives them, whether they are one plain text (read in place) or not.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "sheets/DescriptionModel.h"
 #include "sheets/StatusReporter.h"
@@ -19,6 +20,17 @@ using TelmFrontEnd::ModifyState;
 using TelmFrontEnd::SheetDescription;
 
 void IgnoreStatus(const char*) {}
+
+// "an empty title" as a test's name: AnEmptyTitle.
+std::string TestName(const char* what) {
+  std::string name;
+  for (const char* c = what; *c != '\0'; ++c) {
+    if (*c != ' ') {
+      name += c == what || c[-1] == ' ' ? static_cast<char>(std::toupper(*c)) : *c;
+    }
+  }
+  return name;
+}
 
 struct AttributeCase {
   const char* what;
@@ -74,16 +86,52 @@ TEST_P(DescriptionAttributes, AreReadAsTheXmlLibraryGivesThem) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DescriptionAttributes, ::testing::ValuesIn(kAttributeCases),
                          [](const ::testing::TestParamInfo<AttributeCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.what; *c != '\0'; ++c) {
-                             if (*c == ' ') {
-                               continue;
-                             }
-                             name += (c == info.param.what || c[-1] == ' ')
-                                         ? static_cast<char>(std::toupper(*c))
-                                         : *c;
-                           }
-                           return name;
+                           return TestName(info.param.what);
+                         });
+
+struct TextCase {
+  const char* what;
+  const char* doctype;
+  const char* label;  // the Label's content
+  const char* read;
+};
+
+constexpr TextCase kTextCases[] = {
+    {"a plain text", "", "Flow", "Flow"},
+    {"no text", "", "", ""},
+    {"character references", "", "a&amp;b &#233;", "a&b \xc3\xa9"},
+    {"a section of character data", "", "a<![CDATA[<b>]]>c", "a<b>c"},
+    {"a comment within", "", "a<!-- note -->b", "ab"},
+    {"an entity of the document type", "<!DOCTYPE R [<!ENTITY u \"kPa\">]>", "p in &u;",
+     "p in kPa"},
+};
+
+void PrintTo(const TextCase& given, std::ostream* out) {
+  *out << given.what;
+}
+
+class DescriptionTexts : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DescriptionTexts, AreReadAsTheXmlLibraryGivesThem) {
+  const TextCase& given = GetParam();
+  const std::string text =
+      std::string(given.doctype) +
+      "<R><WorkSheet Name=\"S\"><Table Top=\"1\" Left=\"1\"><LabelColumn><Label>" + given.label +
+      "</Label></LabelColumn></Table></WorkSheet></R>";
+  const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+      xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0), &xmlFreeDoc);
+  ASSERT_NE(document, nullptr);
+  TelmFrontEnd::StatusReporter report(&IgnoreStatus);
+  DescriptionSheets description(document.get(), report);
+  const std::optional<SheetDescription> sheet = description.Read(0);
+  ASSERT_TRUE(sheet.has_value());
+  ASSERT_EQ(sheet->tables.size(), 1U);
+  EXPECT_EQ(sheet->tables[0].labels, std::vector<std::string>{given.read});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DescriptionTexts, ::testing::ValuesIn(kTextCases),
+                         [](const ::testing::TestParamInfo<TextCase>& info) {
+                           return TestName(info.param.what);
                          });
 
 }  // namespace
