@@ -16,6 +16,7 @@
 #include "host/HostSettings.h"
 #include "package/LibraryOutput.h"
 #include "package/PackageRewrite.h"
+#include "package/PartsDeflation.h"
 #include "package/SaveProgress.h"
 #include "package/SheetParts.h"
 #include "package/VbaProject.h"
@@ -393,6 +394,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   const int worksheets = WorksheetCount(workbook.get());
   lxw_error closed = LXW_NO_ERROR;
   int closeErrno = 0;
+  // The sheets' own parts are compressed while the library saves the rest.
+  PartsDeflation deflation(*rows, sheetParts);
   {
     const SaveProgress progress(file.PartialPath(), file.Target(), report);
     errno = 0;
@@ -406,11 +409,15 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   }
   report.Send("Checking the workbook " + file.Target());
   std::vector<TelmXlsx::WrittenPart> written;
-  if (const std::string problem = RewritePackage(file.PartialPath(), facts.programVersion,
-                                                 printTitles, rows, &sheetParts, &written);
-      !problem.empty()) {
+  std::string unfinished = deflation.Problem();
+  if (unfinished.empty()) {
+    unfinished = RewritePackage(file.PartialPath(), facts.programVersion, printTitles, rows,
+                                &sheetParts, &written);
+  }
+  if (!unfinished.empty()) {
     report.Fail("the workbook could not be saved: what was written could not be finished (" +
-                problem + "; is the disk full?); an earlier file of that name is left as it was");
+                unfinished +
+                "; is the disk full?); an earlier file of that name is left as it was");
     return false;
   }
   file.PartialReplaced();

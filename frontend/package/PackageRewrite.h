@@ -22,8 +22,9 @@ namespace TelmFrontEnd {
 // new file beside it that then takes its name. Why it could not, empty when
 // it did; on failure the package at `path` is as it was. `programVersion`
 // is the version docProps/app.xml gives the program; `sheetParts`, when
-// given, are the sheets' own parts, whose pieces `rows` holds (read while
-// the package closes), in place of the library's; `written`, when given,
+// given, are the sheets' own parts, already deflated into `rows`
+// (DeflateSheetParts; read while the package closes), in place of the
+// library's; `written`, when given,
 // gets every part of the package as it was put there.
 std::string RewritePackage(const std::string& path, std::string_view programVersion,
                            const std::vector<PrintTitle>& printTitles = {},

@@ -198,8 +198,7 @@ bool SplitAroundRows(std::string_view text, std::string_view dimension, std::str
   return true;
 }
 
-std::string SpliceSheetRows(TelmXlsx::ZipPackage& package, StreamedSheets& rows,
-                            std::vector<SplicedPart>& parts) {
+std::string DeflateSheetParts(StreamedSheets& rows, std::vector<SplicedPart>& parts) {
   for (const SplicedPart& part : parts) {
     if (part.name.empty()) {
       return "a worksheet with cells is not in the workbook";
@@ -210,9 +209,11 @@ std::string SpliceSheetRows(TelmXlsx::ZipPackage& package, StreamedSheets& rows,
     return problem;
   }
   rows.Finish();  // and the deflated parts
-  if (!rows.Problem().empty()) {
-    return rows.Problem();
-  }
+  return rows.Problem();
+}
+
+std::string SpliceSheetRows(TelmXlsx::ZipPackage& package, StreamedSheets& rows,
+                            std::vector<SplicedPart>& parts) {
   for (const SplicedPart& part : parts) {
     if (std::string problem = Replace(package, rows, part); !problem.empty()) {
       return problem;

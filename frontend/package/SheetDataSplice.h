@@ -37,11 +37,16 @@ struct SplicedPart {
   std::uint64_t size = 0;
 };
 
-// Puts each of `parts` (every one named) in `package`, in place of the part
-// of that name there. The parts are deflated at once on several threads
-// into `rows`, which holds their pieces, and read from there as they are
-// when the package is closed: `rows` must outlive that. Why it could not,
-// empty when it did.
+// Deflates each of `parts` (every one named) at once on several threads
+// into `rows`, which holds their pieces: the parts need nothing of the
+// library's package, so this may run while the library saves. Why it could
+// not, empty when it did.
+std::string DeflateSheetParts(StreamedSheets& rows, std::vector<SplicedPart>& parts);
+
+// Puts each of `parts`, deflated by DeflateSheetParts, in `package`, in
+// place of the part of that name there. They are read from `rows` as they
+// are when the package is closed: `rows` must outlive that. Why it could
+// not, empty when it did.
 std::string SpliceSheetRows(TelmXlsx::ZipPackage& package, StreamedSheets& rows,
                             std::vector<SplicedPart>& parts);
 

@@ -25,17 +25,56 @@ bool Is(const xmlNode* node, const char* name) {
          std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
-std::optional<std::string> Attribute(const xmlNode* node, const char* name) {
+// The attribute `name` (in any namespace, as xmlGetProp finds it): a view of
+// its one text, as the description's attributes are, without a copy; any
+// other (entities, a document type's default) as the library reads it, into
+// `spare`. Nothing when the element has none.
+std::optional<std::string_view> AttributeView(const xmlNode* node, const char* name,
+                                              std::string& spare) {
+  for (const xmlAttr* attribute = node->properties; attribute != nullptr;
+       attribute = attribute->next) {
+    if (std::strcmp(reinterpret_cast<const char*>(attribute->name), name) != 0) {
+      continue;
+    }
+    const xmlNode* only = attribute->children;
+    if (only == nullptr) {
+      return std::string_view();
+    }
+    if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
+      return std::string_view(reinterpret_cast<const char*>(only->content));
+    }
+    break;
+  }
+  const bool typed =
+      node->doc != nullptr && (node->doc->intSubset != nullptr || node->doc->extSubset != nullptr);
+  if (node->properties == nullptr && !typed) {
+    return std::nullopt;
+  }
   xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
   if (value == nullptr) {
     return std::nullopt;
   }
-  std::string text(reinterpret_cast<const char*>(value));
+  spare.assign(reinterpret_cast<const char*>(value));
   xmlFree(value);
-  return text;
+  return std::string_view(spare);
 }
 
+std::optional<std::string> Attribute(const xmlNode* node, const char* name) {
+  std::string spare;
+  const std::optional<std::string_view> value = AttributeView(node, name, spare);
+  return value.has_value() ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+// The element's text: its one text node's, as a label's almost always is,
+// copied once; otherwise joined by the library.
 std::string Content(const xmlNode* node) {
+  const xmlNode* only = node->children;
+  if (only == nullptr) {
+    return std::string();
+  }
+  if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
+    return std::string(reinterpret_cast<const char*>(only->content));
+  }
   xmlChar* value = xmlNodeGetContent(node);
   if (value == nullptr) {
     return std::string();
@@ -61,7 +100,8 @@ std::string_view ContentView(const xmlNode* node, TextCopies& copies) {
 }
 
 std::optional<std::int64_t> Number(const xmlNode* node, const char* name) {
-  const std::optional<std::string> text = Attribute(node, name);
+  std::string spare;
+  const std::optional<std::string_view> text = AttributeView(node, name, spare);
   return text.has_value() ? ParseWholeNumber(*text) : std::nullopt;
 }
 
@@ -75,6 +115,15 @@ void ForEachElement(const xmlNode* parent, StatusReporter& report, Visit visit) 
   }
 }
 
+// The element children of `parent`, for room made at once.
+std::size_t ElementCount(const xmlNode* parent) {
+  std::size_t count = 0;
+  for (const xmlNode* child = parent->children; child != nullptr; child = child->next) {
+    count += child->type == XML_ELEMENT_NODE ? 1 : 0;
+  }
+  return count;
+}
+
 BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, TextCopies& copies) {
   BoundCell bound;
   bool haveMoniker = false;
@@ -86,7 +135,9 @@ BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, TextCopies& copi
       }
       haveMoniker = true;
       bound.moniker = ContentView(child, copies);
-      const std::optional<std::string> state = Attribute(child, Description::kModifyState);
+      std::string spare;
+      const std::optional<std::string_view> state =
+          AttributeView(child, Description::kModifyState, spare);
       if (state == Description::kSpecified) {
         bound.state = ModifyState::kSpecified;
       } else if (state == Description::kAdjustable) {
@@ -149,6 +200,7 @@ std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& r
     if (Is(child, Description::kColumn)) {
       TableColumn column;
       column.label = Attribute(child, Description::kLabel);
+      column.cells.reserve(ElementCount(child));
       ForEachElement(child, report, [&](const xmlNode* cell) {
         if (!Is(cell, Description::kCell)) {
           return false;
