@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "xlsx/read/BindingsSheetReader.h"
 #include "xlsx/read/SharedStrings.h"
 #include "xlsx/read/SheetCellReader.h"
+#include "xlsx/read/TasksInOrder.h"
 #include "xlsx/sheet/CellReference.h"
 
 namespace TelmXlsx {
@@ -148,117 +150,156 @@ struct SharedFixedCell {
   std::array<char, 2> digest;
 };
 
+// What reading one bound sheet found, besides the contents of its bound cells.
+struct SheetReading {
+  std::vector<std::uint32_t> neededStrings;                        // in the order met
+  std::vector<std::pair<std::size_t, std::uint32_t>> sharedCells;  // binding, string
+  // Its fixed cells that hold a shared string, before the first that moved.
+  std::vector<SharedFixedCell> fixedShared;
+  FirstMoved moved;
+};
+
+// Streams one bound sheet, keeping the contents of its bound cells (into
+// `contents`, at their bindings, which no other sheet has) and whether its
+// fixed cells stand where they were written.
+SheetReading ReadBoundSheet(const ZipPackage& package, std::string_view part,
+                            const std::vector<BoundPosition>& positions,
+                            const std::vector<const LayoutCells*>& layouts,
+                            std::vector<CellContent>& contents) {
+  SheetReading reading;
+  const std::vector<FixedCell> fixed = FixedCellsOf(layouts);
+  // Whether each fixed cell was met in place; one not met at all was moved.
+  std::vector<bool> inPlace(fixed.size(), false);
+  const auto bound = [&](CellPosition position) {
+    return std::equal_range(positions.begin(), positions.end(), BoundPosition(position, 0),
+                            PositionBefore);
+  };
+  const auto fixedAt = [&](CellPosition position) {
+    return std::equal_range(
+        fixed.begin(), fixed.end(), FixedCell{position, {}},
+        [](const FixedCell& a, const FixedCell& b) { return a.position < b.position; });
+  };
+  const auto need = [&](std::uint32_t string) {
+    if (reading.neededStrings.empty() || reading.neededStrings.back() != string) {
+      reading.neededStrings.push_back(string);
+    }
+  };
+  ReadSheetCells(
+      package, part,
+      [&](CellPosition position) {
+        if (std::binary_search(positions.begin(), positions.end(), BoundPosition(position, 0),
+                               PositionBefore)) {
+          return true;
+        }
+        const auto [first, last] = fixedAt(position);
+        return first != last;
+      },
+      [&](CellPosition position, SheetCell&& cell) {
+        const auto [first, last] = bound(position);
+        for (auto at = first; at != last; ++at) {
+          contents[at->second] = cell.content;
+          if (cell.sharedString) {
+            need(*cell.sharedString);
+            reading.sharedCells.emplace_back(at->second, *cell.sharedString);
+          }
+        }
+        const auto [fixedFirst, fixedLast] = fixedAt(position);
+        for (auto at = fixedFirst; at != fixedLast; ++at) {
+          const auto i = static_cast<std::size_t>(at - fixed.begin());
+          if (cell.sharedString && at->digest.size() == 2) {
+            need(*cell.sharedString);
+            inPlace[i] = true;  // unless its string says otherwise
+            reading.fixedShared.push_back({static_cast<std::uint32_t>(i),
+                                           *cell.sharedString,
+                                           {at->digest[0], at->digest[1]}});
+          } else {
+            inPlace[i] = DigestNow(cell.content) == at->digest;
+          }
+        }
+      });
+  const auto notInPlace = std::find(inPlace.begin(), inPlace.end(), false);
+  if (notInPlace != inPlace.end()) {
+    const auto i = static_cast<std::size_t>(notInPlace - inPlace.begin());
+    reading.moved.Note(i, fixed[i].position);
+  }
+  // Only the shared strings of cells before the first moved can tell of one before it.
+  std::erase_if(reading.fixedShared,
+                [&](const SharedFixedCell& cell) { return cell.index >= reading.moved.index; });
+  return reading;
+}
+
+// The most threads that read a workbook's sheets at once, each with its own
+// handle on the file: beyond this, the file and the merging gain little.
+constexpr std::size_t kMostSheetReaders = 4;
+
+std::size_t SheetReaders() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostSheetReaders);
+}
+
 // What each bound cell holds, and where each sheet's fixed cells first differ
-// from what was written: every bound sheet streamed once, keeping the bound
-// cells and whether its fixed cells stand alone, then the shared strings they need.
+// from what was written: every bound sheet streamed once, on several threads
+// (each sheet by one), keeping the bound cells and whether its fixed cells
+// stand alone, then the shared strings they need. A damaged sheet fails the
+// reading as it would read in order: the first such sheet is the one told.
 void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
                     BoundWorkbook& workbook) {
   const BindingsDocument& bindings = workbook.bindings;
   std::vector<CellContent>& contents = workbook.cells;
   contents.assign(bindings.cells.size(), CellContent());
   workbook.movedAt.assign(bindings.sheets.size(), std::string());
-  std::vector<std::pair<std::size_t, std::uint32_t>> sharedCells;  // binding, string
-  NeededSharedStrings strings;
   const std::vector<std::vector<BoundPosition>> bySheet = BoundPositions(package.Path(), bindings);
   const std::vector<std::vector<const LayoutCells*>> layouts =
       LayoutsBySheet(package.Path(), bindings);
   const std::unordered_map<std::string_view, const WorkbookSheet*> worksheets =
       WorksheetsByName(parts);
-  std::vector<FirstMoved> moved(bindings.sheets.size());
-  std::vector<SharedFixedCell> fixedShared;
-  std::vector<std::size_t> fixedSharedOf(bindings.sheets.size() + 1, 0);  // sheet s: from [s] on
+  std::vector<std::pair<std::size_t, const WorkbookSheet*>> toRead;  // the sheet, its part
   for (std::size_t s = 0; s < bySheet.size(); ++s) {
-    fixedSharedOf[s] = fixedSharedOf[s + 1] = fixedShared.size();
-    const std::vector<BoundPosition>& positions = bySheet[s];
-    if (positions.empty()) {
+    if (bySheet[s].empty()) {
       continue;
     }
     const auto found = worksheets.find(bindings.sheets[s]);
-    const WorkbookSheet* sheet = found == worksheets.end() ? nullptr : found->second;
-    if (sheet == nullptr) {
-      for (const auto& [position, binding] : positions) {
+    if (found == worksheets.end()) {
+      for (const auto& [position, binding] : bySheet[s]) {
         contents[binding].kind = CellContent::Kind::kMissingSheet;
       }
       continue;
     }
-    const std::vector<FixedCell> fixed = FixedCellsOf(layouts[s]);
-    // Whether each fixed cell was met in place; one not met at all was moved.
-    std::vector<bool> inPlace(fixed.size(), false);
-    const auto bound = [&](CellPosition position) {
-      return std::equal_range(positions.begin(), positions.end(), BoundPosition(position, 0),
-                              PositionBefore);
-    };
-    const auto fixedAt = [&](CellPosition position) {
-      return std::equal_range(
-          fixed.begin(), fixed.end(), FixedCell{position, {}},
-          [](const FixedCell& a, const FixedCell& b) { return a.position < b.position; });
-    };
-    const std::size_t sharedBefore = fixedShared.size();
-    ReadSheetCells(
-        package, sheet->part,
-        [&](CellPosition position) {
-          if (std::binary_search(positions.begin(), positions.end(), BoundPosition(position, 0),
-                                 PositionBefore)) {
-            return true;
-          }
-          const auto [first, last] = fixedAt(position);
-          return first != last;
-        },
-        [&](CellPosition position, SheetCell&& cell) {
-          const auto [first, last] = bound(position);
-          for (auto at = first; at != last; ++at) {
-            contents[at->second] = cell.content;
-            if (cell.sharedString) {
-              strings.Need(*cell.sharedString);
-              sharedCells.emplace_back(at->second, *cell.sharedString);
-            }
-          }
-          const auto [fixedFirst, fixedLast] = fixedAt(position);
-          for (auto at = fixedFirst; at != fixedLast; ++at) {
-            const auto i = static_cast<std::size_t>(at - fixed.begin());
-            if (cell.sharedString && at->digest.size() == 2) {
-              strings.Need(*cell.sharedString);
-              inPlace[i] = true;  // unless its string says otherwise
-              fixedShared.push_back({static_cast<std::uint32_t>(i),
-                                     *cell.sharedString,
-                                     {at->digest[0], at->digest[1]}});
-            } else {
-              inPlace[i] = DigestNow(cell.content) == at->digest;
-            }
-          }
-        });
-    const auto notInPlace = std::find(inPlace.begin(), inPlace.end(), false);
-    if (notInPlace != inPlace.end()) {
-      const auto i = static_cast<std::size_t>(notInPlace - inPlace.begin());
-      moved[s].Note(i, fixed[i].position);
+    toRead.emplace_back(s, found->second);
+  }
+  std::vector<SheetReading> readings(bindings.sheets.size());
+  RunTasksInOrder(toRead.size(), SheetReaders(), [&](std::size_t task, std::size_t) {
+    const auto [s, sheet] = toRead[task];
+    readings[s] = ReadBoundSheet(package, sheet->part, bySheet[s], layouts[s], contents);
+  });
+  NeededSharedStrings strings;
+  for (const SheetReading& reading : readings) {
+    for (const std::uint32_t string : reading.neededStrings) {
+      strings.Need(string);
     }
-    // Only the shared strings of cells before the first moved can tell of one before it.
-    fixedShared.erase(
-        std::remove_if(fixedShared.begin() + static_cast<std::ptrdiff_t>(sharedBefore),
-                       fixedShared.end(),
-                       [&](const SharedFixedCell& cell) { return cell.index >= moved[s].index; }),
-        fixedShared.end());
-    fixedSharedOf[s + 1] = fixedShared.size();
   }
   strings.Read(package, parts.sharedStrings);
-  for (const auto& [binding, string] : sharedCells) {
-    contents[binding].text = strings.Text(string);
+  for (SheetReading& reading : readings) {
+    for (const auto& [binding, string] : reading.sharedCells) {
+      contents[binding].text = strings.Text(string);
+    }
+    reading.sharedCells = {};
+    reading.neededStrings = {};
   }
-  for (std::size_t s = 0; s < moved.size(); ++s) {
+  for (std::size_t s = 0; s < readings.size(); ++s) {
+    FirstMoved& moved = readings[s].moved;
     std::size_t firstShared = static_cast<std::size_t>(-1);
-    for (std::size_t c = fixedSharedOf[s]; c < fixedSharedOf[s + 1]; ++c) {
-      const SharedFixedCell& cell = fixedShared[c];
+    for (const SharedFixedCell& cell : readings[s].fixedShared) {
       if (LayoutDigestOfText(strings.Text(cell.string)) !=
           std::string_view(cell.digest.data(), cell.digest.size())) {
         firstShared = std::min<std::size_t>(firstShared, cell.index);
       }
     }
-    if (firstShared < moved[s].index) {
+    if (firstShared < moved.index) {
       // Its place is found again: the sheet's fixed cells were not kept.
-      moved[s].Note(firstShared, FixedCellsOf(layouts[s])[firstShared].position);
+      moved.Note(firstShared, FixedCellsOf(layouts[s])[firstShared].position);
     }
-    if (moved[s].index != static_cast<std::size_t>(-1)) {
-      workbook.movedAt[s] = CellReferenceText(moved[s].position);
+    if (moved.index != static_cast<std::size_t>(-1)) {
+      workbook.movedAt[s] = CellReferenceText(moved.position);
     }
   }
 }
