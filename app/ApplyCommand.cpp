@@ -55,9 +55,10 @@ TelmXlsx::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDisplay& d
   }
   display.StartPhase("Reading the workbook " + path);
   try {
-    TelmXlsx::BoundWorkbook workbook = TelmXlsx::ReadBoundWorkbook(path);
+    // Only the cells that can matter are held: a million that hold what was written need not.
+    TelmXlsx::BoundWorkbook workbook = TelmXlsx::ReadBoundWorkbook(path, TelmApply::WorthReading);
     display.EndPhase("Read the workbook: " +
-                     Counted(static_cast<long long>(workbook.cells.size()), "bound cell"));
+                     Counted(static_cast<long long>(workbook.bindings.cells.size()), "bound cell"));
     return workbook;
   } catch (const TelmXlsx::WorkbookReadError& problem) {
     display.ClearLine();

@@ -271,8 +271,17 @@ class Planner {
                     nullptr);
       }
     }
-    for (std::size_t i = 0; i < bindings.cells.size() && i < workbook_.cells.size(); ++i) {
-      ReadCell(bindings.cells[i], workbook_.cells[i]);
+    if (const auto& held = workbook_.heldFor) {
+      std::size_t next = 0;  // into held and workbook_.cells
+      for (std::size_t i = 0; i < bindings.cells.size(); ++i) {
+        const bool isHeld =
+            next < held->size() && next < workbook_.cells.size() && (*held)[next] == i;
+        ReadCell(bindings.cells[i], isHeld ? &workbook_.cells[next++] : nullptr);
+      }
+    } else {
+      for (std::size_t i = 0; i < bindings.cells.size() && i < workbook_.cells.size(); ++i) {
+        ReadCell(bindings.cells[i], &workbook_.cells[i]);
+      }
     }
     MakeChanges();
     return std::move(plan_);
@@ -309,7 +318,10 @@ class Planner {
     }
   }
 
-  void ReadCell(const BindingCell& binding, const CellContent& content) {
+  // `held` is null for a cell not held, which holds what its binding recorded.
+  void ReadCell(const BindingCell& binding, const CellContent* held) {
+    static const CellContent kEmpty;
+    const CellContent& content = held != nullptr ? *held : kEmpty;
     const TelmXlsx::BindingsDocument& bindings = workbook_.bindings;
     const BindingDetails& details = bindings.details.at(binding.details);
     const CellPlace place{bindings.sheets.at(binding.sheet), binding.cell, binding.moniker};
@@ -325,7 +337,7 @@ class Planner {
       }
       return;
     }
-    const bool changed = CellChanged(binding, details, content);
+    const bool changed = held != nullptr && CellChanged(binding, details, content);
     if (!input) {
       if (changed) {
         plan_.ignored.push_back({place, CellWords(content), NotAnInput(details.access)});
@@ -477,6 +489,16 @@ ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices) {
     return ApplyVerdict::kConflicts;
   }
   return plan.WriteCount() == 0 ? ApplyVerdict::kNoChanges : ApplyVerdict::kWrite;
+}
+
+bool WorthReading(const TelmXlsx::BindingsDocument& bindings, std::size_t binding,
+                  const CellContent& content) {
+  if (content.kind == CellContent::Kind::kMissingSheet) {
+    return true;
+  }
+  const BindingCell& cell = bindings.cells[binding];
+  return cell.details >= bindings.details.size() ||
+         CellChanged(cell, bindings.details[cell.details], content);
 }
 
 ApplyPlan PlanApply(const BoundWorkbook& workbook, const SimulationCase& plant) {

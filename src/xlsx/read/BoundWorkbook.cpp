@@ -1,7 +1,10 @@
 #include "xlsx/read/BoundWorkbook.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -29,16 +32,28 @@ BindingsDocument ReadBindings(const ZipPackage& package, const WorkbookParts& pa
   }
 }
 
-using BoundPosition = std::pair<CellPosition, std::size_t>;  // a cell, and its binding
+// A cell, and its binding: 12 bytes for each of millions.
+using BoundPosition = std::pair<CellPosition, std::uint32_t>;
 
 bool PositionBefore(const BoundPosition& a, const BoundPosition& b) {
   return a.first < b.first;
 }
 
-// The bound cells of each of the bindings' sheets, sorted by position.
+// The bound cells of each of the bindings' sheets, sorted by position, each
+// sheet's in just the room it needs.
 std::vector<std::vector<BoundPosition>> BoundPositions(const std::string& path,
                                                        const BindingsDocument& bindings) {
+  if (bindings.cells.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw WorkbookReadError(BindingsChanged(path, "they name more cells than a workbook holds"));
+  }
+  std::vector<std::size_t> counts(bindings.sheets.size(), 0);
+  for (const BindingCell& cell : bindings.cells) {
+    ++counts[cell.sheet];
+  }
   std::vector<std::vector<BoundPosition>> bySheet(bindings.sheets.size());
+  for (std::size_t s = 0; s < bySheet.size(); ++s) {
+    bySheet[s].reserve(counts[s]);
+  }
   for (std::size_t i = 0; i < bindings.cells.size(); ++i) {
     const BindingCell& cell = bindings.cells[i];
     const std::optional<CellPosition> position = ParseCellReference(cell.cell);
@@ -47,7 +62,7 @@ std::vector<std::vector<BoundPosition>> BoundPositions(const std::string& path,
                                                         " names the cell \"" + cell.cell +
                                                         "\", which is no cell of a sheet"));
     }
-    bySheet[cell.sheet].emplace_back(*position, i);
+    bySheet[cell.sheet].emplace_back(*position, static_cast<std::uint32_t>(i));
   }
   for (std::vector<BoundPosition>& positions : bySheet) {
     std::sort(positions.begin(), positions.end());
@@ -150,23 +165,106 @@ struct SharedFixedCell {
   std::array<char, 2> digest;
 };
 
-// What reading one bound sheet found, besides the contents of its bound cells.
+// A bound cell's content held, with its binding; `held` false once a later
+// cell of the same place made it not worth holding.
+struct HeldContent {
+  std::uint32_t binding;
+  bool held = true;
+  CellContent content;
+};
+
+// What reading one bound sheet found, besides the contents of its bound cells
+// when every one is kept.
 struct SheetReading {
-  std::vector<std::uint32_t> neededStrings;                        // in the order met
-  std::vector<std::pair<std::size_t, std::uint32_t>> sharedCells;  // binding, string
+  std::vector<std::uint32_t> neededStrings;  // in the order met
+  // The cell (a binding, or when not every content is kept, an index into `held`), and the
+  // shared string it shows.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> sharedCells;
+  std::vector<HeldContent> held;  // when not every content is kept
   // Its fixed cells that hold a shared string, before the first that moved.
   std::vector<SharedFixedCell> fixedShared;
   FirstMoved moved;
 };
 
-// Streams one bound sheet, keeping the contents of its bound cells (into
-// `contents`, at their bindings, which no other sheet has) and whether its
-// fixed cells stand where they were written.
+// Where the contents of a sheet's bound cells go: into `contents` at their
+// bindings (which no other sheet has), or, given `worthHolding`, only those
+// it wants, into the reading's `held`.
+class BoundContents {
+ public:
+  BoundContents(const BindingsDocument& bindings, const BoundCellFilter* worthHolding,
+                std::vector<CellContent>& contents, std::size_t positions, SheetReading& reading)
+      : bindings_(bindings),
+        worthHolding_(worthHolding),
+        contents_(contents),
+        reading_(reading),
+        slots_(worthHolding != nullptr ? positions : 0, kNoSlot) {}
+
+  // The content of the bound cell `at` (of the sheet's positions) of `binding`.
+  void Take(std::size_t at, std::uint32_t binding, const SheetCell& cell) {
+    if (worthHolding_ == nullptr) {
+      contents_[binding] = cell.content;
+      NoteShared(binding, cell);
+      return;
+    }
+    // A shared string's cell is judged once its text is known.
+    const bool worth = cell.sharedString || (*worthHolding_)(bindings_, binding, cell.content);
+    std::uint32_t& slot = slots_[at];
+    if (slot != kNoSlot) {
+      reading_.held[slot].held = worth;
+      reading_.held[slot].content = worth ? cell.content : CellContent();
+    } else if (worth) {
+      slot = static_cast<std::uint32_t>(reading_.held.size());
+      reading_.held.push_back({binding, true, cell.content});
+    }
+    if (worth) {
+      NoteShared(slot, cell);
+    }
+  }
+
+  // Cells the sheet does not hold are empty: held when that matters.
+  void TakeTheUnmet(const std::vector<BoundPosition>& positions, const std::vector<bool>& met) {
+    if (worthHolding_ == nullptr) {
+      return;
+    }
+    const CellContent empty;
+    for (std::size_t at = 0; at < positions.size(); ++at) {
+      const std::uint32_t binding = positions[at].second;
+      if (!met[at] && (*worthHolding_)(bindings_, binding, empty)) {
+        reading_.held.push_back({binding, true, empty});
+      }
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
+
+  void NoteShared(std::uint32_t slot, const SheetCell& cell) {
+    if (!cell.sharedString) {
+      return;
+    }
+    if (reading_.neededStrings.empty() || reading_.neededStrings.back() != *cell.sharedString) {
+      reading_.neededStrings.push_back(*cell.sharedString);
+    }
+    reading_.sharedCells.emplace_back(slot, *cell.sharedString);
+  }
+
+  const BindingsDocument& bindings_;
+  const BoundCellFilter* worthHolding_;
+  std::vector<CellContent>& contents_;
+  SheetReading& reading_;
+  std::vector<std::uint32_t> slots_;  // into reading_.held, of each position
+};
+
+// Streams one bound sheet, keeping the contents of its bound cells (as
+// BoundContents says) and whether its fixed cells stand where they were written.
 SheetReading ReadBoundSheet(const ZipPackage& package, std::string_view part,
                             const std::vector<BoundPosition>& positions,
                             const std::vector<const LayoutCells*>& layouts,
+                            const BindingsDocument& bindings, const BoundCellFilter* worthHolding,
                             std::vector<CellContent>& contents) {
   SheetReading reading;
+  BoundContents kept(bindings, worthHolding, contents, positions.size(), reading);
+  std::vector<bool> met(worthHolding != nullptr ? positions.size() : 0, false);
   const std::vector<FixedCell> fixed = FixedCellsOf(layouts);
   // Whether each fixed cell was met in place; one not met at all was moved.
   std::vector<bool> inPlace(fixed.size(), false);
@@ -197,10 +295,10 @@ SheetReading ReadBoundSheet(const ZipPackage& package, std::string_view part,
       [&](CellPosition position, SheetCell&& cell) {
         const auto [first, last] = bound(position);
         for (auto at = first; at != last; ++at) {
-          contents[at->second] = cell.content;
-          if (cell.sharedString) {
-            need(*cell.sharedString);
-            reading.sharedCells.emplace_back(at->second, *cell.sharedString);
+          const auto index = static_cast<std::size_t>(at - positions.begin());
+          kept.Take(index, at->second, cell);
+          if (!met.empty()) {
+            met[index] = true;
           }
         }
         const auto [fixedFirst, fixedLast] = fixedAt(position);
@@ -217,6 +315,7 @@ SheetReading ReadBoundSheet(const ZipPackage& package, std::string_view part,
           }
         }
       });
+  kept.TakeTheUnmet(positions, met);
   const auto notInPlace = std::find(inPlace.begin(), inPlace.end(), false);
   if (notInPlace != inPlace.end()) {
     const auto i = static_cast<std::size_t>(notInPlace - inPlace.begin());
@@ -226,6 +325,29 @@ SheetReading ReadBoundSheet(const ZipPackage& package, std::string_view part,
   std::erase_if(reading.fixedShared,
                 [&](const SharedFixedCell& cell) { return cell.index >= reading.moved.index; });
   return reading;
+}
+
+// Gathers the contents held while reading, by binding, keeping those still
+// worth it now that every text is known.
+void HoldWorthyContents(const BoundCellFilter& worthHolding, std::vector<SheetReading>& readings,
+                        std::vector<HeldContent> held, BoundWorkbook& workbook) {
+  for (SheetReading& reading : readings) {
+    for (HeldContent& cell : reading.held) {
+      if (cell.held && worthHolding(workbook.bindings, cell.binding, cell.content)) {
+        held.push_back(std::move(cell));
+      }
+    }
+    reading.held = {};
+  }
+  std::sort(held.begin(), held.end(),
+            [](const HeldContent& a, const HeldContent& b) { return a.binding < b.binding; });
+  workbook.heldFor.emplace();
+  workbook.heldFor->reserve(held.size());
+  workbook.cells.reserve(held.size());
+  for (HeldContent& cell : held) {
+    workbook.heldFor->push_back(cell.binding);
+    workbook.cells.push_back(std::move(cell.content));
+  }
 }
 
 // The most threads that read a workbook's sheets at once, each with its own
@@ -242,10 +364,12 @@ std::size_t SheetReaders() {
 // stand alone, then the shared strings they need. A damaged sheet fails the
 // reading as it would read in order: the first such sheet is the one told.
 void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
-                    BoundWorkbook& workbook) {
+                    const BoundCellFilter* worthHolding, BoundWorkbook& workbook) {
   const BindingsDocument& bindings = workbook.bindings;
   std::vector<CellContent>& contents = workbook.cells;
-  contents.assign(bindings.cells.size(), CellContent());
+  if (worthHolding == nullptr) {
+    contents.assign(bindings.cells.size(), CellContent());
+  }
   workbook.movedAt.assign(bindings.sheets.size(), std::string());
   const std::vector<std::vector<BoundPosition>> bySheet = BoundPositions(package.Path(), bindings);
   const std::vector<std::vector<const LayoutCells*>> layouts =
@@ -253,14 +377,21 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   const std::unordered_map<std::string_view, const WorkbookSheet*> worksheets =
       WorksheetsByName(parts);
   std::vector<std::pair<std::size_t, const WorkbookSheet*>> toRead;  // the sheet, its part
+  std::vector<HeldContent> ofMissingSheets;  // when not every content is kept
   for (std::size_t s = 0; s < bySheet.size(); ++s) {
     if (bySheet[s].empty()) {
       continue;
     }
     const auto found = worksheets.find(bindings.sheets[s]);
     if (found == worksheets.end()) {
+      CellContent missing;
+      missing.kind = CellContent::Kind::kMissingSheet;
       for (const auto& [position, binding] : bySheet[s]) {
-        contents[binding].kind = CellContent::Kind::kMissingSheet;
+        if (worthHolding == nullptr) {
+          contents[binding] = missing;
+        } else if ((*worthHolding)(bindings, binding, missing)) {
+          ofMissingSheets.push_back({binding, true, missing});
+        }
       }
       continue;
     }
@@ -269,7 +400,8 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   std::vector<SheetReading> readings(bindings.sheets.size());
   RunTasksInOrder(toRead.size(), SheetReaders(), [&](std::size_t task, std::size_t) {
     const auto [s, sheet] = toRead[task];
-    readings[s] = ReadBoundSheet(package, sheet->part, bySheet[s], layouts[s], contents);
+    readings[s] = ReadBoundSheet(package, sheet->part, bySheet[s], layouts[s], bindings,
+                                 worthHolding, contents);
   });
   NeededSharedStrings strings;
   for (const SheetReading& reading : readings) {
@@ -279,11 +411,18 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   }
   strings.Read(package, parts.sharedStrings);
   for (SheetReading& reading : readings) {
-    for (const auto& [binding, string] : reading.sharedCells) {
-      contents[binding].text = strings.Text(string);
+    for (const auto& [slot, string] : reading.sharedCells) {
+      if (worthHolding == nullptr) {
+        contents[slot].text = strings.Text(string);
+      } else if (reading.held[slot].held) {
+        reading.held[slot].content.text = strings.Text(string);
+      }
     }
     reading.sharedCells = {};
     reading.neededStrings = {};
+  }
+  if (worthHolding != nullptr) {
+    HoldWorthyContents(*worthHolding, readings, std::move(ofMissingSheets), workbook);
   }
   for (std::size_t s = 0; s < readings.size(); ++s) {
     FirstMoved& moved = readings[s].moved;
@@ -302,17 +441,32 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
       workbook.movedAt[s] = CellReferenceText(moved.position);
     }
   }
+  // What the readers' threads freed lies in arenas of their own, which the
+  // case loaded next cannot reuse: it goes back to the system.
+  malloc_trim(0);
+}
+
+}  // namespace
+
+namespace {
+
+BoundWorkbook ReadWorkbook(const std::string& path, const BoundCellFilter* worthHolding) {
+  const ZipPackage package(path);
+  const WorkbookParts parts = ReadWorkbookParts(package);
+  BoundWorkbook workbook;
+  workbook.bindings = ReadBindings(package, parts);
+  ReadBoundCells(package, parts, worthHolding, workbook);
+  return workbook;
 }
 
 }  // namespace
 
 BoundWorkbook ReadBoundWorkbook(const std::string& path) {
-  const ZipPackage package(path);
-  const WorkbookParts parts = ReadWorkbookParts(package);
-  BoundWorkbook workbook;
-  workbook.bindings = ReadBindings(package, parts);
-  ReadBoundCells(package, parts, workbook);
-  return workbook;
+  return ReadWorkbook(path, nullptr);
+}
+
+BoundWorkbook ReadBoundWorkbook(const std::string& path, const BoundCellFilter& worthHolding) {
+  return ReadWorkbook(path, &worthHolding);
 }
 
 }  // namespace TelmXlsx
