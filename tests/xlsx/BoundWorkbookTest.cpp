@@ -87,6 +87,35 @@ TEST_P(ReadBoundWorkbookCase, ReadsTheBoundCells) {
     EXPECT_EQ(read.bindings.cells[i].cell, test.bound[i].second);
   }
   EXPECT_THAT(Described(read.cells), testing::ElementsAreArray(test.expected));
+  EXPECT_FALSE(read.heldFor.has_value());
+
+  // Held in part, the contents held are those wanted of what is read whole,
+  // shared strings' texts and cells the sheet lacks included; asked of each
+  // cell as it stands once read.
+  for (const auto& wanted : std::vector<std::function<bool(std::size_t, const std::string&)>>{
+           [](std::size_t, const std::string&) { return true; },
+           [](std::size_t, const std::string&) { return false; },
+           [](std::size_t binding, const std::string&) { return binding % 2 == 1; },
+           [](std::size_t, const std::string&described) {
+             return !described.starts_with("number");
+           }}) {
+    const BoundWorkbook held = ReadBoundWorkbook(
+        path, [&](const BindingsDocument&, std::size_t binding, const CellContent& content) {
+          return wanted(binding, Described(content));
+        });
+    std::vector<std::uint32_t> heldFor;
+    std::vector<std::string> heldContents;
+    for (std::size_t i = 0; i < test.expected.size(); ++i) {
+      if (wanted(i, test.expected[i])) {
+        heldFor.push_back(static_cast<std::uint32_t>(i));
+        heldContents.push_back(test.expected[i]);
+      }
+    }
+    ASSERT_TRUE(held.heldFor.has_value());
+    EXPECT_EQ(*held.heldFor, heldFor);
+    EXPECT_THAT(Described(held.cells), testing::ElementsAreArray(heldContents));
+    EXPECT_EQ(held.movedAt, read.movedAt);
+  }
 }
 
 const ReadCase kReadCases[] = {
