@@ -39,35 +39,44 @@ bool PositionBefore(const BoundPosition& a, const BoundPosition& b) {
   return a.first < b.first;
 }
 
-// The bound cells of each of the bindings' sheets, sorted by position, each
-// sheet's in just the room it needs.
-std::vector<std::vector<BoundPosition>> BoundPositions(const std::string& path,
-                                                       const BindingsDocument& bindings) {
+// The bindings of each of the bindings' sheets, each sheet's in just the
+// room it needs, every binding checked to name a cell of a sheet.
+std::vector<std::vector<std::uint32_t>> BindingsBySheet(const std::string& path,
+                                                        const BindingsDocument& bindings) {
   if (bindings.cells.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw WorkbookReadError(BindingsChanged(path, "they name more cells than a workbook holds"));
   }
   std::vector<std::size_t> counts(bindings.sheets.size(), 0);
   for (const BindingCell& cell : bindings.cells) {
-    ++counts[cell.sheet];
-  }
-  std::vector<std::vector<BoundPosition>> bySheet(bindings.sheets.size());
-  for (std::size_t s = 0; s < bySheet.size(); ++s) {
-    bySheet[s].reserve(counts[s]);
-  }
-  for (std::size_t i = 0; i < bindings.cells.size(); ++i) {
-    const BindingCell& cell = bindings.cells[i];
-    const std::optional<CellPosition> position = ParseCellReference(cell.cell);
-    if (!position) {
+    if (!ParseCellReference(cell.cell)) {
       throw WorkbookReadError(BindingsChanged(path, "the binding of " + cell.moniker +
                                                         " names the cell \"" + cell.cell +
                                                         "\", which is no cell of a sheet"));
     }
-    bySheet[cell.sheet].emplace_back(*position, static_cast<std::uint32_t>(i));
+    ++counts[cell.sheet];
   }
-  for (std::vector<BoundPosition>& positions : bySheet) {
-    std::sort(positions.begin(), positions.end());
+  std::vector<std::vector<std::uint32_t>> bySheet(bindings.sheets.size());
+  for (std::size_t s = 0; s < bySheet.size(); ++s) {
+    bySheet[s].reserve(counts[s]);
+  }
+  for (std::size_t i = 0; i < bindings.cells.size(); ++i) {
+    bySheet[bindings.cells[i].sheet].push_back(static_cast<std::uint32_t>(i));
   }
   return bySheet;
+}
+
+// The bound cells of one sheet, sorted by position: made as the sheet is
+// read, so that only the sheets being read hold theirs.
+std::vector<BoundPosition> BoundPositions(const BindingsDocument& bindings,
+                                          const std::vector<std::uint32_t>& ofSheet) {
+  std::vector<BoundPosition> positions;
+  positions.reserve(ofSheet.size());
+  for (const std::uint32_t binding : ofSheet) {
+    // Checked by BindingsBySheet.
+    positions.emplace_back(*ParseCellReference(bindings.cells[binding].cell), binding);
+  }
+  std::sort(positions.begin(), positions.end());
+  return positions;
 }
 
 // A fixed cell the bindings record, and what it held when written.
@@ -371,7 +380,7 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
     contents.assign(bindings.cells.size(), CellContent());
   }
   workbook.movedAt.assign(bindings.sheets.size(), std::string());
-  const std::vector<std::vector<BoundPosition>> bySheet = BoundPositions(package.Path(), bindings);
+  const std::vector<std::vector<std::uint32_t>> bySheet = BindingsBySheet(package.Path(), bindings);
   const std::vector<std::vector<const LayoutCells*>> layouts =
       LayoutsBySheet(package.Path(), bindings);
   const std::unordered_map<std::string_view, const WorkbookSheet*> worksheets =
@@ -386,7 +395,7 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
     if (found == worksheets.end()) {
       CellContent missing;
       missing.kind = CellContent::Kind::kMissingSheet;
-      for (const auto& [position, binding] : bySheet[s]) {
+      for (const std::uint32_t binding : bySheet[s]) {
         if (worthHolding == nullptr) {
           contents[binding] = missing;
         } else if ((*worthHolding)(bindings, binding, missing)) {
@@ -400,8 +409,8 @@ void ReadBoundCells(const ZipPackage& package, const WorkbookParts& parts,
   std::vector<SheetReading> readings(bindings.sheets.size());
   RunTasksInOrder(toRead.size(), SheetReaders(), [&](std::size_t task, std::size_t) {
     const auto [s, sheet] = toRead[task];
-    readings[s] = ReadBoundSheet(package, sheet->part, bySheet[s], layouts[s], bindings,
-                                 worthHolding, contents);
+    readings[s] = ReadBoundSheet(package, sheet->part, BoundPositions(bindings, bySheet[s]),
+                                 layouts[s], bindings, worthHolding, contents);
   });
   NeededSharedStrings strings;
   for (const SheetReading& reading : readings) {
