@@ -324,7 +324,10 @@ class Planner {
     const CellContent& content = held != nullptr ? *held : kEmpty;
     const TelmXlsx::BindingsDocument& bindings = workbook_.bindings;
     const BindingDetails& details = bindings.details.at(binding.details);
-    const CellPlace place{bindings.sheets.at(binding.sheet), binding.cell, binding.moniker};
+    // Made only for a cell that is told of: most of a million are not.
+    const auto place = [&] {
+      return CellPlace{bindings.sheets.at(binding.sheet), binding.cell, binding.moniker};
+    };
     if (movedSheets_[binding.sheet]) {
       return;  // its cells may hold the values of other cells
     }
@@ -333,21 +336,23 @@ class Planner {
         details.access == Access::kInput && details.state != TelmXlsx::BoundState::kCalculated;
     if (content.kind == CellContent::Kind::kMissingSheet) {
       if (input) {
-        AddMismatch(Of(MismatchKind::kSheetMissing, {place.sheet}), &place);
+        const CellPlace missing = place();
+        AddMismatch(Of(MismatchKind::kSheetMissing, {missing.sheet}), &missing);
       }
       return;
     }
     const bool changed = held != nullptr && CellChanged(binding, details, content);
     if (!input) {
       if (changed) {
-        plan_.ignored.push_back({place, CellWords(content), NotAnInput(details.access)});
+        plan_.ignored.push_back({place(), CellWords(content), NotAnInput(details.access)});
       }
       return;
     }
     CaseVariable variable = variables_.Find(binding.moniker);
     if (const std::optional<Mismatch> mismatch =
             MismatchOf(binding, details, variable, bindings.unitSet, unitSetMissing_)) {
-      AddMismatch(*mismatch, &place);
+      const CellPlace mismatched = place();
+      AddMismatch(*mismatch, &mismatched);
       return;
     }
     if (!changed) {
@@ -355,20 +360,20 @@ class Planner {
     }
     if (std::optional<Unforceable> changedSinceMade =
             ChangedSinceMade(binding, details, variable, bindings.version)) {
-      changedSinceMade->place = place;
+      changedSinceMade->place = place();
       plan_.unforceable.push_back(std::move(*changedSinceMade));
       return;
     }
     if (const CellProblemKind why = NoInputNow(variable); why != CellProblemKind::kNone) {
-      plan_.ignored.push_back({place, CellWords(content), ReasonOf(why)});
+      plan_.ignored.push_back({place(), CellWords(content), ReasonOf(why)});
       return;
     }
     NewValue read = ReadNewValue(details, content, variable, plant_);
     if (read.problem.kind != CellProblemKind::kNone) {
-      plan_.errors.push_back({place, CellWords(content), read.problem});
+      plan_.errors.push_back({place(), CellWords(content), read.problem});
       return;
     }
-    candidates_.push_back({place, &binding, content, std::move(variable), std::move(read)});
+    candidates_.push_back({place(), &binding, content, std::move(variable), std::move(read)});
   }
 
   // One change for each variable the edited cells give a value, in cell order.
