@@ -1,6 +1,9 @@
 // apply: writes the inputs edited in a workbook back into the case file the
 // workbook was made from.
+#include <malloc.h>
+
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -55,9 +58,10 @@ TelmXlsx::BoundWorkbook ReadWorkbook(const std::string& path, ProgressDisplay& d
   }
   display.StartPhase("Reading the workbook " + path);
   try {
-    TelmXlsx::BoundWorkbook workbook = TelmXlsx::ReadBoundWorkbook(path);
+    // Only the cells that can matter are held: a million that hold what was written need not.
+    TelmXlsx::BoundWorkbook workbook = TelmXlsx::ReadBoundWorkbook(path, TelmApply::WorthReading);
     display.EndPhase("Read the workbook: " +
-                     Counted(static_cast<long long>(workbook.cells.size()), "bound cell"));
+                     Counted(static_cast<long long>(workbook.bindings.cells.size()), "bound cell"));
     return workbook;
   } catch (const TelmXlsx::WorkbookReadError& problem) {
     display.ClearLine();
@@ -84,19 +88,37 @@ TelmFiles::FingerprintedFile ReadCaseText(const std::string& path) {
   return file;
 }
 
-std::unique_ptr<SimulationCase> LoadCase(const std::string& text, const std::string& path,
-                                         ProgressDisplay& display) {
-  display.StartPhase("Reading the case " + path);
-  try {
-    std::unique_ptr<SimulationCase> plant = LoadInactiveCaseText(text, path);
-    display.EndPhase("Read the case \"" + plant->Name().Str() +
-                     "\": " + Counted(static_cast<long long>(plant->Objects().size()), "object"));
-    return plant;
-  } catch (const CaseFileError& error) {
-    display.ClearLine();
-    throw InputError(std::string("the case file cannot be loaded: ") + error.what());
+// The case, loaded on a thread of its own while the workbook is read: the
+// two share nothing, and the case is told of (and fails) only once the
+// workbook is read, as if loaded after it.
+class CaseLoading {
+ public:
+  CaseLoading(const std::string& text, const std::string& path)
+      : path_(path), loaded_(std::async(std::launch::async, [&text, path] {
+          std::unique_ptr<SimulationCase> plant = LoadInactiveCaseText(text, path);
+          // What the reading freed (the parsed text, several times the file) lies in this
+          // thread's arena, which the workbook's reading cannot reuse: it goes back now.
+          malloc_trim(0);
+          return plant;
+        })) {}
+
+  std::unique_ptr<SimulationCase> Take(ProgressDisplay& display) {
+    display.StartPhase("Reading the case " + path_);
+    try {
+      std::unique_ptr<SimulationCase> plant = loaded_.get();
+      display.EndPhase("Read the case \"" + plant->Name().Str() +
+                       "\": " + Counted(static_cast<long long>(plant->Objects().size()), "object"));
+      return plant;
+    } catch (const CaseFileError& error) {
+      display.ClearLine();
+      throw InputError(std::string("the case file cannot be loaded: ") + error.what());
+    }
   }
-}
+
+ private:
+  std::string path_;
+  std::future<std::unique_ptr<SimulationCase>> loaded_;  // waited for when dropped
+};
 
 ExitCode RefusalCode(ApplyVerdict verdict) {
   switch (verdict) {
@@ -181,9 +203,10 @@ ExitCode RunApply(const ApplyOptions& options) {
   CheckOutputs(options);
   const TelmFiles::FingerprintedFile caseFile = ReadCaseText(options.casePath);
   const std::string& text = caseFile.text;
+  CaseLoading loading(text, options.casePath);
   auto workbook =
       std::make_unique<const TelmXlsx::BoundWorkbook>(ReadWorkbook(options.workbookPath, display));
-  std::unique_ptr<SimulationCase> plant = LoadCase(text, options.casePath, display);
+  std::unique_ptr<SimulationCase> plant = loading.Take(display);
 
   const ApplyPlan plan = TelmApply::PlanApply(*workbook, *plant);
   // The plan holds all that is shown and written: the bindings of a million

@@ -271,8 +271,17 @@ class Planner {
                     nullptr);
       }
     }
-    for (std::size_t i = 0; i < bindings.cells.size() && i < workbook_.cells.size(); ++i) {
-      ReadCell(bindings.cells[i], workbook_.cells[i]);
+    if (const auto& held = workbook_.heldFor) {
+      std::size_t next = 0;  // into held and workbook_.cells
+      for (std::size_t i = 0; i < bindings.cells.size(); ++i) {
+        const bool isHeld =
+            next < held->size() && next < workbook_.cells.size() && (*held)[next] == i;
+        ReadCell(bindings.cells[i], isHeld ? &workbook_.cells[next++] : nullptr);
+      }
+    } else {
+      for (std::size_t i = 0; i < bindings.cells.size() && i < workbook_.cells.size(); ++i) {
+        ReadCell(bindings.cells[i], &workbook_.cells[i]);
+      }
     }
     MakeChanges();
     return std::move(plan_);
@@ -309,10 +318,16 @@ class Planner {
     }
   }
 
-  void ReadCell(const BindingCell& binding, const CellContent& content) {
+  // `held` is null for a cell not held, which holds what its binding recorded.
+  void ReadCell(const BindingCell& binding, const CellContent* held) {
+    static const CellContent kEmpty;
+    const CellContent& content = held != nullptr ? *held : kEmpty;
     const TelmXlsx::BindingsDocument& bindings = workbook_.bindings;
     const BindingDetails& details = bindings.details.at(binding.details);
-    const CellPlace place{bindings.sheets.at(binding.sheet), binding.cell, binding.moniker};
+    // Made only for a cell that is told of: most of a million are not.
+    const auto place = [&] {
+      return CellPlace{bindings.sheets.at(binding.sheet), binding.cell, binding.moniker};
+    };
     if (movedSheets_[binding.sheet]) {
       return;  // its cells may hold the values of other cells
     }
@@ -321,21 +336,23 @@ class Planner {
         details.access == Access::kInput && details.state != TelmXlsx::BoundState::kCalculated;
     if (content.kind == CellContent::Kind::kMissingSheet) {
       if (input) {
-        AddMismatch(Of(MismatchKind::kSheetMissing, {place.sheet}), &place);
+        const CellPlace missing = place();
+        AddMismatch(Of(MismatchKind::kSheetMissing, {missing.sheet}), &missing);
       }
       return;
     }
-    const bool changed = CellChanged(binding, details, content);
+    const bool changed = held != nullptr && CellChanged(binding, details, content);
     if (!input) {
       if (changed) {
-        plan_.ignored.push_back({place, CellWords(content), NotAnInput(details.access)});
+        plan_.ignored.push_back({place(), CellWords(content), NotAnInput(details.access)});
       }
       return;
     }
     CaseVariable variable = variables_.Find(binding.moniker);
     if (const std::optional<Mismatch> mismatch =
             MismatchOf(binding, details, variable, bindings.unitSet, unitSetMissing_)) {
-      AddMismatch(*mismatch, &place);
+      const CellPlace mismatched = place();
+      AddMismatch(*mismatch, &mismatched);
       return;
     }
     if (!changed) {
@@ -343,20 +360,20 @@ class Planner {
     }
     if (std::optional<Unforceable> changedSinceMade =
             ChangedSinceMade(binding, details, variable, bindings.version)) {
-      changedSinceMade->place = place;
+      changedSinceMade->place = place();
       plan_.unforceable.push_back(std::move(*changedSinceMade));
       return;
     }
     if (const CellProblemKind why = NoInputNow(variable); why != CellProblemKind::kNone) {
-      plan_.ignored.push_back({place, CellWords(content), ReasonOf(why)});
+      plan_.ignored.push_back({place(), CellWords(content), ReasonOf(why)});
       return;
     }
     NewValue read = ReadNewValue(details, content, variable, plant_);
     if (read.problem.kind != CellProblemKind::kNone) {
-      plan_.errors.push_back({place, CellWords(content), read.problem});
+      plan_.errors.push_back({place(), CellWords(content), read.problem});
       return;
     }
-    candidates_.push_back({place, &binding, content, std::move(variable), std::move(read)});
+    candidates_.push_back({place(), &binding, content, std::move(variable), std::move(read)});
   }
 
   // One change for each variable the edited cells give a value, in cell order.
@@ -477,6 +494,16 @@ ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices) {
     return ApplyVerdict::kConflicts;
   }
   return plan.WriteCount() == 0 ? ApplyVerdict::kNoChanges : ApplyVerdict::kWrite;
+}
+
+bool WorthReading(const TelmXlsx::BindingsDocument& bindings, std::size_t binding,
+                  const CellContent& content) {
+  if (content.kind == CellContent::Kind::kMissingSheet) {
+    return true;
+  }
+  const BindingCell& cell = bindings.cells[binding];
+  return cell.details >= bindings.details.size() ||
+         CellChanged(cell, bindings.details[cell.details], content);
 }
 
 ApplyPlan PlanApply(const BoundWorkbook& workbook, const SimulationCase& plant) {

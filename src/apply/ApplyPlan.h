@@ -151,6 +151,11 @@ struct ApplyChoices {
 enum class ApplyVerdict { kErrors, kMismatch, kConflicts, kNoChanges, kWrite };
 ApplyVerdict DecideApply(const ApplyPlan& plan, const ApplyChoices& choices);
 
+// Whether a bound cell's content can matter to a plan: it was changed, or
+// its sheet is gone. A workbook read holding only those plans as one read whole.
+bool WorthReading(const TelmXlsx::BindingsDocument& bindings, std::size_t binding,
+                  const TelmXlsx::CellContent& content);
+
 // Reads every bound cell of `workbook` against `plant`, its numbers in the
 // workbook's unit set. The case need not be active, and no unit set is
 // selected: the process's unit system stays as it was.

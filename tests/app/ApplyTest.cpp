@@ -320,6 +320,8 @@ TEST_F(Apply, AFileThatCannotBeReadIsNamedAndNothingIsWritten) {
       {casePath, missing, "the workbook " + missing + " cannot be read: there is no such file"},
       {casePath, notAWorkbook, notAWorkbook + " is not a workbook"},
       {notACase, book, "the case file cannot be loaded: " + notACase + ": objects: must be a list"},
+      // The case is read while the workbook is, but the workbook is told of first, as ever.
+      {notACase, notAWorkbook, notAWorkbook + " is not a workbook"},
       {(folder.Path() / "none.json").string(), book,
        "the case file " + (folder.Path() / "none.json").string() +
            " cannot be read: there is no such file"},
@@ -331,6 +333,7 @@ TEST_F(Apply, AFileThatCannotBeReadIsNamedAndNothingIsWritten) {
         {"apply", "--case", c.casePath, "--workbook", c.workbook, "--in-place", "--quiet"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("telm-workbook: error: " + c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("error:"), run.err.rfind("error:")) << run.err;  // one error alone
     EXPECT_EQ(Files(), before);
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "TestWorkbook.h"
 #include "support/TemplateFiles.h"
@@ -86,6 +87,35 @@ TEST_P(ReadBoundWorkbookCase, ReadsTheBoundCells) {
     EXPECT_EQ(read.bindings.cells[i].cell, test.bound[i].second);
   }
   EXPECT_THAT(Described(read.cells), testing::ElementsAreArray(test.expected));
+  EXPECT_FALSE(read.heldFor.has_value());
+
+  // Held in part, the contents held are those wanted of what is read whole,
+  // shared strings' texts and cells the sheet lacks included; asked of each
+  // cell as it stands once read.
+  for (const auto& wanted : std::vector<std::function<bool(std::size_t, const std::string&)>>{
+           [](std::size_t, const std::string&) { return true; },
+           [](std::size_t, const std::string&) { return false; },
+           [](std::size_t binding, const std::string&) { return binding % 2 == 1; },
+           [](std::size_t, const std::string&described) {
+             return !described.starts_with("number");
+           }}) {
+    const BoundWorkbook held = ReadBoundWorkbook(
+        path, [&](const BindingsDocument&, std::size_t binding, const CellContent& content) {
+          return wanted(binding, Described(content));
+        });
+    std::vector<std::uint32_t> heldFor;
+    std::vector<std::string> heldContents;
+    for (std::size_t i = 0; i < test.expected.size(); ++i) {
+      if (wanted(i, test.expected[i])) {
+        heldFor.push_back(static_cast<std::uint32_t>(i));
+        heldContents.push_back(test.expected[i]);
+      }
+    }
+    ASSERT_TRUE(held.heldFor.has_value());
+    EXPECT_EQ(*held.heldFor, heldFor);
+    EXPECT_THAT(Described(held.cells), testing::ElementsAreArray(heldContents));
+    EXPECT_EQ(held.movedAt, read.movedAt);
+  }
 }
 
 const ReadCase kReadCases[] = {
@@ -337,6 +367,53 @@ TEST(ReadBoundWorkbook, ReadsTheBindingsInTheirOrderWhateverOrderTheSheetListsTh
     EXPECT_EQ(read.bindings.cells[0].internal, "feed stream");
     EXPECT_EQ(read.bindings.cells[1].moniker, "/S-2:Name");
     EXPECT_EQ(read.bindings.cells[1].internal, "product");
+  }
+}
+
+// A workbook of many bound sheets, each with its bound cell B2 holding its
+// number; the sheets `damaged` hold instead what no sheet can, each otherwise.
+TestWorkbook ManySheets(int count, const std::map<int, std::string>& damaged = {}) {
+  Bound bound;
+  TestWorkbook workbook;
+  for (int sheet = 1; sheet <= count; ++sheet) {
+    const std::string name = "S" + std::to_string(sheet);
+    bound.emplace_back(name, "B2");
+    const auto bad = damaged.find(sheet);
+    workbook.Sheet({name,
+                    bad != damaged.end()
+                        ? bad->second
+                        : "<row r=\"2\"><c r=\"B2\"><v>" + std::to_string(sheet) + "</v></c></row>",
+                    "", ""});
+  }
+  return workbook.Sheet(BindingsSheet(BindingsTexts(bound)));
+}
+
+// The sheets are read side by side; what each cell holds, and which damage is
+// told, is what reading them in order gives.
+TEST(ReadBoundWorkbook, ManySheetsReadAsInTheirOrder) {
+  const ScratchFolder folder;
+  const std::string path = (folder.Path() / "book.xlsx").string();
+  constexpr int kSheets = 60;
+  ManySheets(kSheets).Write(path);
+  const BoundWorkbook read = ReadBoundWorkbook(path);
+  ASSERT_EQ(read.cells.size(), static_cast<std::size_t>(kSheets));
+  for (int sheet = 1; sheet <= kSheets; ++sheet) {
+    EXPECT_EQ(Described(read.cells[static_cast<std::size_t>(sheet - 1)]),
+              "number " + std::to_string(sheet));
+  }
+  // The first damaged sheet is told, however the sheets after it are met.
+  ManySheets(kSheets, {{7, "<row r=\"0\"/>"},
+                       {30, "<row r=\"2\"><c r=\"2B\"/></row>"},
+                       {31, "<row r=\"2\"><c r=\"B2\" t=\"b\"><v>7</v></c></row>"}})
+      .Write(path);
+  for (int turn = 0; turn < 20; ++turn) {
+    try {
+      ReadBoundWorkbook(path);
+      FAIL() << "read without an error";
+    } catch (const WorkbookReadError& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr("xl/worksheets/sheet7.xml"));
+      EXPECT_THAT(error.what(), testing::HasSubstr("a row numbered \"0\""));
+    }
   }
 }
 

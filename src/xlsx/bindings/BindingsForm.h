@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "xlsx/bindings/CompactText.h"
+#include "xlsx/bindings/PathObjects.h"
 #include "xlsx/sheet/Utf8Text.h"
 
 // The form of the hidden bindings sheet, which maps every bound cell of a
@@ -103,7 +104,7 @@ struct BindingCell {
   CompactText internal;
   CompactText shown;
   // The objects the moniker's attachment steps led to, one a step (version 2 on).
-  std::vector<std::string> pathObjects;
+  PathObjects pathObjects;
 };
 
 // The fixed cells (labels, titles, units, messages) of rows of a sheet, as

@@ -108,6 +108,7 @@ std::optional<std::uint64_t> ZipPackage::Locate(std::string_view part) const {
 }
 
 ZipPackage::Part ZipPackage::Open(std::string_view part) const {
+  const std::lock_guard<std::mutex> lock(calls_);
   const std::optional<std::uint64_t> index = Locate(part);
   if (!index) {
     throw DamagedPart(path_, part, 0, "is missing");
@@ -133,9 +134,15 @@ ZipPackage::Part::Part(const ZipPackage& package, std::string name, zip_file* fi
                        std::uint64_t size)
     : package_(&package), name_(std::move(name)), file_(file), declaredSize_(size) {}
 
-ZipPackage::Part::~Part() = default;
+ZipPackage::Part::~Part() {
+  if (file_ != nullptr) {
+    const std::lock_guard<std::mutex> lock(package_->calls_);
+    file_.reset();
+  }
+}
 
 std::size_t ZipPackage::Part::Read(char* buffer, std::size_t size) {
+  std::unique_lock<std::mutex> lock(package_->calls_);
   const zip_int64_t got = zip_fread(file_.get(), buffer, size);
   if (got < 0) {
     const int code = zip_error_code_zip(zip_file_get_error(file_.get()));
@@ -143,6 +150,7 @@ std::size_t ZipPackage::Part::Read(char* buffer, std::size_t size) {
                       code == ZIP_ER_CRC ? "does not match its checksum (CRC error)"
                                          : "cannot be read (" + ZipErrorText(code) + ")");
   }
+  lock.unlock();
   readSize_ += static_cast<std::uint64_t>(got);
   // The declared size is only believed, never used to set aside memory.
   if (readSize_ > declaredSize_) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,10 +79,11 @@ class ZipPackage {
 
   // One part, read in order; throws WorkbookReadError, naming the part, when
   // its data is damaged: not the size its entry records, or not its checksum.
+  // Parts may be opened and read on several threads at once, each part by one.
   class Part {
    public:
     Part(Part&&) noexcept = default;
-    Part& operator=(Part&&) noexcept = default;
+    Part& operator=(Part&&) = delete;  // its file is closed under the package's lock
     ~Part();
 
     // Up to `size` bytes into `buffer`; 0 once the part is read whole.
@@ -142,6 +144,9 @@ class ZipPackage {
     void operator()(zip* archive) const;
   };
   std::unique_ptr<zip, Closer> archive_;
+  // The zip library's calls on one archive are taken one at a time: its parts
+  // are inflated in turn, while what reads them works on at once.
+  mutable std::mutex calls_;
 };
 
 }  // namespace TelmXlsx

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,8 +41,12 @@ struct CellContent {
 
 struct BoundWorkbook {
   BindingsDocument bindings;
-  // What each bound cell holds now, in the order of bindings.cells.
+  // What each bound cell holds now, in the order of bindings.cells; or, when
+  // `heldFor` is given, only the contents worth holding, of the bindings it names.
   std::vector<CellContent> cells;
+  // The binding of each of `cells`, ascending, when only some are held: a
+  // bound cell not named holds nothing its reader wanted.
+  std::optional<std::vector<std::uint32_t>> heldFor;
   // For each of bindings.sheets: the first fixed cell (in A1 form, by rows)
   // that no longer holds what was written there, as when rows or columns
   // were inserted, deleted or sorted; empty when every one does, or when the
@@ -51,5 +58,15 @@ struct BoundWorkbook {
 // the bindings record of the other sheets, streaming every part, so that memory follows the
 // bindings and not the size of the sheets.
 BoundWorkbook ReadBoundWorkbook(const std::string& path);
+
+// Whether the content of the bound cell of binding `binding` is worth holding;
+// called on several threads at once.
+using BoundCellFilter =
+    std::function<bool(const BindingsDocument&, std::size_t binding, const CellContent&)>;
+
+// As above, holding only the contents worthHolding wants (a workbook of a
+// million cells need not hold those that hold what was written), and every
+// content of a bound sheet the workbook lacks that it wants.
+BoundWorkbook ReadBoundWorkbook(const std::string& path, const BoundCellFilter& worthHolding);
 
 }  // namespace TelmXlsx
