@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -132,6 +133,11 @@ ExitCode RunPreviewOnce(const PreviewOptions& options, const WorkbookRequest& re
     // check of the templates (with --strict, that check found none).
     if (!options.strict) {
       BuildGenerator(loaded, display, TemplateReading::kChecking)->Assemble();
+      // The check's pages are freed, but the tag searches it made among them
+      // would keep their room from going back: both let go, the generate that
+      // follows peaks no higher than it would alone.
+      loaded.plant->ForgetTagSearches();
+      malloc_trim(0);
     }
     SetHostSetting(kPreviewReportsSetting, PreviewReportsJson(report));
     const FrontEndStart start{

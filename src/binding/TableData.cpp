@@ -3,6 +3,8 @@
 #include "xml/TemplateProblems.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "binding/FittedToCount.h"
@@ -440,12 +442,15 @@ MonikerGrid TableData::Monikers() const {
 }
 
 ExcelCell TableData::MakeCell(const Text& moniker) const {
-  // The page's moniker, then the cell's, made in place: one text per cell.
-  Text cellMoniker = owner->moniker;
-  if (moniker.BeginsWith(":")) {
-    cellMoniker.Truncate(1);  // its closing "/"
+  // The page's moniker, then the cell's, made at its length: one text per cell.
+  std::string_view page = owner->moniker.View();
+  if (moniker.BeginsWith(":") && !page.empty()) {
+    page.remove_suffix(1);  // its closing "/"
   }
-  cellMoniker.Append(moniker);
+  std::string joined;
+  joined.reserve(page.size() + moniker.View().size());
+  joined.append(page).append(moniker.View());
+  Text cellMoniker(std::move(joined));
   const VarDescription described(moniker, 0);
   const VarDescription own = described.GetVariablePart();
   const Viewable* object = owner->object->AttachedObject(described);

@@ -46,9 +46,10 @@ TableDataGroup::TableDataGroup(const MSXMLWrapper::XMLElement& element,
         }
         continue;
       }
-      const TableData member(child, owner.get(), path, filters);
-      if (member.HasMonikers()) {
-        children.Append(member.Clone());
+      auto member = std::make_unique<TableData>(child, owner.get(), path, filters);
+      if (member->HasMonikers()) {
+        children.Append(member.get());  // kept as built, not copied
+        member.release();
       }
     }
     children = FittedToCount(std::move(children));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/ObjectTypeInfo.h"
 #include "host/VariableCatalogue.h"
@@ -27,9 +29,27 @@ bool ParseIndex(std::string_view digits, std::int32_t& index) {
   return result.ec == std::errc() && result.ptr == digits.data() + digits.size();
 }
 
-void AppendNumber(Text& text, std::int32_t number) {
-  text.Append(std::to_string(number).c_str());
-}
+// An index as a moniker writes it, on the stack: decimal, or "*" for a
+// dimension that runs.
+class IndexText {
+ public:
+  explicit IndexText(std::int32_t index)
+      : size_(static_cast<std::size_t>(
+            std::to_chars(characters_, characters_ + sizeof characters_, index).ptr -
+            characters_)) {}
+  static IndexText OfDimension(std::int32_t dimension) {
+    IndexText text(dimension == VarDescription::kRunning ? 0 : dimension);
+    if (dimension == VarDescription::kRunning) {
+      text.characters_[0] = '*';
+    }
+    return text;
+  }
+  std::string_view View() const { return {characters_, size_}; }
+
+ private:
+  char characters_[12];  // "-2147483648" and one more
+  std::size_t size_;
+};
 
 }  // namespace
 
@@ -194,35 +214,47 @@ Text VarDescription::Format(bool withVariableIndex) const {
   if (!wellFormed_) {
     return verbatim_;
   }
-  Text text;
-  if (absolute_) {
-    text.Append('/');
-  }
-  text.Append(objectPath_);
-  if (!hasVariable_) {
-    return text;
-  }
-  text.Append(':').Append(variableName_);
+  // Written for every bound cell: the text is made once, at its length.
   const std::int32_t index = withVariableIndex ? VariableIndex() : writtenIndex_;
-  if (index != kNoIndex) {
-    text.Append('.');
-    AppendNumber(text, index);
-  }
-  if (!dimensions_.empty()) {
-    text.Append('[');
-    for (std::size_t i = 0; i < dimensions_.size(); ++i) {
-      if (i > 0) {
-        text.Append(',');
-      }
-      if (dimensions_[i] == kRunning) {
-        text.Append('*');
-      } else {
-        AppendNumber(text, dimensions_[i]);
+  std::size_t length = (absolute_ ? 1 : 0) + objectPath_.View().size();
+  if (hasVariable_) {
+    length += 1 + variableName_.View().size();
+    if (index != kNoIndex) {
+      length += 1 + IndexText(index).View().size();
+    }
+    if (!dimensions_.empty()) {
+      length += 1 + dimensions_.size();  // the brackets and the commas between
+      for (const std::int32_t dimension : dimensions_) {
+        length += IndexText::OfDimension(dimension).View().size();
       }
     }
-    text.Append(']');
   }
-  return text;
+  std::string text;
+  text.reserve(length);
+  if (absolute_) {
+    text += '/';
+  }
+  text += objectPath_.View();
+  if (!hasVariable_) {
+    return Text(std::move(text));
+  }
+  text += ':';
+  text += variableName_.View();
+  if (index != kNoIndex) {
+    text += '.';
+    text += IndexText(index).View();
+  }
+  if (!dimensions_.empty()) {
+    text += '[';
+    for (std::size_t i = 0; i < dimensions_.size(); ++i) {
+      if (i > 0) {
+        text += ',';
+      }
+      text += IndexText::OfDimension(dimensions_[i]).View();
+    }
+    text += ']';
+  }
+  return Text(std::move(text));
 }
 
 int VarDescription::NFlexDimensions(int which) const {

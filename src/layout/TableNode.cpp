@@ -129,10 +129,7 @@ void TableNode::ParseChildren(const MSXMLWrapper::XMLElement& element, PageObjec
     const MSXMLWrapper::XMLElement child(nodes.Item(i));
     const std::string name = child.GetUpperName();
     if (name == "DATA" || name == "RAWMONIKER") {
-      const TableData source(child, pageObject, path, chain);
-      if (source.HasMonikers()) {
-        dataSources.Append(source.Clone());
-      }
+      KeepIfBound(std::make_unique<TableData>(child, pageObject, path, chain));
     } else if (name == "SUBTABLE") {
       const ElementReading level(child, {TELM_LEVEL_ATTRIBUTES});
       ParseChildren(child, pageObject, path, chain);
@@ -142,13 +139,18 @@ void TableNode::ParseChildren(const MSXMLWrapper::XMLElement& element, PageObjec
           MSXMLWrapper::GetAttribute(child.GetAttributes(), "RowLabelMoniker"));
       AddUniqueTagSources(Text(child.GetText()), rowLabelMoniker, pageObject, path);
     } else if (name == "DATAGROUP") {
-      const TableDataGroup group(child, pageObject, path, chain);
-      if (group.HasMonikers()) {
-        dataSources.Append(group.Clone());
-      }
+      KeepIfBound(std::make_unique<TableDataGroup>(child, pageObject, path, chain));
     } else if (child.GetName() != "Message") {
       ReportUnknownElement(child);
     }
+  }
+}
+
+void TableNode::KeepIfBound(std::unique_ptr<TableDataBase> source) {
+  // Kept as built: a copy would cost each source its arrays twice over.
+  if (source->HasMonikers()) {
+    dataSources.Append(source.get());
+    source.release();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "binding/ObjectPath.h"
@@ -34,6 +35,8 @@ class TableNode : public ExcelElementBase {
   // filters of `element` and of the levels above it.
   void ParseChildren(const MSXMLWrapper::XMLElement& element, PageObject* pageObject,
                      ObjectPath path, PathFilter chain);
+  // Keeps `source` among the table's data sources when it binds some variable.
+  void KeepIfBound(std::unique_ptr<TableDataBase> source);
   // A data source for every variable the host finds carrying `tag`, from the
   // object at the end of `path`.
   void AddUniqueTagSources(const Text& tag, const Text& lineLabelMoniker, PageObject* pageObject,

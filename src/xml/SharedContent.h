@@ -34,4 +34,9 @@ inline constexpr int kMostSharedEntries = 16384;
 // either way.
 void ShareContent(xmlNodePtr text) noexcept;
 
+// A new text node of `doc` holding `content` as ShareContent would leave it, the dictionary's copy
+// from the start: no copy of its own made and freed on the way. Null when the content would not be
+// shared (as for ShareContent) or libxml2 could not allocate the node.
+xmlNodePtr NewSharedText(xmlDocPtr doc, const xmlChar* content) noexcept;
+
 }  // namespace MSXMLWrapper

@@ -2,6 +2,7 @@
 
 #include "xml/ElementWalk.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,14 @@
 #include "xml/TextConversion.h"
 
 namespace MSXMLWrapper {
+
+namespace {
+
+struct FreeNode {
+  void operator()(xmlNodePtr node) const { xmlFreeNode(node); }
+};
+
+}  // namespace
 
 XMLElement::XMLElement() noexcept = default;
 
@@ -80,15 +89,13 @@ void XMLElement::ReplaceContent(const std::string& text, bool recurring) {
   }
   std::string converted;
   const xmlChar* content = text::StorableXmlText(text, converted);
-  struct FreeNode {
-    void operator()(xmlNodePtr node) const { xmlFreeNode(node); }
-  };
-  std::unique_ptr<xmlNode, FreeNode> replacement(xmlNewDocText(doc_->Get(), content));
+  std::unique_ptr<xmlNode, FreeNode> replacement(recurring ? NewSharedText(doc_->Get(), content)
+                                                           : nullptr);
+  if (replacement == nullptr) {
+    replacement.reset(xmlNewDocText(doc_->Get(), content));
+  }
   if (replacement == nullptr) {
     return;  // out of memory: keep the old content rather than lose it
-  }
-  if (recurring) {
-    ShareContent(replacement.get());
   }
   // Detached rather than freed: lists and wrappers may still refer to the old children.
   while (node_->children != nullptr) {
@@ -119,9 +126,18 @@ void XMLElement::SetAttribute(const std::string& name, const char* value) {
 
 void XMLElement::SetAttributeText(const std::string& name, std::string_view value) {
   std::string converted;
+  const xmlChar* content = text::StorableXmlText(value, converted);
   // xmlSetProp replaces an existing attribute's value in place, so the order stays.
-  const xmlAttrPtr attribute =
-      xmlSetProp(node_, text::AsXml(name), text::StorableXmlText(value, converted));
+  if (std::unique_ptr<xmlNode, FreeNode> shared(NewSharedText(doc_->Get(), content)); shared) {
+    // Set empty, then given the shared value: no copy of it made and freed again.
+    const xmlAttrPtr attribute = xmlSetProp(node_, text::AsXml(name), nullptr);
+    if (attribute != nullptr &&
+        xmlAddChild(reinterpret_cast<xmlNodePtr>(attribute), shared.get()) != nullptr) {
+      shared.release();
+    }
+    return;
+  }
+  const xmlAttrPtr attribute = xmlSetProp(node_, text::AsXml(name), content);
   // Its value is one text node (none when libxml2 could not allocate one).
   if (attribute != nullptr && attribute->children != nullptr &&
       attribute->children == attribute->last) {

@@ -55,6 +55,27 @@ TEST_F(TagSearchGrowth, ResultsAreKeptInProportionToTheChain) {
   EXPECT_LT(factor, 3.0);
 }
 
+// A pass that searched (preview's check of the templates) lets its searches
+// go before the generate that follows: what they held is freed whole, and a
+// search asked again answers as the first did.
+TEST_F(TagSearchGrowth, ForgottenSearchesFreeWhatTheyHeldAndAnswerAgain) {
+  SimulationCase& chain = Load(ChainCaseJson(200, ChainTags::kEveryObject));
+  const auto lastAnswer = [&chain] {
+    MatrixInfoMessage search{Text("Key"), 199};
+    EXPECT_TRUE(chain.FindObject("N0")->GenMessage(search));
+    return search.result == nullptr ? std::string() : search.result->variable.GetMoniker().Str();
+  };
+  const std::string first = lastAnswer();
+  EXPECT_NE(first.find(":Temperature"), std::string::npos);
+  chain.ForgetTagSearches();
+  const AllocationMeter meter;
+  const bool answeredAgain = lastAnswer() == first;
+  EXPECT_TRUE(answeredAgain);
+  EXPECT_GT(meter.HeldBytes(), 0);
+  chain.ForgetTagSearches();
+  EXPECT_EQ(meter.HeldBytes(), 0);
+}
+
 // 7,000 steps of "Next/" are 35,000 characters, more than an Excel cell holds:
 // the description carries the whole moniker, and it leads to the variable.
 TEST_F(TagSearchGrowth, AMonikerLongerThanAnExcelCellIsWrittenWholeAndResolves) {

@@ -100,6 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "variables": [{"name": "K", "dimensions": ["a", "b"]}],
                     "objects": [{"name": "C1", "type": "C", "values": {"K": [[1, 2], [3]]}}]})",
                 "values.K[1]: has 1 entries where the first has 2"},
+        // An element's place is told down to its indexes.
+        BadCase{
+            "an element of a one-dimensional value is not a number",
+            CaseWith(R"("objects": [{"name": "S1", "type": "Stream", "values": {"X": [1, "a"]}}])"),
+            "objects[0] (S1).values.X[1]: expects a number"},
+        BadCase{"an element of a two-dimensional value is not a number",
+                R"({"types": [{"name": "C", "variables": ["K"]}],
+                    "variables": [{"name": "K", "dimensions": ["a", "b"]}],
+                    "objects": [{"name": "C1", "type": "C", "values": {"K": [[1, 2], [3, "x"]]}}]})",
+                "objects[0] (C1).values.K[1][1]: expects a number"},
         BadCase{
             "an object name is used twice",
             CaseWith(

@@ -15,6 +15,7 @@ TEST_F(Moniker, ParsesBackToTheSameText) {
        {"", ":Temperature", "Feed:Temperature", "Feed/FluidPackage:ComponentName[*]",
         "/H1/Feed:Temperature", "/C1:KValue[1,2]", ":KValue[*,*]", ":KValue[3,*]", ":Unknown.0",
         "UnknownVar.0", "Feed", "Feed/FluidPackage", "/H1", ":X.5[3]", "Feed Gas:Mass Flow",
+        ":X.12345[2147483647]", "/C1:KValue[10,*]", "/C1/Feed/FluidPackage:ComponentName[0]",
         // Not monikers: kept verbatim, and naming nothing.
         "A//B", ":X[", ":X[a]", ":X]", "A:B:C", ":a.b", ":[*]", "A[1]:X", ":X[]", "/"}) {
     SCOPED_TRACE(text);

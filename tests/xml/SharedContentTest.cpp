@@ -97,6 +97,26 @@ TEST(SharedContent, DistinctValuesStopEnteringTheDictionaryAtItsBound) {
   EXPECT_EQ(GetAttribute(late.GetAttributes(), "w"), "met only now");
 }
 
+// An attribute set again keeps its place, whichever of a shared value or a
+// copy of its own it held before and holds now.
+TEST(SharedContent, AnAttributeSetAgainKeepsItsPlaceAndTakesTheNewValue) {
+  XMLDOM doc = Parse("<r/>");
+  XMLElement element = doc.GetRoot().AppendChild("c");
+  const std::string longValue(kLongestSharedContent + 1, 'l');
+  element.SetAttribute("a", "Specified");
+  element.SetAttribute("b", longValue);
+  element.SetAttribute("a", longValue);
+  element.SetAttribute("b", "Calculated");
+  element.SetAttribute("a", "Specified");
+  EXPECT_TRUE(InDictionary(doc, Value(element, "a")));
+  EXPECT_TRUE(InDictionary(doc, Value(element, "b")));
+  EXPECT_EQ(ValueNode(element, "a")->parent,
+            reinterpret_cast<xmlNodePtr>(xmlHasProp(NodeOf(element), BAD_CAST "a")));
+  EXPECT_EQ(Saved(doc),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<r><c a=\"Specified\" b=\"Calculated\"/></r>\n");
+}
+
 struct Change {
   const char* name;
   // Changes element, whose attribute k and text both hold shared content.

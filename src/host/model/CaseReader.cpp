@@ -54,6 +54,14 @@ CaseReader::Where CaseReader::Where::Key(const std::string& key) const {
   return Where{path.empty() ? key : path + "." + key};
 }
 
+CaseReader::Where CaseReader::ElementPlace::Path() const {
+  Where path = variable;
+  for (int k = 0; k < indexCount; ++k) {
+    path = path.Index(indexes[static_cast<std::size_t>(k)]);
+  }
+  return path;
+}
+
 CaseReader::Where CaseReader::Where::Index(std::size_t index, const std::string& name) const {
   std::string indexed = path + "[" + std::to_string(index) + "]";
   if (!name.empty()) {
@@ -561,7 +569,7 @@ void CaseReader::ReadElements(VariableValue& value, const json& elements,
                               const Where& where) const {
   const int dimensions = value.definition->DimensionCount();
   if (dimensions == 0) {
-    ReadElement(value, elements, where);
+    ReadElement(value, elements, ElementPlace{where});
     return;
   }
   if (!elements.is_array()) {
@@ -572,7 +580,7 @@ void CaseReader::ReadElements(VariableValue& value, const json& elements,
   value.extent[0] = static_cast<std::int32_t>(elements.size());
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (dimensions == 1) {
-      ReadElement(value, elements[i], where.Index(i));
+      ReadElement(value, elements[i], ElementPlace{where, 1, {i, 0}});
       continue;
     }
     const json& line = elements[i];
@@ -586,12 +594,13 @@ void CaseReader::ReadElements(VariableValue& value, const json& elements,
                                std::to_string(value.extent[1]));
     }
     for (std::size_t j = 0; j < line.size(); ++j) {
-      ReadElement(value, line[j], where.Index(i).Index(j));
+      ReadElement(value, line[j], ElementPlace{where, 2, {i, j}});
     }
   }
 }
 
-void CaseReader::ReadElement(VariableValue& value, const json& element, const Where& where) const {
+void CaseReader::ReadElement(VariableValue& value, const json& element,
+                             const ElementPlace& place) const {
   const VariableDefinition& definition = *value.definition;
   switch (definition.kind) {
     case VK_Attachment: {
@@ -599,23 +608,23 @@ void CaseReader::ReadElement(VariableValue& value, const json& element, const Wh
         return;
       }
       if (!element.is_string()) {
-        Fail(where, "an attachment is the name of an object, or null");
+        Fail(place.Path(), "an attachment is the name of an object, or null");
       }
       ModelObject* attached = case_.FindObject(element.get_ref<const std::string&>());
       if (attached == nullptr) {
-        Fail(where, "the object " + Quoted(element.get<std::string>()) + " does not exist");
+        Fail(place.Path(), "the object " + Quoted(element.get<std::string>()) + " does not exist");
       }
       if (!attached->TypeInfo()->IsA(definition.attachmentType)) {
-        Fail(where, "the object " + Quoted(element.get<std::string>()) + " is a " +
-                        attached->TypeInfo()->Name().Str() + ", not a " +
-                        definition.attachmentType->Name().Str());
+        Fail(place.Path(), "the object " + Quoted(element.get<std::string>()) + " is a " +
+                               attached->TypeInfo()->Name().Str() + ", not a " +
+                               definition.attachmentType->Name().Str());
       }
       value.attachment = attached;
       return;
     }
     case VK_Text:
       if (!element.is_string() && !element.is_null()) {
-        Fail(where, "expects a text");
+        Fail(place.Path(), "expects a text");
       }
       value.texts.emplace_back(element.is_null() ? std::string() : element.get<std::string>());
       return;
@@ -631,14 +640,14 @@ void CaseReader::ReadElement(VariableValue& value, const json& element, const Wh
           return;
         }
       }
-      Fail(where, element.dump() + " is not an entry of the enumeration");
+      Fail(place.Path(), element.dump() + " is not an entry of the enumeration");
     default:
       if (element.is_null()) {
         value.numbers.push_back(kHostEmptyValue);
         return;
       }
       if (!element.is_number() || !std::isfinite(element.get<double>())) {
-        Fail(where, "expects a number (or null for no value)");
+        Fail(place.Path(), "expects a number (or null for no value)");
       }
       value.numbers.push_back(element.get<double>());
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,14 @@ class CaseReader {
     std::string path;
     Where Key(const std::string& key) const;
     Where Index(std::size_t index, const std::string& name = "") const;
+  };
+  // Where one element of a variable's value is: its path is made only for a
+  // message, not for each of the million elements read well.
+  struct ElementPlace {
+    const Where& variable;
+    int indexCount = 0;
+    std::array<std::size_t, 2> indexes{};
+    Where Path() const;
   };
 
   // The case's variable of that name, or the host's own; null for neither.
@@ -55,7 +65,8 @@ class CaseReader {
   VariableValue ReadValue(const VariableDefinition& definition, const nlohmann::json& entry,
                           const Where& where) const;
   void ReadElements(VariableValue& value, const nlohmann::json& elements, const Where& where) const;
-  void ReadElement(VariableValue& value, const nlohmann::json& element, const Where& where) const;
+  void ReadElement(VariableValue& value, const nlohmann::json& element,
+                   const ElementPlace& place) const;
   void ReadTags(ModelObject& object, const nlohmann::json& tags, const Where& where) const;
 
   SimulationCase& case_;

@@ -1,6 +1,9 @@
 #include "host/model/ModelObject.h"
 
+#include <array>
 #include <cstdio>
+#include <span>
+#include <tuple>
 
 #include "host/ObjectTypeInfo.h"
 #include "host/model/SimulationCase.h"
@@ -32,11 +35,17 @@ ModelObject::ModelObject(const SimulationCase& owningCase, Viewable* owner,
     : Viewable(owner, type, std::move(name)), case_(&owningCase) {}
 
 int ModelObject::ElementOf(const VariableValue& value, const VarDescription& variable) {
-  std::vector<std::int32_t> indices;
-  for (int d = 0; d < variable.NFlexDimensions(); ++d) {
-    indices.push_back(variable.DimensionIndex(d));
+  // Read for every bound cell: the indexes stay on the stack. A value holds at
+  // most as many dimensions as its extent, so more name no element.
+  std::array<std::int32_t, std::tuple_size_v<decltype(value.extent)>> indices{};
+  const int dimensions = variable.NFlexDimensions();
+  if (dimensions > static_cast<int>(indices.size())) {
+    return -1;
   }
-  return value.ElementAt(indices);
+  for (int d = 0; d < dimensions; ++d) {
+    indices[static_cast<std::size_t>(d)] = variable.DimensionIndex(d);
+  }
+  return value.ElementAt(std::span(indices.data(), static_cast<std::size_t>(dimensions)));
 }
 
 double ModelObject::Value(const VarDescription& variable) const {

@@ -153,6 +153,11 @@ const TagSearch* SimulationCase::TaggedVariablesFrom(const Viewable* start, cons
   return nullptr;
 }
 
+void SimulationCase::ForgetTagSearches() const {
+  const std::lock_guard<std::mutex> lock(cachesLock_);
+  tagSearches_.clear();
+}
+
 VariableDefinition& SimulationCase::AddDefinition(VariableDefinition definition) {
   definitions_.push_back(std::make_unique<VariableDefinition>(std::move(definition)));
   VariableDefinition& added = *definitions_.back();

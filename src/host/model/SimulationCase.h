@@ -64,6 +64,10 @@ class ZANTH_API SimulationCase {
   // tagged variables of `start` and of every object reached from it through
   // attachments, each object once, depth first in variable order.
   bool AnswerTagSearch(const Viewable* start, MessageInfo& message) const;
+  // Lets go of the tag searches made so far, when no search answered is held
+  // any longer: made among a pass's pages, they would keep its freed memory
+  // from going back to the system.
+  void ForgetTagSearches() const;
 
   // Building, for the case-file loader.
   VariableDefinition& AddDefinition(VariableDefinition definition);

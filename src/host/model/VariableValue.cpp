@@ -1,6 +1,6 @@
 #include "host/model/VariableValue.h"
 
-int VariableValue::ElementAt(const std::vector<std::int32_t>& indices) const {
+int VariableValue::ElementAt(std::span<const std::int32_t> indices) const {
   const int dimensions = definition->DimensionCount();
   if (static_cast<int>(indices.size()) != dimensions) {
     return -1;

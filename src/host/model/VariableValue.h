@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/Text.h"
@@ -25,5 +26,5 @@ struct ZANTH_API VariableValue {
 
   // Position of the element that `indices` (one per flexible dimension)
   // name, or -1 when they name none.
-  int ElementAt(const std::vector<std::int32_t>& indices) const;
+  int ElementAt(std::span<const std::int32_t> indices) const;
 };
