@@ -44,6 +44,9 @@ namespace TelmFrontEnd {
 
 namespace {
 
+// The pieces a preview alone writes its scratch files in, which it never reads back.
+constexpr std::size_t kUnreadScratchWriteSize = 1 << 16;
+
 // Closing frees the workbook; on a path that gives up it is closed all the
 // same (into the temporary file, which is then removed). One that is never
 // saved (for a preview page alone) is only freed.
@@ -256,9 +259,13 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   // file of their own as each sheet is done, not into the library's memory;
   // for a preview alone the file is beside the page, and never read back.
   const std::string& scratchFolder = saved ? saved->Folder() : preview.Folder();
+  // What is never read back needs no large pieces: a preview alone should
+  // hold no more than the workbook's writing does.
+  const std::size_t scratchWriteSize =
+      saved ? TemporaryFile::kDefaultWriteSize : kUnreadScratchWriteSize;
   std::optional<StreamedSheets> streamed;
   if (saved || preview.Only()) {
-    streamed.emplace(scratchFolder, SharedStringsOf(workbook.get()));
+    streamed.emplace(scratchFolder, SharedStringsOf(workbook.get()), scratchWriteSize);
     if (!streamed->Problem().empty()) {
       report.Fail(std::string(saved ? "the workbook" : "the preview") +
                   " cannot be written: " + streamed->Problem());
@@ -289,7 +296,7 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   Bindings bindings(facts.ownCaseName.empty() ? request.caseName : facts.ownCaseName,
                     facts.unitSet);
   if (saved || preview.Only()) {
-    bindings.SpillTo(scratchFolder);
+    bindings.SpillTo(scratchFolder, scratchWriteSize);
   }
   std::vector<PrintTitle> printTitles;
   const int sheetCount = static_cast<int>(description.Count());

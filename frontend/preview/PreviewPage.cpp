@@ -14,7 +14,9 @@ namespace TelmFrontEnd {
 namespace {
 
 // The sheets' parts are copied into the page in pieces of this size.
-constexpr std::size_t kCopyBytes = 1 << 20;
+constexpr std::size_t kCopyBytes = 1 << 18;
+// The pieces the sheets' parts are written to their temporary file in.
+constexpr std::size_t kPartsWriteSize = 1 << 17;
 
 // Writes all of `piece`; false (with errno) when the system refuses.
 bool WriteAll(int descriptor, std::string_view piece) {
@@ -57,7 +59,9 @@ bool PreviewPage::Begin(StatusReporter& report) {
     report.Fail("the preview cannot be written: " + file->Problem());
     return false;
   }
-  auto parts = std::make_unique<TemporaryFile>(file->Folder());
+  // Small pieces: the page's parts are written once and read back once, and
+  // the preview should hold no more than the workbook's writing does.
+  auto parts = std::make_unique<TemporaryFile>(file->Folder(), kPartsWriteSize);
   if (!parts->Problem().empty()) {
     report.Fail("the preview cannot be written: " + parts->Problem());
     return false;

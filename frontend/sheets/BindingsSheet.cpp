@@ -126,8 +126,8 @@ void Bindings::EndLayout() {
   }
 }
 
-void Bindings::SpillTo(const std::string& folder) {
-  spill_ = std::make_unique<TemporaryFile>(folder);
+void Bindings::SpillTo(const std::string& folder, std::size_t writeSize) {
+  spill_ = std::make_unique<TemporaryFile>(folder, writeSize);
   form_.HandOverWholeTexts([this](std::string_view text) {
     spilled_.push_back(Spilled{spill_->Size(), text.size()});
     spill_->Append(text);

@@ -46,8 +46,9 @@ class Bindings {
   Bindings& operator=(const Bindings&) = delete;
 
   // Keeps the whole texts in a temporary file in `folder` from now on, not
-  // in memory, until Write reads them back.
-  void SpillTo(const std::string& folder);
+  // in memory, until Write reads them back; written in pieces of about
+  // `writeSize` bytes.
+  void SpillTo(const std::string& folder, std::size_t writeSize = TemporaryFile::kDefaultWriteSize);
   // Why the texts could not be kept (no room on the disk) or written back
   // whole; empty while all is well.
   std::string Problem() const {

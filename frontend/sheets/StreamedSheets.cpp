@@ -29,8 +29,9 @@ bool IsSpace(char c) {
 
 }  // namespace
 
-StreamedSheets::StreamedSheets(const std::string& folder, lxw_sst* sharedStrings)
-    : file_(folder), sharedStrings_(sharedStrings) {}
+StreamedSheets::StreamedSheets(const std::string& folder, lxw_sst* sharedStrings,
+                               std::size_t writeSize)
+    : file_(folder, writeSize), sharedStrings_(sharedStrings) {}
 
 void StreamedSheets::Start(const lxw_worksheet* sheet, TextStorage texts) {
   EndSheet();

@@ -43,8 +43,10 @@ struct StreamedSheet {
 
 class StreamedSheets {
  public:
-  // The file goes into `folder`, beside the workbook (TemporaryFile.h).
-  StreamedSheets(const std::string& folder, lxw_sst* sharedStrings);
+  // The file goes into `folder`, beside the workbook (TemporaryFile.h),
+  // written in pieces of about `writeSize` bytes.
+  StreamedSheets(const std::string& folder, lxw_sst* sharedStrings,
+                 std::size_t writeSize = TemporaryFile::kDefaultWriteSize);
 
   // Why the cells cannot be or were not all written (no room on the disk),
   // empty while all is well.

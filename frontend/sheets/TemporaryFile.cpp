@@ -9,7 +9,8 @@
 
 namespace TelmFrontEnd {
 
-TemporaryFile::TemporaryFile(const std::string& folder) {
+TemporaryFile::TemporaryFile(const std::string& folder, std::size_t writeSize)
+    : writeSize_(writeSize) {
   const std::string where = folder.empty() ? std::string(".") : folder;
   // Nameless from the start where the file system can: a named file removed
   // just after it is made would be left behind by a stop in between.
@@ -23,7 +24,7 @@ TemporaryFile::TemporaryFile(const std::string& folder) {
     }
     unlink(path.c_str());
   }
-  pending_.reserve(kWriteSize + kWriteSize / 4);
+  pending_.reserve(writeSize_ + writeSize_ / 4);
 }
 
 TemporaryFile::~TemporaryFile() {

@@ -13,8 +13,9 @@ namespace TelmFrontEnd {
 class TemporaryFile {
  public:
   // In `folder` (beside the workbook: a full system temporary folder must
-  // not spoil it); the current folder when empty.
-  explicit TemporaryFile(const std::string& folder);
+  // not spoil it); the current folder when empty. Appends are written out
+  // in pieces of about `writeSize` bytes.
+  explicit TemporaryFile(const std::string& folder, std::size_t writeSize = kDefaultWriteSize);
   ~TemporaryFile();
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -29,13 +30,13 @@ class TemporaryFile {
   std::uint64_t Size() const { return written_ + pending_.size(); }
   void Append(std::string_view bytes) {
     pending_.append(bytes);
-    if (pending_.size() >= kWriteSize) {
+    if (pending_.size() >= writeSize_) {
       Flush();
     }
   }
   void Append(char byte) {
     pending_.push_back(byte);
-    if (pending_.size() >= kWriteSize) {
+    if (pending_.size() >= writeSize_) {
       Flush();
     }
   }
@@ -44,9 +45,10 @@ class TemporaryFile {
   // Reads `size` bytes at `offset`, which must have been flushed; false when it cannot.
   bool Read(std::uint64_t offset, char* into, std::size_t size) const;
 
- private:
-  static constexpr std::size_t kWriteSize = 1 << 20;
+  static constexpr std::size_t kDefaultWriteSize = 1 << 20;
 
+ private:
+  std::size_t writeSize_;
   int file_ = -1;
   std::string problem_;
   std::string pending_;
