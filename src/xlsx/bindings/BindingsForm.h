@@ -14,6 +14,7 @@
 
 #include "xlsx/bindings/CompactText.h"
 #include "xlsx/bindings/PathObjects.h"
+#include "xlsx/bindings/TextBlocks.h"
 #include "xlsx/sheet/Utf8Text.h"
 
 // The form of the hidden bindings sheet, which maps every bound cell of a
@@ -128,6 +129,8 @@ struct BindingsDocument {
   // twice its size.
   std::deque<BindingCell> cells;
   std::vector<LayoutCells> layout;
+  // The bytes of the cells' longer texts, as read (they borrow them).
+  TextBlocks cellTexts;
 };
 
 // A bindings text that does not follow the form; says which line and why.
