@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "xlsx/bindings/ChunkedSequence.h"
 #include "xlsx/bindings/CompactText.h"
 #include "xlsx/bindings/PathObjects.h"
 #include "xlsx/bindings/TextBlocks.h"
@@ -125,9 +125,8 @@ struct BindingsDocument {
   std::string unitSet;
   std::vector<std::string> sheets;
   std::vector<BindingDetails> details;
-  // A deque: grown a line at a time to millions, it never moves what it holds into room
-  // twice its size.
-  std::deque<BindingCell> cells;
+  // Grown a line at a time to millions.
+  ChunkedSequence<BindingCell> cells;
   std::vector<LayoutCells> layout;
   // The bytes of the cells' longer texts, as read (they borrow them).
   TextBlocks cellTexts;
