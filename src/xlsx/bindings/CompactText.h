@@ -92,7 +92,7 @@ class CompactText {
   }
 
  private:
-  static constexpr std::size_t kTag = 15;  // the byte that gives the size within, or kHeap
+  static constexpr std::size_t kTag = 15;  // the size within, or kHeap or kBorrowed
   static constexpr unsigned char kHeap = 0xFF;
   static constexpr unsigned char kBorrowed = 0xFE;  // not freed: its block owns it
   static constexpr std::size_t kSizeBytes = 7;
