@@ -29,9 +29,14 @@ bool SameIdentity(const FileFingerprint& a, const FileFingerprint& b) {
          a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
-// The whole content of the open file; false (with errno) when reading fails.
-bool ReadAll(int descriptor, std::string& text) {
+// The whole content of the open file; false (with errno) when reading fails. A regular
+// file's room is taken at its size at once: grown by doubling, a case of some megabytes
+// would hold up to twice its size for as long as its text is kept.
+bool ReadAll(int descriptor, const struct stat& opened, std::string& text) {
   text.clear();
+  if (S_ISREG(opened.st_mode) && opened.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(opened.st_size));
+  }
   std::array<char, 1 << 16> buffer{};
   for (;;) {
     const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
@@ -54,7 +59,7 @@ bool ReadOnce(int descriptor, FingerprintedFile& file, bool& steady) {
   struct stat before {};
   struct stat after {};
   if (::lseek(descriptor, 0, SEEK_SET) != 0 || ::fstat(descriptor, &before) != 0 ||
-      !ReadAll(descriptor, file.text) || ::fstat(descriptor, &after) != 0) {
+      !ReadAll(descriptor, before, file.text) || ::fstat(descriptor, &after) != 0) {
     return false;
   }
   file.fingerprint = Identity(after);

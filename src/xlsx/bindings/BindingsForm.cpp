@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -61,12 +62,6 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
   }
   fields.push_back(line.substr(start));
   return fields;
-}
-
-// A field as read, made once into its text: most fields hold no escape.
-CompactText UnescapedText(std::string_view field) {
-  return field.find('\\') == std::string_view::npos ? CompactText(field)
-                                                    : CompactText(Unescaped(field));
 }
 
 std::optional<std::uint32_t> ParseCount(std::string_view text) {
@@ -242,16 +237,30 @@ class BindingsParser {
     }
     BindingCell cell;
     cell.sheet = Number(fields[1], "sheet") - 1;
-    cell.cell = UnescapedText(fields[2]);
+    cell.cell = KeptText(fields[2]);
     cell.details = Number(fields[3], "details") - 1;
-    cell.moniker = UnescapedText(fields[4]);
-    cell.internal = UnescapedText(fields[5]);
-    cell.shown = UnescapedText(fields[6]);
+    cell.moniker = KeptText(fields[4]);
+    cell.internal = KeptText(fields[5]);
+    cell.shown = KeptText(fields[6]);
     for (std::size_t i = 7; i < fields.size(); ++i) {
       cell.pathObjects.push_back(Unescaped(fields[i]));
     }
     cellLines_.push_back(lineNumber_);
     document_.cells.push_back(std::move(cell));
+  }
+
+  // A field's text; a longer one borrows its bytes from the document's blocks.
+  CompactText KeptText(std::string_view field) {
+    if (field.find('\\') != std::string_view::npos) {
+      return Kept(Unescaped(field));
+    }
+    return Kept(field);
+  }
+
+  CompactText Kept(std::string_view text) {
+    return text.size() <= CompactText::kWithin
+               ? CompactText(text)
+               : CompactText::Borrowing(document_.cellTexts.Keep(text));
   }
 
   void ReadLayout(const std::vector<std::string_view>& fields) {

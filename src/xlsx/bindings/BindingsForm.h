@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,8 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include "xlsx/bindings/ChunkedSequence.h"
 #include "xlsx/bindings/CompactText.h"
 #include "xlsx/bindings/PathObjects.h"
+#include "xlsx/bindings/TextBlocks.h"
 #include "xlsx/sheet/Utf8Text.h"
 
 // The form of the hidden bindings sheet, which maps every bound cell of a
@@ -124,10 +125,11 @@ struct BindingsDocument {
   std::string unitSet;
   std::vector<std::string> sheets;
   std::vector<BindingDetails> details;
-  // A deque: grown a line at a time to millions, it never moves what it holds into room
-  // twice its size.
-  std::deque<BindingCell> cells;
+  // Grown a line at a time to millions.
+  ChunkedSequence<BindingCell> cells;
   std::vector<LayoutCells> layout;
+  // The bytes of the cells' longer texts, as read (they borrow them).
+  TextBlocks cellTexts;
 };
 
 // A bindings text that does not follow the form; says which line and why.

@@ -7,13 +7,15 @@
 #include <string_view>
 
 // A text held in 16 bytes: up to 14 bytes within, a longer one on the heap in
-// just its size. A workbook's bindings hold four texts for each of millions of
-// cells, most of them a few characters ("B7", "280"); a std::string takes
-// twice the room for each, and more for a moniker.
+// just its size, or borrowed from a TextBlocks that outlives it. A workbook's bindings hold four
+// texts for each of millions of cells, most of them a few characters ("B7", "280"); a std::string
+// takes twice the room for each, and more for a moniker.
 namespace TelmXlsx {
 
 class CompactText {
  public:
+  static constexpr std::size_t kWithin = 14;  // bytes held within, before the ending NUL
+
   CompactText() noexcept { Clear(); }
   CompactText(std::string_view text) { Assign(text); }  // NOLINT: a text reads as one
   CompactText(const std::string& text) { Assign(text); }
@@ -39,6 +41,15 @@ class CompactText {
     return *this;
   }
   ~CompactText() { Free(); }
+
+  // A text whose bytes (NUL-ended) lie in a block that outlives this text and
+  // every text moved from it: held without an allocation of its own. A copy of
+  // it owns its bytes.
+  static CompactText Borrowing(std::string_view kept) {
+    CompactText text;
+    text.Point(kept, kBorrowed);
+    return text;
+  }
 
   std::string_view View() const {
     return OnHeap() ? std::string_view(HeapData(), HeapSize())
@@ -81,12 +92,13 @@ class CompactText {
   }
 
  private:
-  static constexpr std::size_t kWithin = 14;  // bytes held within, before the ending NUL
-  static constexpr std::size_t kTag = 15;     // the byte that gives the size within, or kHeap
+  static constexpr std::size_t kTag = 15;  // the size within, or kHeap or kBorrowed
   static constexpr unsigned char kHeap = 0xFF;
+  static constexpr unsigned char kBorrowed = 0xFE;  // not freed: its block owns it
   static constexpr std::size_t kSizeBytes = 7;
 
-  bool OnHeap() const { return static_cast<unsigned char>(bytes_[kTag]) == kHeap; }
+  unsigned char Tag() const { return static_cast<unsigned char>(bytes_[kTag]); }
+  bool OnHeap() const { return Tag() == kHeap || Tag() == kBorrowed; }
   char* HeapData() const {
     char* data = nullptr;
     std::memcpy(&data, bytes_, sizeof data);
@@ -113,16 +125,21 @@ class CompactText {
     char* data = new char[text.size() + 1];
     std::memcpy(data, text.data(), text.size());
     data[text.size()] = '\0';
+    Point(std::string_view(data, text.size()), kHeap);
+  }
+
+  void Point(std::string_view text, unsigned char tag) {
+    const char* data = text.data();
     const std::uint64_t size = text.size();
     std::memcpy(bytes_, &data, sizeof data);
     for (std::size_t i = 0; i < kSizeBytes; ++i) {
       bytes_[sizeof(char*) + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
     }
-    bytes_[kTag] = static_cast<char>(kHeap);
+    bytes_[kTag] = static_cast<char>(tag);
   }
 
   void Free() noexcept {
-    if (OnHeap()) {
+    if (Tag() == kHeap) {
       delete[] HeapData();
     }
   }
