@@ -216,9 +216,8 @@ bool WriteWorkbook(const WorkbookRequest& request, StatusReporter& report) {
   // The preview page is done with a sheet's texts once its part is written,
   // before the next sheet is read: nothing of a streamed page need be kept.
   const std::unique_ptr<DescriptionSheets> read =
-      request.stream != nullptr
-          ? std::make_unique<DescriptionSheets>(*request.stream, report, false)
-          : std::make_unique<DescriptionSheets>(request.description, report);
+      request.stream != nullptr ? std::make_unique<DescriptionSheets>(*request.stream, report)
+                                : std::make_unique<DescriptionSheets>(request.description, report);
   DescriptionSheets& description = *read;
   if (!preview.Only() && description.Count() > kMostWorksheets) {
     report.Fail(TelmXlsx::TooManyWorksheets(description.Count()));

@@ -14,12 +14,6 @@ namespace {
 
 namespace Description = OrvexToExcelTransform::Description;
 
-// Where the texts a sheet views are copied to, and whether all of them are.
-struct TextCopies {
-  CopiedTexts& texts;
-  bool all;
-};
-
 bool Is(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE &&
          std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
@@ -85,18 +79,17 @@ std::string Content(const xmlNode* node) {
 }
 
 // The element's text without a copy when it is one text node, as a moniker
-// almost always is; otherwise joined into a copy that `copies` keeps. With
-// `copies.all`, every text is copied: the page goes before the sheet does.
-std::string_view ContentView(const xmlNode* node, TextCopies& copies) {
+// almost always is; otherwise joined into a copy that `copies` keeps.
+std::string_view ContentView(const xmlNode* node, CopiedTexts& copies) {
   const xmlNode* only = node->children;
   if (only == nullptr) {
     return std::string_view();
   }
   if (only->next == nullptr && only->type == XML_TEXT_NODE && only->content != nullptr) {
     const std::string_view text = reinterpret_cast<const char*>(only->content);
-    return copies.all ? copies.texts.Keep(text) : text;
+    return text;
   }
-  return copies.texts.Keep(Content(node));
+  return copies.Keep(Content(node));
 }
 
 std::optional<std::int64_t> Number(const xmlNode* node, const char* name) {
@@ -124,7 +117,7 @@ std::size_t ElementCount(const xmlNode* parent) {
   return count;
 }
 
-BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, TextCopies& copies) {
+BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, CopiedTexts& copies) {
   BoundCell bound;
   bool haveMoniker = false;
   ForEachElement(cell, report, [&](const xmlNode* child) {
@@ -164,7 +157,7 @@ BoundCell ReadCell(const xmlNode* cell, StatusReporter& report, TextCopies& copi
 }
 
 std::optional<TableDescription> ReadTable(const xmlNode* node, StatusReporter& report,
-                                          TextCopies& copies) {
+                                          CopiedTexts& copies) {
   const std::optional<std::int64_t> top = Number(node, Description::kTop);
   const std::optional<std::int64_t> left = Number(node, Description::kLeft);
   if (!top.has_value() || !left.has_value()) {
@@ -234,7 +227,7 @@ std::optional<MessageDescription> ReadMessage(const xmlNode* node, StatusReporte
   return MessageDescription{Content(node), *top, *left};
 }
 
-SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report, TextCopies& copies) {
+SheetDescription ReadSheet(const xmlNode* node, StatusReporter& report, CopiedTexts& copies) {
   SheetDescription sheet;
   sheet.name = Attribute(node, Description::kName).value_or(std::string());
   ForEachElement(node, report, [&](const xmlNode* child) {
@@ -327,11 +320,9 @@ DescriptionSheets::DescriptionSheets(xmlDocPtr document, StatusReporter& report)
   count_ = sheets_.size();
 }
 
-DescriptionSheets::DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report,
-                                     bool keepTexts)
+DescriptionSheets::DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report)
     : count_(stream.pageCount > 0 ? static_cast<std::size_t>(stream.pageCount) : 0),
       stream_(&stream),
-      keepTexts_(keepTexts),
       report_(report) {}
 
 DescriptionSheets::~DescriptionSheets() {
@@ -349,13 +340,10 @@ const xmlNode* DescriptionSheets::NextPage(std::size_t index) {
   if (index != released_ + heldPages_.size()) {
     throw std::logic_error("the pages of a streamed description are read in order");
   }
-  // The sheet read before is written: its page is no longer viewed, nor its
-  // copies unless they are kept.
+  // The sheet read before is written: its page is no longer viewed, nor its copies.
   released_ += heldPages_.size();
   ReleasePages();
-  if (!keepTexts_) {
-    copiedTexts_.Clear();
-  }
+  copiedTexts_.Clear();
   const xmlNode* page = nullptr;
   const TelmNextPage next =
       stopReason_.empty() ? stream_->next(stream_->context, &page) : kTelmStreamStopped;
@@ -397,8 +385,7 @@ bool DescriptionSheets::Ended() {
 
 std::optional<SheetDescription> DescriptionSheets::Read(std::size_t index) {
   if (stream_ == nullptr) {
-    TextCopies copies{copiedTexts_, false};
-    return ReadSheet(sheets_.at(index), report_, copies);
+    return ReadSheet(sheets_.at(index), report_, copiedTexts_);
   }
   const xmlNode* page = NextPage(index);
   if (page == nullptr) {
@@ -408,8 +395,7 @@ std::optional<SheetDescription> DescriptionSheets::Read(std::size_t index) {
     report_.Count("unknown elements");
     return SheetDescription{};
   }
-  TextCopies copies{copiedTexts_, keepTexts_};
-  return ReadSheet(page, report_, copies);
+  return ReadSheet(page, report_, copiedTexts_);
 }
 
 }  // namespace TelmFrontEnd

@@ -69,10 +69,8 @@ class DescriptionSheets {
   // other than worksheets are counted and left out.
   DescriptionSheets(xmlDocPtr document, StatusReporter& report);
   // `stream` (of a version known here) must outlive this. Each page is
-  // released once the next is read. With `keepTexts`, for sheets that are
-  // still viewed after their turn (by the preview), the texts they view are
-  // copied and kept as long as this is.
-  DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report, bool keepTexts);
+  // released once the next is read.
+  DescriptionSheets(const TelmDescriptionStream& stream, StatusReporter& report);
   DescriptionSheets(const DescriptionSheets&) = delete;
   DescriptionSheets& operator=(const DescriptionSheets&) = delete;
   // Releases every page still held.
@@ -80,8 +78,8 @@ class DescriptionSheets {
 
   std::size_t Count() const { return count_; }
   // The description of worksheet `index` (from 0; a stream's in order); its
-  // cells' texts are valid until the next is read (a stream's without
-  // `keepTexts`), else as long as this is. Nothing when the stream stopped
+  // cells' texts are valid until the next is read (a stream's), else as long
+  // as this is. Nothing when the stream stopped
   // early: no workbook is to be written then, for StopReason().
   std::optional<SheetDescription> Read(std::size_t index);
   // After the last sheet: whether the description ended as it should. A
@@ -99,13 +97,11 @@ class DescriptionSheets {
   std::vector<const xmlNode*> sheets_;  // the whole document's
   std::size_t count_ = 0;
   const TelmDescriptionStream* stream_ = nullptr;
-  bool keepTexts_ = false;
   std::vector<const xmlNode*> heldPages_;  // given by the stream, not yet released
   std::size_t released_ = 0;
   std::string stopReason_;
   StatusReporter& report_;
-  // Texts the document holds in pieces (entities, several text nodes),
-  // joined; with `keepTexts`, every text a sheet views.
+  // Texts the document holds in pieces (entities, several text nodes), joined.
   CopiedTexts copiedTexts_;
 };
 

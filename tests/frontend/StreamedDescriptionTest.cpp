@@ -90,7 +90,7 @@ TEST(StreamedDescription, EachPageIsReleasedOnceTheNextIsReadAndTheRestAtTheEnd)
   const TestStream pages({"A", "B", "C"}, 3, kNeverStops);
   TelmFrontEnd::StatusReporter report(&IgnoreStatus);
   {
-    DescriptionSheets description(pages.Stream(), report, false);
+    DescriptionSheets description(pages.Stream(), report);
     EXPECT_EQ(description.Count(), 3U);
     std::optional<SheetDescription> sheet = description.Read(0);
     ASSERT_TRUE(sheet.has_value());
@@ -106,29 +106,6 @@ TEST(StreamedDescription, EachPageIsReleasedOnceTheNextIsReadAndTheRestAtTheEnd)
     EXPECT_EQ(pages.Released(), (std::vector<bool>{true, true, false}));
   }
   EXPECT_EQ(pages.Released(), (std::vector<bool>{true, true, true}));
-}
-
-TEST(StreamedDescription, KeptTextsOutliveTheirPagesWhichGoAllTheSame) {
-  const TestStream pages({"A", "B", "C"}, 3, kNeverStops);
-  TelmFrontEnd::StatusReporter report(&IgnoreStatus);
-  DescriptionSheets description(pages.Stream(), report, true);
-  std::vector<SheetDescription> read;
-  for (std::size_t i = 0; i < 3; ++i) {
-    std::optional<SheetDescription> sheet = description.Read(i);
-    ASSERT_TRUE(sheet.has_value());
-    read.push_back(std::move(*sheet));
-  }
-  EXPECT_TRUE(description.Ended());
-  EXPECT_EQ(pages.Released(), (std::vector<bool>{true, true, false}));
-  for (const std::string name : {"A", "B", "C"}) {
-    const std::string_view moniker = read.at(static_cast<std::size_t>(name[0] - 'A'))
-                                         .tables.at(0)
-                                         .columns.at(0)
-                                         .cells.at(0)
-                                         .moniker;
-    EXPECT_EQ(moniker, "/" + name + ":T");
-    EXPECT_EQ(moniker.data()[moniker.size()], '\0') << "the host's lookup takes a C string";
-  }
 }
 
 // Whatever way a stream ends too early, nothing is read past it and it says why.
@@ -162,7 +139,7 @@ TEST_P(StreamEndingEarly, ReadsNothingPastItAndSaysWhy) {
   const TestStream pages({"A", "B", "C"}, end.announced, end.stopAfter);
   TelmFrontEnd::StatusReporter report(&IgnoreStatus);
   {
-    DescriptionSheets description(pages.Stream(), report, false);
+    DescriptionSheets description(pages.Stream(), report);
     std::size_t read = 0;
     while (read < description.Count() && description.Read(read).has_value()) {
       ++read;
