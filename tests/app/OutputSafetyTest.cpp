@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "ExampleRun.h"
 #include "ProgramRun.h"
@@ -184,13 +183,6 @@ std::string LargeTemplate(const ScratchFolder& folder) {
   return folder.Write("large.xml", text + "</Book>");
 }
 
-// Whether the process has ended, without collecting its status.
-bool Ended(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == pid;
-}
-
 TEST(OutputSafety, AStoppedRunSaysCancelledLeavesNoPartialFileAndKeepsTheOldWorkbook) {
   const ScratchFolder folder;
   const std::string large = LargeTemplate(folder);
@@ -204,15 +196,8 @@ TEST(OutputSafety, AStoppedRunSaysCancelledLeavesNoPartialFileAndKeepsTheOldWork
     bool stoppedWhileWriting = false;
     run.whileRunning = [&](pid_t program) {
       // Stopped once the workbook is under way, which its partial file shows.
-      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-      while (!Ended(program) && std::chrono::steady_clock::now() < until) {
-        if (!Partials(folder.Path()).empty()) {
-          stoppedWhileWriting = true;
-          kill(program, signal);
-          return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
+      stoppedWhileWriting = SignalOnceReady(
+          program, [&] { return !Partials(folder.Path()).empty(); }, signal);
     };
     const ProgramResult result = run.Run();
     ASSERT_TRUE(stoppedWhileWriting) << result.err;

@@ -2,12 +2,9 @@
 // a page that cannot be written, or a run that is stopped, leaves the old page and nothing else.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "ProgramRun.h"
 #include "support/TemplateFiles.h"
@@ -116,13 +113,6 @@ TEST(Preview, APageThatCannotBeWrittenIsAnErrorTheOldOneStaysAndNothingElseIsLef
   }
 }
 
-// Whether the process has ended, without collecting its status.
-bool Ended(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == pid;
-}
-
 TEST(Preview, AStoppedPreviewKeepsTheOldPageAndLeavesNothingElse) {
   const ScratchFolder folder;
   const std::string large = LargeTemplate(folder);
@@ -133,15 +123,8 @@ TEST(Preview, AStoppedPreviewKeepsTheOldPageAndLeavesNothingElse) {
   run.whileRunning = [&](pid_t program) {
     // Stopped once the page is under way, which its partial file shows: its sheets' parts
     // are then being written to the temporary file beside it.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!Ended(program) && std::chrono::steady_clock::now() < until) {
-      if (NamesIn(folder.Path()).size() > 2) {
-        stoppedWhileWriting = true;
-        kill(program, SIGINT);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    stoppedWhileWriting = SignalOnceReady(
+        program, [&] { return NamesIn(folder.Path()).size() > 2; }, SIGINT);
   };
   const ProgramResult result = run.Run();
   ASSERT_TRUE(stoppedWhileWriting) << result.err;

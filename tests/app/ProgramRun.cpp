@@ -215,6 +215,29 @@ ProgramResult RunProgram(std::vector<std::string> arguments) {
   return run.Run();
 }
 
+namespace {
+
+// Whether the process has ended, without collecting its status.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+}  // namespace
+
+bool SignalOnceReady(pid_t program, const std::function<bool()>& ready, int signal) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!Ended(program) && std::chrono::steady_clock::now() < until) {
+    if (ready()) {
+      kill(program, signal);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
 std::string LineWith(const std::string& text, const std::string& part) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {

@@ -47,6 +47,11 @@ ProgramResult RunProgram(std::vector<std::string> arguments);
 // The first line of `text` that holds `part`; empty when none does.
 std::string LineWith(const std::string& text, const std::string& part);
 
+// Sends `signal` to the running `program` as soon as `ready` says so (asked
+// every 2 ms, for at most two minutes); false when the program ended first or
+// the time ran out. For `ProgramRun::whileRunning`.
+bool SignalOnceReady(pid_t program, const std::function<bool()>& ready, int signal);
+
 // The program and its libraries copied into a folder of their own (bin/ and
 // lib/, as built, and the examples linked in where the program finds them), so
 // that a test decides whether a front end lies beside the plug-in whatever the
